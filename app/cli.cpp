@@ -1,0 +1,182 @@
+#include "app/cli.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "app/script.h"
+#include "engine/app/settings.h"
+#include "engine/backends/headless/headless_backend.h"
+#include "engine/core/engine.h"
+#include "engine/core/tree_dump.h"
+#include "engine/input/input.h"
+#include "engine/prefs/preferences.h"
+#include "layouts/layouts.h"
+
+namespace app {
+
+std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& o) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) -> bool {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--windowed") {
+            o.fullscreen = false;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return "--scene needs a scene name";
+        } else if (a == "--seed") {
+            if (!value(v)) return "--seed needs a number";
+            try {
+                std::size_t used = 0;
+                o.seed = std::stoull(v, &used);
+                if (used != v.size()) return "--seed needs a number";
+            } catch (...) {
+                return "--seed needs a number";
+            }
+        } else if (a == "--prefs") {
+            if (!value(o.prefsPath)) return "--prefs needs a file";
+        } else if (a == "--settings") {
+            if (!value(o.settingsPath)) return "--settings needs a file";
+        } else if (a == "--script") {
+            if (!value(o.scriptPath)) return "--script needs a file or -";
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotPath)) return "--screenshot needs a PNG file";
+        } else if (a == "--size") {
+            if (!value(v)) return "--size needs WxH";
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' ||
+                w < 1 || h < 1 || w > 16384 || h > 16384)
+                return "--size needs WxH, for instance 1280x720";
+            o.width = w;
+            o.height = h;
+        } else {
+            return "unknown option " + a;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+void printEvent(const engine::RecordedEvent& e) {
+    nlohmann::ordered_json o;
+    o["t"] = std::round(e.t * 1000.0) / 1000.0;
+    o["type"] = e.type;
+    for (auto it = e.fields.begin(); it != e.fields.end(); ++it) o[it.key()] = it.value();
+    std::cout << o.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+nlohmann::json prefsJson(engine::Preferences& p) {
+    nlohmann::json values = nlohmann::json::object();
+    for (const auto& [k, v] : p.all()) {
+        if (const int* i = std::get_if<int>(&v))
+            values[k] = *i;
+        else
+            values[k] = std::get<std::string>(v);
+    }
+    return values;
+}
+
+}  // namespace
+
+int runHeadless(const Options& options) {
+    std::vector<Command> script;
+    if (!options.scriptPath.empty()) {
+        std::optional<ScriptError> error;
+        if (options.scriptPath == "-") {
+            script = parseScript(std::cin, error);
+        } else {
+            std::ifstream in(options.scriptPath);
+            if (!in) {
+                std::cerr << "lumora: cannot read script " << options.scriptPath << '\n';
+                return 2;
+            }
+            script = parseScript(in, error);
+        }
+        if (error) {
+            std::cerr << "lumora: script line " << error->line << ": " << error->message << '\n';
+            return 2;
+        }
+    }
+
+    engine::Engine eng(std::make_unique<engine::HeadlessBackend>());
+    eng.recorder().setKeepHistory(false);
+    eng.recorder().setListener(printEvent);
+    if (options.seed) eng.random().seed(*options.seed);
+    eng.setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+    eng.setSettings(engine::Settings::load(
+        options.settingsPath.empty() ? engine::Settings::defaultPath() : options.settingsPath,
+        eng.log()));
+    if (!options.prefsPath.empty())
+        eng.setPreferences(engine::Preferences::open(options.prefsPath, eng.log()));
+    layouts::setupGame(eng);
+    eng.bootScene(options.scene);
+
+    auto& input = eng.service<engine::Input>();
+    auto frames = [&](long n) {
+        for (long i = 0; i < n && !eng.quitRequested(); ++i) eng.step(kFrame);
+    };
+    auto centreOf = [&](const Command& c, engine::Vec2& out) {
+        engine::GameObject* g = eng.find(c.text);
+        if (!g) {
+            eng.log().warning("No active object named \"" + c.text + "\" (script line " +
+                              std::to_string(c.line) + ")");
+            return false;
+        }
+        out = g->transform().screenCenter();
+        return true;
+    };
+
+    for (const Command& c : script) {
+        if (eng.quitRequested()) break;
+        engine::Vec2 p{c.x, c.y};
+        switch (c.kind) {
+            case Command::Wait: frames(std::lround(c.number / kFrame)); break;
+            case Command::Frames: frames(static_cast<long>(c.number)); break;
+            case Command::TimeScale: eng.setTimeScale(static_cast<float>(c.number)); break;
+            case Command::TapObject:
+                if (!centreOf(c, p)) break;
+                [[fallthrough]];
+            case Command::Tap:
+                input.queuePress(p);
+                frames(1);
+                input.queueRelease();
+                frames(1);
+                break;
+            case Command::PressObject:
+                if (centreOf(c, p)) input.queuePress(p);
+                break;
+            case Command::MoveObject:
+                if (centreOf(c, p)) input.queueMove(p);
+                break;
+            case Command::Press: input.queuePress(p); break;
+            case Command::Move: input.queueMove(p); break;
+            case Command::Release: input.queueRelease(); break;
+            case Command::Key:
+                input.queueKey(c.text == "back"   ? engine::Key::Back
+                               : c.text == "left" ? engine::Key::Left
+                                                  : engine::Key::Right);
+                break;
+            case Command::Dump: eng.recorder().record("tree", {{"objects", engine::dumpTree(eng)}}); break;
+            case Command::Prefs: eng.recorder().record("prefs", {{"values", prefsJson(eng.prefs())}}); break;
+        }
+    }
+    std::cout.flush();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,92 @@
+#include "app/script.h"
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+bool readNumber(std::istringstream& ss, double& v) {
+    std::string tok;
+    if (!(ss >> tok)) return false;
+    // Parse by hand of the C locale: a comma locale must not change what "0.5" means.
+    std::istringstream num(tok);
+    num.imbue(std::locale::classic());
+    num >> v;
+    return !num.fail() && num.eof() && std::isfinite(v);
+}
+
+}  // namespace
+
+std::vector<Command> parseScript(std::istream& in, std::optional<ScriptError>& error) {
+    static const std::map<std::string, Command::Kind> kinds = {
+        {"wait", Command::Wait},         {"frames", Command::Frames},
+        {"timescale", Command::TimeScale}, {"tap", Command::Tap},
+        {"tap-object", Command::TapObject}, {"press", Command::Press},
+        {"move", Command::Move},         {"release", Command::Release},
+        {"press-object", Command::PressObject}, {"move-object", Command::MoveObject},
+        {"key", Command::Key},           {"dump", Command::Dump},
+        {"prefs", Command::Prefs}};
+    std::vector<Command> out;
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream ss(raw);
+        std::string word;
+        if (!(ss >> word)) continue;
+        auto it = kinds.find(word);
+        auto fail = [&](const std::string& msg) {
+            error = ScriptError{lineNo, msg};
+            return std::vector<Command>{};
+        };
+        if (it == kinds.end()) return fail("unknown command \"" + word + "\"");
+        Command c{it->second};
+        c.line = lineNo;
+        switch (c.kind) {
+            case Command::Wait:
+            case Command::TimeScale:
+                if (!readNumber(ss, c.number) || c.number < 0)
+                    return fail(word + " needs a number of at least 0");
+                break;
+            case Command::Frames:
+                if (!readNumber(ss, c.number) || c.number < 0 || c.number != std::floor(c.number))
+                    return fail("frames needs a whole number of at least 0");
+                break;
+            case Command::Tap:
+            case Command::Press:
+            case Command::Move: {
+                double x = 0, y = 0;
+                if (!readNumber(ss, x) || !readNumber(ss, y)) return fail(word + " needs X Y");
+                c.x = static_cast<float>(x);
+                c.y = static_cast<float>(y);
+                break;
+            }
+            case Command::TapObject:
+            case Command::PressObject:
+            case Command::MoveObject: {
+                std::string rest;
+                std::getline(ss >> std::ws, rest);
+                while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back())))
+                    rest.pop_back();
+                if (rest.empty()) return fail(word + " needs an object name");
+                c.text = rest;
+                break;
+            }
+            case Command::Key:
+                if (!(ss >> c.text) || (c.text != "back" && c.text != "left" && c.text != "right"))
+                    return fail("key needs back, left or right");
+                break;
+            default: break;
+        }
+        std::string extra;
+        if (ss >> extra) return fail("unexpected \"" + extra + "\" after " + word);
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+}  // namespace app

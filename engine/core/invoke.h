@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class Component;
+
+// Delayed and repeating calls in game time, owned by a component.
+class InvokeScheduler {
+public:
+    explicit InvokeScheduler(const Time& time) : time_(time) {}
+
+    void invoke(const Component* owner, std::weak_ptr<Life> life, std::string name,
+                std::function<void()> fn, double delay);
+    // Every due repeat runs, so a period shorter than a frame still keeps pace with game time.
+    void invokeRepeating(const Component* owner, std::weak_ptr<Life> life, std::string name,
+                         std::function<void()> fn, double delay, double period);
+    void cancel(const Component* owner);
+    void cancel(const Component* owner, const std::string& name);
+    bool isInvoking(const Component* owner, const std::string& name = {}) const;
+    void tick();
+    std::size_t count() const { return entries_.size(); }
+
+    // A period below this would make a long frame loop without end.
+    static constexpr double kMinPeriod = 1e-4;
+    static constexpr int kMaxRepeatsPerFrame = 100000;
+
+private:
+    struct Entry {
+        const Component* owner;
+        std::weak_ptr<Life> life;
+        std::string name;
+        std::function<void()> fn;
+        double next;
+        double period;  // <= 0: once
+        bool cancelled = false;
+        bool ownerAlive() const {
+            auto l = life.lock();
+            return l && l->alive;
+        }
+    };
+    const Time& time_;
+    std::vector<std::unique_ptr<Entry>> entries_;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+struct Time {
+    double time = 0;                  // scaled game seconds since start
+    double realtimeSinceStartup = 0;  // unscaled seconds since start
+    float deltaTime = 0;              // scaled duration of this frame
+    float unscaledDeltaTime = 0;
+    float smoothDeltaTime = 0;
+    float timeScale = 1;
+    std::int64_t frameCount = 0;
+
+    // Due checks allow for the rounding of many small steps (60 × 1/60 is not exactly 1).
+    static constexpr double kEpsilon = 1e-6;
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# scripts/build.sh DIR [cmake options...]: configures (once) and builds into DIR.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+dir=$1
+shift
+jobs=${LUMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  cmake -S "$top" -B "$dir" "$@"
+else
+  cmake "$dir" "$@" >/dev/null
+fi
+cmake --build "$dir" -j "$jobs"
