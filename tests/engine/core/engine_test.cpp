@@ -41,8 +41,8 @@ Journal* addJournal(GameObject* g, std::vector<std::string>& out, std::string id
 }  // namespace
 
 TEST(Lifecycle, AwakeEnableStartUpdateInOrderAndDestroyCallsOnce) {
+    std::vector<std::string> log;  // outlives the driver, whose teardown still writes to it
     SceneDriver d(false);
-    std::vector<std::string> log;
     d.engine().scenes().define("S", [&](Engine& e) {
         addJournal(e.createObject("a"), log, "a");
     });
@@ -75,8 +75,8 @@ TEST(Lifecycle, FieldsSetInALayoutAreSeenByAwake) {
 }
 
 TEST(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdate) {
+    std::vector<std::string> log;  // outlives the driver, whose teardown still writes to it
     SceneDriver d(false);
-    std::vector<std::string> log;
     struct Spawner : Component {
         std::vector<std::string>* out;
         bool done = false;
@@ -100,8 +100,8 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdate) {
 }
 
 TEST(Lifecycle, InactiveObjectWakesWhenActivatedAndDisabledComponentIsSkipped) {
+    std::vector<std::string> log;  // outlives the driver, whose teardown still writes to it
     SceneDriver d(false);
-    std::vector<std::string> log;
     Journal* j = nullptr;
     d.engine().scenes().define("S", [&](Engine& e) {
         GameObject* g = e.createObject("g");
@@ -213,8 +213,8 @@ TEST(Objects, MessagesByNameReachHandlersAndMissingReceiverIsNoError) {
 }
 
 TEST(Scenes, LoadHappensAtFrameEndAndPersistentObjectsSurvive) {
+    std::vector<std::string> log;  // outlives the driver, whose teardown still writes to it
     SceneDriver d(false);
-    std::vector<std::string> log;
     struct Loader : Component {
         void update() override { engine().loadScene("B"); }
     };

@@ -1,0 +1,15 @@
+#include "game/core/logo.h"
+
+#include "engine/core/engine.h"
+
+namespace lumora {
+
+void Logo::start() {
+    invoke("LoadScene", [this] { LoadScene(); }, sleepTime);
+}
+
+void Logo::LoadScene() {
+    if (!nextSceneName.empty()) engine().loadScene(nextSceneName);
+}
+
+}  // namespace lumora

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/routine.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace lumora {
+
+// Loads a scene at once, without the fade; used by the tracing album and tracing screen.
+struct SceneLoader {
+    static engine::Routine LoadSceneAsync(engine::Engine& engine, std::string sceneName);
+};
+
+}  // namespace lumora
