@@ -1,9 +1,14 @@
 #include "app/cli.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -56,8 +61,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             if (!value(v)) return "--size needs WxH";
             int w = 0, h = 0;
             char x = 0, extra = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' ||
-                w < 1 || h < 1 || w > 16384 || h > 16384)
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 1 ||
+                h < 1 || w > 16384 || h > 16384)
                 return "--size needs WxH, for instance 1280x720";
             o.width = w;
             o.height = h;
@@ -91,9 +96,36 @@ nlohmann::json prefsJson(engine::Preferences& p) {
     return values;
 }
 
+// Frames in real time until the game quits: the frame time is what really passed (at most
+// 0.1 s, so a stall does not jump the game), and frames are held to about 60 a second when the
+// backend does not wait for the display itself.
+void runRealTime(engine::Engine& eng, const std::function<void()>& afterFrame) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!eng.quitRequested()) {
+        const auto start = Clock::now();
+        const double dt = std::min(std::chrono::duration<double>(start - last).count(), 0.1);
+        last = start;
+        eng.step(dt);
+        afterFrame();
+        const auto due = start + std::chrono::microseconds(16'600);
+        if (Clock::now() < due) std::this_thread::sleep_until(due);
+    }
+}
+
+// With LUMORA_STARTUP_STAMP set, the wall-clock time of the first presented frame goes to
+// standard error, so that bench/startup.sh can measure the start-up from outside.
+void reportFirstFrame() {
+    if (!std::getenv("LUMORA_STARTUP_STAMP")) return;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    std::cerr << "lumora: first frame presented at " << ns << '\n';
+}
+
 }  // namespace
 
-int runHeadless(const Options& options) {
+int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
     std::vector<Command> script;
     if (!options.scriptPath.empty()) {
         std::optional<ScriptError> error;
@@ -113,7 +145,7 @@ int runHeadless(const Options& options) {
         }
     }
 
-    engine::Engine eng(std::make_unique<engine::HeadlessBackend>());
+    engine::Engine eng(std::move(backend));
     eng.recorder().setKeepHistory(false);
     eng.recorder().setListener(printEvent);
     if (options.seed) eng.random().seed(*options.seed);
@@ -123,12 +155,18 @@ int runHeadless(const Options& options) {
         eng.log()));
     if (!options.prefsPath.empty())
         eng.setPreferences(engine::Preferences::open(options.prefsPath, eng.log()));
+    eng.backend().attach(eng);
     layouts::setupGame(eng);
     eng.bootScene(options.scene);
 
     auto& input = eng.service<engine::Input>();
+    long framesRun = 0;
     auto frames = [&](long n) {
-        for (long i = 0; i < n && !eng.quitRequested(); ++i) eng.step(kFrame);
+        for (long i = 0; i < n && !eng.quitRequested(); ++i) {
+            eng.step(kFrame);
+            ++framesRun;
+            if (framesRun == 1) reportFirstFrame();
+        }
     };
     auto centreOf = [&](const Command& c, engine::Vec2& out) {
         engine::GameObject* g = eng.find(c.text);
@@ -145,9 +183,15 @@ int runHeadless(const Options& options) {
         if (eng.quitRequested()) break;
         engine::Vec2 p{c.x, c.y};
         switch (c.kind) {
-            case Command::Wait: frames(std::lround(c.number / kFrame)); break;
-            case Command::Frames: frames(static_cast<long>(c.number)); break;
-            case Command::TimeScale: eng.setTimeScale(static_cast<float>(c.number)); break;
+            case Command::Wait:
+                frames(std::lround(c.number / kFrame));
+                break;
+            case Command::Frames:
+                frames(static_cast<long>(c.number));
+                break;
+            case Command::TimeScale:
+                eng.setTimeScale(static_cast<float>(c.number));
+                break;
             case Command::TapObject:
                 if (!centreOf(c, p)) break;
                 [[fallthrough]];
@@ -163,20 +207,50 @@ int runHeadless(const Options& options) {
             case Command::MoveObject:
                 if (centreOf(c, p)) input.queueMove(p);
                 break;
-            case Command::Press: input.queuePress(p); break;
-            case Command::Move: input.queueMove(p); break;
-            case Command::Release: input.queueRelease(); break;
+            case Command::Press:
+                input.queuePress(p);
+                break;
+            case Command::Move:
+                input.queueMove(p);
+                break;
+            case Command::Release:
+                input.queueRelease();
+                break;
             case Command::Key:
                 input.queueKey(c.text == "back"   ? engine::Key::Back
                                : c.text == "left" ? engine::Key::Left
                                                   : engine::Key::Right);
                 break;
-            case Command::Dump: eng.recorder().record("tree", {{"objects", engine::dumpTree(eng)}}); break;
-            case Command::Prefs: eng.recorder().record("prefs", {{"values", prefsJson(eng.prefs())}}); break;
+            case Command::Dump:
+                eng.recorder().record("tree", {{"objects", engine::dumpTree(eng)}});
+                break;
+            case Command::Prefs:
+                eng.recorder().record("prefs", {{"values", prefsJson(eng.prefs())}});
+                break;
         }
     }
+
+    int status = 0;
+    if (!options.screenshotPath.empty()) {
+        // A screenshot needs a drawn frame even when the script ran none.
+        if (framesRun == 0 && !eng.quitRequested()) frames(1);
+        std::string error;
+        if (!eng.backend().saveScreenshot(options.screenshotPath, error)) {
+            std::cerr << "lumora: cannot write " << options.screenshotPath << ": " << error << '\n';
+            status = 1;
+        }
+    } else if (options.scriptPath.empty() && eng.backend().interactive()) {
+        runRealTime(eng, [&] {
+            ++framesRun;
+            if (framesRun == 1) reportFirstFrame();
+        });
+    }
     std::cout.flush();
-    return 0;
+    return status;
+}
+
+int runHeadless(const Options& options) {
+    return runGame(options, std::make_unique<engine::HeadlessBackend>());
 }
 
 }  // namespace app

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Backend;
+}
 
 namespace app {
 
@@ -20,6 +25,11 @@ struct Options {
 
 // Returns an error message for a bad command line.
 std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& out);
+
+// Runs the game over a backend, printing what happens as JSON lines: the script's frames of
+// 1/60 s, then the screenshot if one was asked for; with neither script nor screenshot an
+// interactive backend runs in real time until the game quits. Returns the exit status.
+int runGame(const Options& options, std::unique_ptr<engine::Backend> backend);
 
 // Runs the game without a window, printing what happens as JSON lines. Returns the exit status.
 int runHeadless(const Options& options);

@@ -1,0 +1,44 @@
+#include "app/desktop.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "engine/backends/sdl/sdl_backend.h"
+
+namespace app {
+
+int runDesktop(const Options& options) {
+    const bool screenshot = !options.screenshotPath.empty();
+    if (screenshot) {
+        // A screenshot needs no screen and makes no sound, unless the caller picked drivers
+        // (SDL_VIDEODRIVER=offscreen, or x11 under Xvfb).
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+
+    engine::SdlBackendConfig config;
+    config.window.width = options.width;
+    config.window.height = options.height;
+    config.window.fullscreen = options.fullscreen && !screenshot;
+    config.keepLastFrame = screenshot;
+    config.interactive = !screenshot;
+#ifdef LUMORA_ASSET_DIR
+    config.assets.addRoot(LUMORA_ASSET_DIR);
+#endif
+    config.assets.addRoot(engine::AssetPaths::besideExecutable());
+
+    std::string error;
+    auto backend = engine::SdlBackend::create(config, error);
+    if (!backend) {
+        if (screenshot) {
+            std::cerr << "lumora: cannot draw the screenshot: " << error << '\n';
+            return 1;
+        }
+        std::cerr << "lumora: cannot open a window (" << error << "); running headless\n";
+        return runHeadless(options);
+    }
+    return runGame(options, std::move(backend));
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#include "engine/backends/sdl/asset_paths.h"
+
+#include <system_error>
+
+namespace engine {
+
+AssetPaths::AssetPaths(std::vector<std::filesystem::path> roots) {
+    for (auto& r : roots) addRoot(r);
+}
+
+void AssetPaths::addRoot(const std::filesystem::path& root) {
+    if (root.empty()) return;
+    for (const auto& r : roots_)
+        if (r == root) return;
+    roots_.push_back(root);
+}
+
+std::filesystem::path AssetPaths::find(const std::vector<std::string>& candidates) const {
+    std::error_code ec;
+    for (const auto& root : roots_)
+        for (const auto& c : candidates) {
+            std::filesystem::path p = root / c;
+            if (std::filesystem::is_regular_file(p, ec)) return p;
+        }
+    return {};
+}
+
+std::string AssetPaths::describe() const {
+    if (roots_.empty()) return "(no asset folder)";
+    std::string out;
+    for (const auto& r : roots_) {
+        if (!out.empty()) out += ", ";
+        out += r.string();
+    }
+    return out;
+}
+
+std::filesystem::path AssetPaths::besideExecutable() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    return exe.parent_path() / "assets";
+}
+
+}  // namespace engine

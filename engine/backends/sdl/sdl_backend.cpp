@@ -1,0 +1,168 @@
+#include "engine/backends/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "engine/backends/sdl/sdl_renderer.h"
+#include "engine/backends/sdl/sdl_sprite_cache.h"
+#include "engine/backends/sdl/sdl_text_cache.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+namespace {
+
+// The window icon: the game's own picture when the assets have one, else a sun drawn here.
+SDL_Surface* makeIcon(const AssetPaths& assets) {
+    if (auto png = assets.find({"sprites/icon.png"}); !png.empty())
+        if (SDL_Surface* s = IMG_Load(png.string().c_str())) return s;
+    if (auto svg = assets.find({"art/icon.svg"}); !svg.empty()) {
+        SDL_RWops* rw = SDL_RWFromFile(svg.string().c_str(), "rb");
+        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, 64, 64) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (s) return s;
+    }
+    const int n = 64;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) return nullptr;
+    auto* px = static_cast<Uint32*>(s->pixels);
+    const int stride = s->pitch / 4;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - n / 2.0f;
+            const float dy = static_cast<float>(y) + 0.5f - n / 2.0f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            Uint32 c = 0;
+            if (d < 22)
+                c = SDL_MapRGBA(s->format, 255, 200, 40, 255);  // sunflower
+            else if (d < 28)
+                c = SDL_MapRGBA(s->format, 30, 40, 90, 255);  // navy outline
+            px[y * stride + x] = c;
+        }
+    return s;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(const SdlBackendConfig& config) : config_(config) {}
+
+std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendConfig& config, std::string& error) {
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Lumora");
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    std::unique_ptr<SdlBackend> b(new SdlBackend(config));
+    if (!b->library_.ok()) {
+        error = b->library_.error();
+        return nullptr;
+    }
+    b->window_ = SdlWindow::open(config.window, error);
+    if (!b->window_) return nullptr;
+    if (SDL_Surface* icon = makeIcon(config.assets)) {
+        b->window_->setIcon(icon);
+        SDL_FreeSurface(icon);
+    }
+    b->sprites_ = std::make_unique<SdlSpriteCache>(b->window_->renderer(), config.assets);
+    b->texts_ = std::make_unique<SdlTextCache>(b->window_->renderer(), config.assets);
+    b->renderer_ = std::make_unique<SdlRenderer>(b->window_->renderer(), *b->sprites_, *b->texts_);
+    return b;
+}
+
+SdlBackend::~SdlBackend() {
+    // Textures belong to the renderer: free them before the window takes it away.
+    renderer_.reset();
+    texts_.reset();
+    sprites_.reset();
+    window_.reset();
+}
+
+void SdlBackend::attach(Engine& engine) {
+    engine_ = &engine;
+    sprites_->setLog(&engine.log());
+    texts_->setLog(&engine.log());
+    syncSize(engine);
+}
+
+void SdlBackend::syncSize(Engine& engine) {
+    const Vec2 pixels = window_->pixelSize();
+    input_.setSizes(pixels, window_->pointSize());
+    if (pixels == pixels_) return;
+    pixels_ = pixels;
+    engine.setScreenSize(pixels);
+}
+
+void SdlBackend::beginFrame(Engine& engine) {
+    Input& input = engine.service<Input>();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                engine.quit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.releaseHeld(input);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncSize(engine);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                    window_->toggleFullscreen();
+                    break;
+                }
+                input_.handle(e, input);
+                break;
+            default:
+                input_.handle(e, input);
+                break;
+        }
+    }
+    syncSize(engine);
+}
+
+void SdlBackend::present(Engine& engine) {
+    renderer_->begin(pixels_, config_.clear);
+    renderer_->drawScene(engine);
+    renderer_->end();
+    if (config_.keepLastFrame) keepFrame();
+    SDL_RenderPresent(window_->renderer());
+    sprites_->endFrame();
+    texts_->endFrame();
+}
+
+void SdlBackend::keepFrame() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(window_->renderer(), &w, &h) != 0 || w < 1 || h < 1) return;
+    lastFrame_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    if (SDL_RenderReadPixels(window_->renderer(), nullptr, SDL_PIXELFORMAT_RGB24, lastFrame_.data(),
+                             w * 3) != 0) {
+        lastFrame_.clear();
+        lastW_ = lastH_ = 0;
+        return;
+    }
+    lastW_ = w;
+    lastH_ = h;
+}
+
+bool SdlBackend::saveScreenshot(const std::string& path, std::string& error) {
+    if (lastFrame_.empty()) {
+        error = "no frame was kept";
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(lastFrame_.data(), lastW_, lastH_, 24,
+                                                        lastW_ * 3, SDL_PIXELFORMAT_RGB24);
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) error = IMG_GetError();
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void SdlBackend::openUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0 && engine_)
+        engine_->log().warning("Could not open " + url + " in the browser: " + SDL_GetError());
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/sdl/asset_paths.h"
+#include "engine/backends/sdl/sdl_input_mapper.h"
+#include "engine/backends/sdl/sdl_library.h"
+#include "engine/backends/sdl/sdl_window.h"
+#include "engine/core/backend.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class SdlRenderer;
+class SdlSpriteCache;
+class SdlTextCache;
+
+struct SdlBackendConfig {
+    SdlWindowConfig window;
+    AssetPaths assets;
+    // Keeps a copy of every presented frame, for screenshots.
+    bool keepLastFrame = false;
+    // False for runs that end with their script (screenshots).
+    bool interactive = true;
+    // Sky blue, behind anything a screen does not cover.
+    Color clear{0.55f, 0.82f, 0.96f, 1.0f};
+};
+
+// The desktop backend: an SDL2 window whose events feed the engine's input, a renderer that
+// draws the scene tree each frame, and the browser for web addresses. F11 switches between
+// window and fullscreen.
+class SdlBackend : public Backend {
+  public:
+    // Null with the reason in error when SDL cannot open a window here.
+    static std::unique_ptr<SdlBackend> create(const SdlBackendConfig& config, std::string& error);
+    ~SdlBackend() override;
+
+    const char* name() const override { return "sdl"; }
+    void attach(Engine& engine) override;
+    void beginFrame(Engine& engine) override;
+    void present(Engine& engine) override;
+    void openUrl(const std::string& url) override;
+    bool interactive() const override { return config_.interactive; }
+    bool saveScreenshot(const std::string& path, std::string& error) override;
+
+    SdlWindow& window() { return *window_; }
+    SdlRenderer& renderer() { return *renderer_; }
+    SdlSpriteCache& sprites() { return *sprites_; }
+    SdlTextCache& texts() { return *texts_; }
+    // The last presented frame as rows of RGB bytes from the top (with keepLastFrame).
+    const std::vector<std::uint8_t>& lastFrame() const { return lastFrame_; }
+    int lastFrameWidth() const { return lastW_; }
+    int lastFrameHeight() const { return lastH_; }
+
+  private:
+    explicit SdlBackend(const SdlBackendConfig& config);
+    void syncSize(Engine& engine);
+    void keepFrame();
+
+    SdlBackendConfig config_;
+    SdlLibrary library_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlSpriteCache> sprites_;
+    std::unique_ptr<SdlTextCache> texts_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    SdlInputMapper input_;
+    Engine* engine_ = nullptr;
+    Vec2 pixels_{0, 0};
+    std::vector<std::uint8_t> lastFrame_;
+    int lastW_ = 0, lastH_ = 0;
+};
+
+}  // namespace engine
