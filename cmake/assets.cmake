@@ -14,6 +14,25 @@
 set(LUMORA_ASSET_DIR "${CMAKE_BINARY_DIR}/assets")
 target_compile_definitions(layouts PUBLIC LUMORA_ASSET_DIR="${LUMORA_ASSET_DIR}")
 
+find_package(SDL2 REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+find_package(SDL2_image REQUIRED)
+
+# The asset tests read the manifest and the generated files; they are wired once tests/ has
+# made its targets.
+function(_lumora_wire_asset_tests)
+  if(NOT TARGET assets_tests)
+    return()
+  endif()
+  target_link_libraries(assets_tests PRIVATE SDL2::SDL2 SDL2_image::SDL2_image)
+  if(LUMORA_ASSETS)
+    add_dependencies(assets_tests assets)
+    target_compile_definitions(assets_tests PRIVATE LUMORA_ASSETS_BUILT=1
+      LUMORA_ESPEAK_NG="${LUMORA_ESPEAK_NG}" LUMORA_SOX="${LUMORA_SOX}")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _lumora_wire_asset_tests)
+
 if(NOT LUMORA_ASSETS)
   return()
 endif()
@@ -34,9 +53,6 @@ endif()
 if(NOT LUMORA_SOX)
   message(FATAL_ERROR "sox is needed to trim and encode Lumora's sounds: ${_setup_hint}")
 endif()
-find_package(SDL2 REQUIRED)
-find_package(SDL2_ttf REQUIRED)
-find_package(SDL2_image REQUIRED)
 
 # ---- Fonts, found where Debian installs them ----
 function(_lumora_find_font var file package)
@@ -179,15 +195,3 @@ add_custom_command(OUTPUT ${_card_outputs}
 list(APPEND _asset_files ${_card_outputs})
 
 add_custom_target(assets ALL DEPENDS ${_asset_files})
-
-# The asset tests read the manifest and the generated files; wire them once tests/ is known.
-function(_lumora_wire_asset_tests)
-  if(TARGET assets_tests)
-    add_dependencies(assets_tests assets lumora_cards)
-    target_link_libraries(assets_tests PRIVATE SDL2::SDL2 SDL2_image::SDL2_image)
-    target_compile_definitions(assets_tests PRIVATE
-      LUMORA_ESPEAK_NG="${LUMORA_ESPEAK_NG}" LUMORA_SOX="${LUMORA_SOX}"
-      LUMORA_CARDS_TOOL="$<TARGET_FILE:lumora_cards>")
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _lumora_wire_asset_tests)
