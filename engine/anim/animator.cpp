@@ -1,0 +1,213 @@
+#include "engine/anim/animator.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+namespace {
+
+float eased(Ease e, float u) {
+    switch (e) {
+        case Ease::Linear:
+            return u;
+        case Ease::EaseIn:
+            return u * u;
+        case Ease::EaseOut:
+            return 1 - (1 - u) * (1 - u);
+        case Ease::EaseInOut:
+            return u * u * (3 - 2 * u);
+        case Ease::Step:
+            return 0;
+    }
+    return u;
+}
+
+AnimValue sample(const AnimTrack& track, float t) {
+    const auto& k = track.keys;
+    if (t <= k.front().time) return k.front().value;
+    const Ease ease = track.property == AnimProperty::Active ? Ease::Step : track.ease;
+    for (std::size_t i = 1; i < k.size(); ++i) {
+        if (t >= k[i].time) continue;
+        const AnimValue a = k[i - 1].value, b = k[i].value;
+        const float span = k[i].time - k[i - 1].time;
+        const float u = eased(ease, span > 0 ? (t - k[i - 1].time) / span : 1);
+        return {a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u, a.z + (b.z - a.z) * u,
+                a.w + (b.w - a.w) * u};
+    }
+    return k.back().value;
+}
+
+}  // namespace
+
+void Animator::record(const char* action, std::string_view name, const bool* value) {
+    nlohmann::json f = {{"object", gameObject().name()}, {"action", action}, {"name", name}};
+    if (value) f["value"] = *value;
+    engine().recorder().record("anim", std::move(f));
+}
+
+void Animator::warnOnce(const std::string& key, const std::string& text) {
+    if (warned_.insert(key).second) engine().log().warning(text);
+}
+
+void Animator::play(std::string_view state) {
+    record("play", state);
+    if (!controller) {
+        warnOnce("", "Animator on '" + gameObject().name() + "' has no controller");
+        return;
+    }
+    if (!controller->find(state)) {
+        warnOnce("state:" + std::string(state), "Animator on '" + gameObject().name() +
+                                                    "' has no state '" + std::string(state) + "'");
+        return;
+    }
+    pendingPlay_ = state;
+    hasPending_ = true;
+}
+
+void Animator::setTrigger(std::string_view name) {
+    record("trigger", name);
+    triggers_.emplace(name);
+}
+
+void Animator::resetTrigger(std::string_view name) {
+    record("reset-trigger", name);
+    if (auto it = triggers_.find(name); it != triggers_.end()) triggers_.erase(it);
+}
+
+void Animator::setBool(std::string_view name, bool value) {
+    record("bool", name, &value);
+    bools_[std::string(name)] = value;
+}
+
+bool Animator::getBool(std::string_view name) const {
+    auto it = bools_.find(std::string(name));
+    return it != bools_.end() && it->second;
+}
+
+bool Animator::triggerSet(std::string_view name) const {
+    return triggers_.contains(name);
+}
+
+const AnimState* Animator::current() const {
+    return active_ && !state_.empty() ? active_->find(state_) : nullptr;
+}
+
+bool Animator::stateEnded() const {
+    const AnimState* s = current();
+    return s && !s->loop && time_ + static_cast<float>(Time::kEpsilon) >= s->length();
+}
+
+void Animator::enter(const AnimState& s) {
+    state_ = s.name;
+    time_ = 0;
+    bound_.clear();
+    for (const AnimTrack& t : s.tracks) {
+        if (t.keys.empty()) continue;
+        GameObject* target = t.target.empty() ? &gameObject() : gameObject().findChild(t.target);
+        if (!target) {
+            warnOnce("target:" + t.target, "Animator on '" + gameObject().name() + "': state '" +
+                                               s.name + "' animates '" + t.target +
+                                               "', which is not below it");
+            continue;
+        }
+        bound_.push_back({target, &t});
+    }
+}
+
+bool Animator::takeTransition() {
+    for (const AnimTransition& tr : active_->transitions) {
+        if (!tr.from.empty() && tr.from != state_) continue;
+        bool go = false;
+        switch (tr.when) {
+            case AnimTransition::When::Trigger:
+                if (auto it = triggers_.find(tr.parameter); it != triggers_.end()) {
+                    triggers_.erase(it);
+                    go = true;
+                }
+                break;
+            case AnimTransition::When::Bool:
+                // Holding a bool does not restart the state it leads to, frame after frame.
+                go = getBool(tr.parameter) == tr.value && tr.to != state_;
+                break;
+            case AnimTransition::When::End:
+                go = stateEnded();
+                break;
+        }
+        if (!go) continue;
+        if (const AnimState* to = active_->find(tr.to)) {
+            enter(*to);
+            return true;
+        }
+        warnOnce("state:" + tr.to,
+                 "Animator on '" + gameObject().name() + "' has no state '" + tr.to + "'");
+    }
+    return false;
+}
+
+void Animator::apply() {
+    for (const Bound& b : bound_) {
+        GameObject* g = b.target.get();
+        if (!g) continue;
+        const AnimValue v = sample(*b.track, time_);
+        switch (b.track->property) {
+            case AnimProperty::LocalPosition:
+                g->transform().setLocalPosition(v.vec3());
+                break;
+            case AnimProperty::LocalScale:
+                g->transform().setLocalScale(v.vec3());
+                break;
+            case AnimProperty::Active:
+                g->setActive(v.x >= 0.5f);
+                break;
+            case AnimProperty::Color:
+            case AnimProperty::Alpha: {
+                auto* graphic = g->getComponent<ui::Graphic>();
+                if (!graphic) {
+                    warnOnce("graphic:" + g->name(), "Animator on '" + gameObject().name() +
+                                                         "': '" + g->name() +
+                                                         "' has no picture or text to colour");
+                    break;
+                }
+                Color c = v.color();
+                if (b.track->property == AnimProperty::Alpha) {
+                    c = graphic->color();
+                    c.a = v.x;
+                }
+                graphic->setColor(c);
+                break;
+            }
+        }
+    }
+}
+
+void Animator::advance() {
+    if (controller != active_) {
+        // A new controller starts over from its first state.
+        active_ = controller;
+        state_.clear();
+        bound_.clear();
+    }
+    if (!active_ || active_->states.empty()) return;
+    const AnimState* s = current();
+    if (hasPending_) {
+        hasPending_ = false;
+        const AnimState* p = active_->find(pendingPlay_);
+        enter(p ? *p : s ? *s : active_->states.front());
+    } else if (!s) {
+        enter(active_->states.front());
+    } else {
+        time_ += unscaledTime ? time().unscaledDeltaTime : time().deltaTime;
+        const float len = s->length();
+        if (s->loop && len > 0)
+            time_ = std::fmod(time_, len);
+        else if (time_ > len)
+            time_ = len;
+    }
+    takeTransition();
+    apply();
+}
+
+}  // namespace engine
