@@ -1,9 +1,17 @@
 #include "layouts/layouts.h"
 
 #include "engine/core/engine.h"
+#include "engine/ui/ui.h"
+#include "layouts/common/assets.h"
+#include "layouts/screens.h"
 
 namespace layouts {
 
-void setupGame(engine::Engine& engine) { (void)engine; }
+void setupGame(engine::Engine& engine) {
+    engine::ui::installUi(engine);
+    loadAssetCatalog(engine);
+    engine::SceneRegistry& scenes = engine.scenes();
+    defineLogo(scenes);
+}
 
 }  // namespace layouts

@@ -1,0 +1,105 @@
+#include "layouts/common/assets.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/clip_library.h"
+#include "engine/core/engine.h"
+#include "engine/ui/sprite_catalog.h"
+
+namespace layouts {
+
+namespace fs = std::filesystem;
+
+std::string assetDir() {
+    if (const char* env = std::getenv("LUMORA_ASSETS"); env && *env) return env;
+#ifdef LUMORA_ASSET_DIR
+    return LUMORA_ASSET_DIR;
+#else
+    return "assets";
+#endif
+}
+
+namespace {
+
+std::optional<engine::Vec2> pngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    if (h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return std::nullopt;
+    auto be = [&](int at) {
+        return (static_cast<unsigned>(h[at]) << 24) | (static_cast<unsigned>(h[at + 1]) << 16) |
+               (static_cast<unsigned>(h[at + 2]) << 8) | static_cast<unsigned>(h[at + 3]);
+    };
+    return engine::Vec2{static_cast<float>(be(16)), static_cast<float>(be(20))};
+}
+
+// The width and height attributes of the <svg> element, or its view box.
+std::optional<engine::Vec2> svgSize(const fs::path& file) {
+    std::ifstream in(file);
+    std::string head(2048, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    std::smatch m;
+    static const std::regex wh(R"(<svg[^>]*?\bwidth="([0-9.]+)(?:px)?"[^>]*?\bheight="([0-9.]+)(?:px)?")");
+    static const std::regex vb(R"(viewBox="\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+)\s*")");
+    if (std::regex_search(head, m, wh) || std::regex_search(head, m, vb)) {
+        try {
+            return engine::Vec2{std::stof(m[1].str()), std::stof(m[2].str())};
+        } catch (...) {
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void loadAssetCatalog(engine::Engine& engine) {
+    const fs::path root = assetDir();
+    auto& clips = engine.service<engine::ClipLibrary>();
+    auto& sprites = engine.service<engine::ui::SpriteCatalog>();
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+        engine.log().warning("Asset folder " + root.string() + " not found; the game is silent and bare");
+        return;
+    }
+
+    std::ifstream index(root / "sounds" / "index.json");
+    std::stringstream buf;
+    buf << index.rdbuf();
+    const auto j = nlohmann::json::parse(buf.str(), nullptr, false);
+    if (j.is_object() && j.contains("clips") && j["clips"].is_array()) {
+        for (const auto& c : j["clips"]) {
+            if (!c.is_object() || !c.contains("id") || !c["id"].is_string()) continue;
+            const std::string id = c["id"];
+            const std::string file = c.value("file", id + ".ogg");
+            const double seconds = c.contains("seconds") && c["seconds"].is_number()
+                                       ? c["seconds"].get<double>()
+                                       : 0.0;
+            clips.define(id, (root / "sounds" / file).string(), seconds);
+        }
+    } else {
+        engine.log().warning("Sound index " + (root / "sounds" / "index.json").string() +
+                             " is missing or malformed");
+    }
+
+    for (const char* folder : {"sprites", "art"})
+        for (const auto& e : fs::directory_iterator(root / folder, ec)) {
+            const fs::path& p = e.path();
+            std::optional<engine::Vec2> size;
+            if (p.extension() == ".png") size = pngSize(p);
+            if (p.extension() == ".svg") size = svgSize(p);
+            if (size) sprites.add(p.stem().string(), *size);
+        }
+}
+
+engine::AudioClipPtr clip(engine::Engine& engine, std::string_view id) {
+    return engine.service<engine::ClipLibrary>().get(id);
+}
+
+}  // namespace layouts

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace layouts {
+
+// The folder of the generated assets: $LUMORA_ASSETS when set, else the build's folder.
+std::string assetDir();
+
+// Makes every generated clip known to the clip library and every picture to the sprite
+// catalogue, with their lengths and native sizes. A missing folder leaves both empty: clips
+// then play as nothing and pictures draw as nothing, each warned about once.
+void loadAssetCatalog(engine::Engine& engine);
+
+// A clip of the library by id (a clip of no length, warned once, when it does not exist).
+engine::AudioClipPtr clip(engine::Engine& engine, std::string_view id);
+
+}  // namespace layouts

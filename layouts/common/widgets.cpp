@@ -1,0 +1,115 @@
+#include "layouts/common/widgets.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/ui/ui.h"
+#include "layouts/common/press_pop.h"
+
+namespace layouts::widgets {
+
+using engine::GameObject;
+using engine::Vec2;
+namespace ui = engine::ui;
+
+GameObject* canvas(engine::Engine& e, const std::string& name, int sortingOrder) {
+    GameObject* c = ui::createCanvas(e, name);
+    c->getComponent<ui::Canvas>()->setSortingOrder(sortingOrder);
+    return c;
+}
+
+GameObject* box(engine::Engine& e, GameObject* parent, const std::string& name, Vec2 pos,
+                Vec2 size) {
+    GameObject* g = ui::createUiObject(e, name, parent);
+    auto* rt = ui::rectOf(g);
+    rt->setAnchoredPosition(pos);
+    rt->setSizeDelta(size);
+    return g;
+}
+
+GameObject* fill(engine::Engine& e, GameObject* parent, const std::string& name) {
+    GameObject* g = ui::createUiObject(e, name, parent);
+    auto* rt = ui::rectOf(g);
+    rt->setAnchors({0, 0}, {1, 1});
+    rt->setSizeDelta({0, 0});
+    rt->setAnchoredPosition({0, 0});
+    return g;
+}
+
+ui::Image* image(engine::Engine& e, GameObject* parent, const std::string& name,
+                 const std::string& sprite, Vec2 pos, Vec2 size, engine::Color color) {
+    GameObject* g = box(e, parent, name, pos, size);
+    auto* img = g->addComponent<ui::Image>();
+    img->setSprite(sprite);
+    img->setColor(color);
+    img->setRaycastTarget(false);
+    return img;
+}
+
+ui::Image* background(engine::Engine& e, GameObject* canvas, const std::string& sprite) {
+    GameObject* g = fill(e, canvas, "Background");
+    g->setAsFirstSibling();
+    auto* img = g->addComponent<ui::Image>();
+    img->setSprite(sprite);
+    img->setRaycastTarget(false);
+    return img;
+}
+
+ui::Text* text(engine::Engine& e, GameObject* parent, const std::string& name,
+               const std::string& str, Vec2 pos, Vec2 size, int fontSize, engine::Color color,
+               ui::TextAnchor align) {
+    GameObject* g = box(e, parent, name, pos, size);
+    auto* t = g->addComponent<ui::Text>();
+    t->setText(str);
+    t->setFontSize(fontSize);
+    t->setColor(color);
+    t->setAlignment(align);
+    t->setRaycastTarget(false);
+    return t;
+}
+
+ui::Button* button(engine::Engine& e, GameObject* parent, const std::string& name,
+                   const std::string& sprite, Vec2 pos, Vec2 size, std::function<void()> onClick) {
+    GameObject* g = box(e, parent, name, pos, size);
+    auto* img = g->addComponent<ui::Image>();
+    img->setSprite(sprite);
+    auto* b = g->addComponent<ui::Button>();
+    b->setTargetGraphic(img);
+    if (onClick) b->addListener(std::move(onClick));
+    g->addComponent<PressPop>();
+    return b;
+}
+
+ui::Button* labelButton(engine::Engine& e, GameObject* parent, const std::string& name,
+                        const std::string& label, Vec2 pos, Vec2 size,
+                        std::function<void()> onClick, const std::string& sprite) {
+    ui::Button* b = button(e, parent, name, sprite, pos, size, std::move(onClick));
+    text(e, &b->gameObject(), "Label", label, {0, 4}, {size.x - 24, size.y - 16},
+         size.y >= 100 ? 40 : 34, palette::white);
+    return b;
+}
+
+GameObject* dialog(engine::Engine& e, GameObject* parent, const std::string& name, Vec2 panelSize,
+                   GameObject** panelOut) {
+    GameObject* holder = fill(e, parent, name);
+    auto* shade = holder->addComponent<ui::Image>();
+    shade->setColor(palette::shade);
+    shade->setRaycastTarget(true);  // nothing under an open dialog takes a tap
+    ui::Image* panel = image(e, holder, "Panel", "dialog", {0, 0}, panelSize);
+    panel->setRaycastTarget(true);
+    auto* anim = holder->addComponent<engine::Animator>();
+    static const engine::AnimatorControllerPtr popIn = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        engine::AnimState s{"Open", 0.3f, false, {}};
+        s.tracks.push_back(engine::AnimTrack::tween(engine::AnimProperty::LocalScale,
+                                                    engine::Vec3{0.8f, 0.8f, 1},
+                                                    engine::Vec3{1, 1, 1}, 0.25f, "Panel"));
+        c->states.push_back(std::move(s));
+        return c;
+    }();
+    anim->controller = popIn;
+    anim->unscaledTime = true;
+    if (panelOut) *panelOut = &panel->gameObject();
+    return holder;
+}
+
+}  // namespace layouts::widgets

@@ -1,0 +1,21 @@
+#include "engine/core/engine.h"
+#include "game/core/logo.h"
+#include "layouts/common/persistent.h"
+#include "layouts/common/widgets.h"
+#include "layouts/screens.h"
+
+namespace layouts {
+
+void defineLogo(engine::SceneRegistry& scenes) {
+    scenes.define("Logo", [](engine::Engine& e) {
+        addPersistentObjects(e);
+        engine::GameObject* canvas = widgets::canvas(e, "Canvas");
+        widgets::background(e, canvas, "bg_sky");
+        widgets::image(e, canvas, "LogoPicture", "logo", {0, 40}, {520, 520});
+        auto* logo = e.createObject("Logo")->addComponent<lumora::Logo>();
+        logo->nextSceneName = "Menu";
+        logo->sleepTime = 5.0f;
+    });
+}
+
+}  // namespace layouts

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class SceneRegistry;
+}
+
+namespace layouts {
+
+// One function per screen, each defining its scene under its name.
+void defineLogo(engine::SceneRegistry& scenes);
+
+}  // namespace layouts

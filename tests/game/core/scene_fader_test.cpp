@@ -1,0 +1,159 @@
+#include "game/core/scene_fader.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ads/ads_service.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/ui/graphic.h"
+#include "game/core/root.h"
+#include "layouts/common/persistent.h"
+#include "tests/support/scene_driver.h"
+
+using engine::Engine;
+using lumora::Root;
+using lumora::SceneFader;
+using testing_support::SceneDriver;
+
+namespace {
+
+// Screens made of the game's persistent objects and one marker object each.
+struct FaderTest : ::testing::Test {
+    SceneDriver d;
+    void SetUp() override {
+        for (const char* name : {"A", "B", "C", "PilihPermainan", "Menu"})
+            d.engine().scenes().define(name, [name](Engine& e) {
+                layouts::addPersistentObjects(e);
+                e.createObject(std::string("In") + name);
+            });
+        d.boot("A");
+        d.frames(1);
+    }
+    engine::GameObject* panel() { return SceneFader::instance->fadePanel.get(); }
+    // Frames until the scene changes, counting them.
+    int framesUntilScene(const std::string& name) {
+        int n = 0;
+        while (d.sceneName() != name && n < 600) {
+            d.frames(1);
+            ++n;
+        }
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(FaderTest, ChangeTakesOneSecondToLoadAndAFurtherPointSevenToUncoverEvenWhenPaused) {
+    for (float scale : {1.0f, 0.0f}) {
+        d.engine().setTimeScale(scale);
+        const std::string target = scale == 1.0f ? "B" : "C";
+        SceneFader::instance->LoadLevel(target);
+        EXPECT_TRUE(panel()->activeSelf());
+        EXPECT_EQ(framesUntilScene(target), 60) << scale;  // 60 frames of 1/60 s
+        EXPECT_TRUE(panel()->activeSelf());
+        d.frames(41);
+        EXPECT_TRUE(panel()->activeSelf());
+        d.frames(1);
+        EXPECT_FALSE(panel()->activeSelf()) << scale;
+    }
+    EXPECT_EQ(d.scenesLoaded(), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(FaderTest, PanelReallyFadesAndBlocksTouchesWhileUp) {
+    SceneFader::instance->LoadLevel("B");
+    auto* img = panel()->getComponent<engine::ui::Image>();
+    d.frames(30);
+    const float mid = img->color().a;
+    EXPECT_GT(mid, 0.1f);
+    EXPECT_TRUE(img->raycastTarget());
+    d.frames(40);
+    EXPECT_GT(img->color().a, mid);
+    d.frames(60);
+    EXPECT_FALSE(panel()->activeSelf());
+}
+
+TEST_F(FaderTest, TwoQuickRequestsLoadBothInOrderAndTheLaterRemains) {
+    SceneFader::instance->LoadLevel("B");
+    d.frames(10);
+    SceneFader::instance->LoadLevel("C");
+    d.wait(3);
+    EXPECT_EQ(d.scenesLoaded(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(d.sceneName(), "C");
+    EXPECT_NE(d.find("InC"), nullptr);
+    EXPECT_EQ(d.engine().findObjectsOfType<SceneFader>().size(), 1u);
+    EXPECT_FALSE(panel()->activeSelf());
+}
+
+TEST_F(FaderTest, BackKeyOfKindTwoGoesToTheHubWithMenuMusicAndResetCounters) {
+    struct BackReader : engine::Component {
+        int kind = 2;
+        void update() override { Root::instance->AndroidBackPress(kind); }
+    };
+    auto* reader = d.engine().createObject("reader")->addComponent<BackReader>();
+    Root::instance->ChangeMusic(1);
+    Root::instance->tingkat = 5;
+    d.frames(30);
+    EXPECT_EQ(Root::instance->tingkat, 5);  // no key, nothing
+    d.clearRecord();
+    d.key(engine::Key::Back);
+    d.frames(1);
+    EXPECT_EQ(Root::instance->tingkat, 1);
+    EXPECT_EQ(Root::instance->musicPlayer()->clip->name, "music0");
+    EXPECT_EQ(d.sounds(), std::vector<std::string>{"music0"});  // no click
+    d.wait(1.1);
+    EXPECT_EQ(d.sceneName(), "PilihPermainan");
+
+    reader = d.engine().createObject("reader")->addComponent<BackReader>();
+    reader->kind = 1;
+    d.key(engine::Key::Back);
+    d.wait(1.1);
+    EXPECT_EQ(d.sceneName(), "Menu");
+}
+
+namespace {
+
+struct AdsTest : FaderTest {
+    void startAndReturn() {
+        Root::instance->InterAdsCounterIncrease();
+        Root::instance->InterAdsCounterShow();  // as the hub does when it starts
+    }
+    int shows() {
+        int n = 0;
+        for (const auto& e : d.engine().recorder().ofType("ad"))
+            if (e.str("action") == "interstitial-show") ++n;
+        return n;
+    }
+    int logCount(const std::string& line) {
+        int n = 0;
+        for (const auto& l : d.logLines())
+            if (l == line) ++n;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(AdsTest, FifthReturnShowsTheLoadedInterstitialAndACloseRequestsAnother) {
+    d.wait(1);  // the first interstitial has loaded
+    for (int i = 0; i < 4; ++i) startAndReturn();
+    EXPECT_EQ(shows(), 0);
+    startAndReturn();
+    EXPECT_EQ(shows(), 1);
+    EXPECT_EQ(logCount("SHOW AD XXX"), 1);
+    EXPECT_EQ(Root::instance->counterInterValue(), 0);
+    EXPECT_EQ(logCount("AD LOADED XXX"), 1);
+    Root::instance->interstitialAd()->close();
+    EXPECT_EQ(logCount("AD LOADED XXX"), 2);
+}
+
+TEST_F(AdsTest, NothingLoadedAtTheFifthReturnShowsNothingAndStillResetsTheCounter) {
+    d.engine().service<engine::ads::AdsService>().setFailLoads(true);
+    Root::instance->interstitialAd()->close();  // fresh request, which fails
+    d.wait(1);
+    for (int i = 0; i < 5; ++i) startAndReturn();
+    EXPECT_EQ(shows(), 0);
+    EXPECT_EQ(Root::instance->counterInterValue(), 0);
+    for (int i = 0; i < 4; ++i) startAndReturn();
+    EXPECT_EQ(Root::instance->counterInterValue(), 4);
+    EXPECT_EQ(logCount("SHOW AD XXX"), 0);
+}
