@@ -151,6 +151,9 @@ void Animator::apply() {
     for (const Bound& b : bound_) {
         GameObject* g = b.target.get();
         if (!g) continue;
+        // The active flag is left alone until its first key: "show at 0.4 s" is one key.
+        if (b.track->property == AnimProperty::Active && time_ < b.track->keys.front().time)
+            continue;
         const AnimValue v = sample(*b.track, time_);
         switch (b.track->property) {
             case AnimProperty::LocalPosition:
@@ -206,8 +209,10 @@ void Animator::advance() {
         else if (time_ > len)
             time_ = len;
     }
-    takeTransition();
+    // The state's pose at its new time first, so that a state that ends here shows its end
+    // even when the next one takes over at once.
     apply();
+    if (takeTransition()) apply();
 }
 
 }  // namespace engine

@@ -37,7 +37,8 @@ struct AnimKey {
 };
 
 // One property of one object over a state's time. Between keys the value is eased from one
-// key to the next; before the first key it holds the first, after the last the last.
+// key to the next; before the first key it holds the first (the active flag: is left as it
+// is), after the last the last.
 struct AnimTrack {
     std::string target;  // path below the animator's object ("Stars/FirstStar"); empty: itself
     AnimProperty property = AnimProperty::LocalScale;
