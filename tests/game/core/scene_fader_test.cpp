@@ -8,6 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "game/core/root.h"
 #include "layouts/common/persistent.h"
+#include "layouts/common/widgets.h"
 #include "tests/support/scene_driver.h"
 
 using engine::Engine;
@@ -70,6 +71,20 @@ TEST_F(FaderTest, PanelReallyFadesAndBlocksTouchesWhileUp) {
     EXPECT_GT(img->color().a, mid);
     d.frames(60);
     EXPECT_FALSE(panel()->activeSelf());
+}
+
+TEST_F(FaderTest, ATapDuringTheChangeReachesNothingUnderThePanel) {
+    int clicks = 0;
+    engine::GameObject* canvas = layouts::widgets::canvas(d.engine(), "Canvas");
+    layouts::widgets::button(d.engine(), canvas, "GameButton", "play", {0, 0}, {200, 200},
+                             [&] { ++clicks; });
+    d.frames(1);
+    ASSERT_TRUE(d.tapObject("GameButton"));
+    EXPECT_EQ(clicks, 1);
+    SceneFader::instance->LoadLevel("A");
+    d.frames(5);
+    d.tap({640, 360});
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(FaderTest, TwoQuickRequestsLoadBothInOrderAndTheLaterRemains) {
