@@ -51,6 +51,11 @@ void Engine::setScreenSize(Vec2 s) {
     screenSize_ = s;
 }
 
+// A hook may create the first instance of another service (a click that plays the first
+// sound), which re-sorts serviceOrder_: the hooks run over a copy, and a new service joins
+// from the next hook on.
+std::vector<Service*> Engine::servicesNow() const { return serviceOrder_; }
+
 void Engine::sortServices() {
     serviceOrder_.clear();
     for (auto& [k, s] : services_) serviceOrder_.push_back(s.get());
@@ -305,7 +310,7 @@ void Engine::performLoad(const std::string& name) {
         (*build)(*this);
     }
     freeDestroyed();
-    for (Service* s : serviceOrder_) s->sceneLoaded();
+    for (Service* s : servicesNow()) s->sceneLoaded();
     recorder_.record("scene", {{"name", name}});
 }
 
@@ -332,7 +337,7 @@ void Engine::step(double realDt) {
                                 ? time_.deltaTime
                                 : time_.smoothDeltaTime * 0.8f + time_.deltaTime * 0.2f;
     backend_->beginFrame(*this);
-    for (Service* s : serviceOrder_) s->beginFrame();
+    for (Service* s : servicesNow()) s->beginFrame();
 
     // 2. start, 3. update
     live_.clear();
@@ -359,11 +364,11 @@ void Engine::step(double realDt) {
         for (Component* c : frameList)
             if (static_cast<int>(c->advancePhase()) == phase && c->isActiveAndEnabled())
                 c->advance();
-    for (Service* s : serviceOrder_) s->afterAdvance();
+    for (Service* s : servicesNow()) s->afterAdvance();
 
     // 6. draw
     backend_->present(*this);
-    for (Service* s : serviceOrder_) s->endFrame();
+    for (Service* s : servicesNow()) s->endFrame();
 
     // 7. free and load
     inFrame_ = false;

@@ -142,6 +142,7 @@ private:
     void freeDestroyed();
     void performLoad(const std::string& name);
     void sortServices();
+    std::vector<Service*> servicesNow() const;
 
     std::unique_ptr<Backend> backend_;
     Time time_;

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine::ui {
+
+class RectTransform;
+
+// Something a canvas draws: a colour, and whether UI ray casts hit it. Only one graphic per
+// object takes part in drawing and ray casts (the first one enabled). A graphic needs a
+// RectTransform (ui::createUiObject); on a plain Transform it warns once and stays out.
+class Graphic : public Component {
+  public:
+    Color color() const { return color_; }
+    void setColor(Color c) { color_ = c; }
+    bool raycastTarget() const { return raycastTarget_; }
+    void setRaycastTarget(bool on) { raycastTarget_ = on; }
+
+    // The colour a button's state multiplies in (white when none): pressed, dimmed, ...
+    Color tint() const { return tint_; }
+    void setTint(Color c) { tint_ = c; }
+    // What the renderer draws with: colour × tint.
+    Color displayColor() const;
+
+    RectTransform* rectTransform() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+  protected:
+    Color color_ = Color::white();
+    bool raycastTarget_ = true;
+    Color tint_ = Color::white();
+};
+
+enum class ImageType { Simple, Sliced, Tiled, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+// A picture by sprite name. An empty name draws a plain rectangle of the colour; a name the
+// SpriteCatalog does not know draws nothing (warned about once per name).
+class Image : public Graphic {
+  public:
+    const std::string& sprite() const { return sprite_; }
+    void setSprite(std::string name);
+    // The sprite is known (or there is none and a plain rectangle is drawn).
+    bool drawable() const;
+    bool spriteMissing() const { return !drawable(); }
+    // Sets the size to the sprite's size in pixels (anchors pulled together to anchorMin);
+    // nothing for a missing sprite or none.
+    void setNativeSize();
+
+    ImageType type() const { return type_; }
+    void setType(ImageType t) { type_ = t; }
+    bool preserveAspect() const { return preserveAspect_; }
+    void setPreserveAspect(bool on) { preserveAspect_ = on; }
+
+    // Filled mode (type Filled). Origin: horizontal 0 left, 1 right; vertical 0 bottom, 1 top;
+    // radial 360: where the sweep starts, 0 bottom, 1 right, 2 top, 3 left (stored as given;
+    // a value out of range is drawn as 0). The amount is always kept within 0 to 1 (NaN: 0).
+    FillMethod fillMethod() const { return fillMethod_; }
+    void setFillMethod(FillMethod m) { fillMethod_ = m; }
+    int fillOrigin() const { return fillOrigin_; }
+    void setFillOrigin(int o) { fillOrigin_ = o; }
+    bool fillClockwise() const { return fillClockwise_; }
+    void setFillClockwise(bool cw) { fillClockwise_ = cw; }
+    float fillAmount() const { return fillAmount_; }
+    void setFillAmount(float a) { fillAmount_ = clamp01(a); }
+    bool filled() const { return type_ == ImageType::Filled; }
+
+    // "sprite", "alpha", and "fill" when filled.
+    void describe(nlohmann::json& out) const override;
+
+  private:
+    std::string sprite_;
+    mutable unsigned checkedGeneration_ = 0;  // catalog generation of the last check
+    mutable bool known_ = true;
+    ImageType type_ = ImageType::Simple;
+    bool preserveAspect_ = false;
+    FillMethod fillMethod_ = FillMethod::Radial360;
+    int fillOrigin_ = 0;
+    bool fillClockwise_ = true;
+    float fillAmount_ = 1;
+};
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
+// A string drawn in its rectangle.
+class Text : public Graphic {
+  public:
+    const std::string& text() const { return text_; }
+    void setText(std::string t) { text_ = std::move(t); }
+    int fontSize() const { return fontSize_; }
+    void setFontSize(int px) { fontSize_ = px < 1 ? 1 : px; }
+    TextAnchor alignment() const { return alignment_; }
+    void setAlignment(TextAnchor a) { alignment_ = a; }
+    // The font's name for the renderer; empty: the default font.
+    const std::string& font() const { return font_; }
+    void setFont(std::string f) { font_ = std::move(f); }
+
+    // "text".
+    void describe(nlohmann::json& out) const override;
+
+  private:
+    std::string text_;
+    int fontSize_ = 32;
+    TextAnchor alignment_ = TextAnchor::MiddleCenter;
+    std::string font_;
+};
+
+}  // namespace engine::ui
