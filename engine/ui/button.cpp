@@ -57,7 +57,9 @@ bool Button::click() {
     return true;
 }
 
-void Button::onEnable() { refresh(); }
+void Button::onEnable() {
+    refresh();
+}
 
 void Button::onDisable() {
     down_ = false;
@@ -90,8 +92,12 @@ void Button::onPointerEnter(const PointerEvent&) {
     refresh();
 }
 
-void Button::onPointerClick(const PointerEvent&) { click(); }
+void Button::onPointerClick(const PointerEvent&) {
+    click();
+}
 
-void Button::describe(nlohmann::json& out) const { out["interactable"] = interactable_; }
+void Button::describe(nlohmann::json& out) const {
+    out["interactable"] = interactable_;
+}
 
 }  // namespace engine::ui

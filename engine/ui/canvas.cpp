@@ -16,15 +16,21 @@ Ui& Canvas::ui() const {
     return *ui_;
 }
 
-RectTransform* Canvas::rectTransform() const { return rectOf(&gameObject()); }
+RectTransform* Canvas::rectTransform() const {
+    return rectOf(&gameObject());
+}
 
 bool Canvas::isRootCanvas() const {
     const RectTransform* rt = rectTransform();
     return rt && !rt->parentRectTransform();
 }
 
-Vec2 Canvas::screenSize() const { return ui().screenSize(); }
-float Canvas::cameraAspect() const { return ui().cameraAspect(); }
+Vec2 Canvas::screenSize() const {
+    return ui().screenSize();
+}
+float Canvas::cameraAspect() const {
+    return ui().cameraAspect();
+}
 
 float Canvas::scaleFactor() const {
     if (scaleMode_ == ScaleMode::ConstantPixelSize) return 1;
@@ -34,8 +40,12 @@ float Canvas::scaleFactor() const {
     if (ref.x > 0 && ref.y > 0 && std::isfinite(ref.x) && std::isfinite(ref.y)) {
         const float fx = s.x / ref.x, fy = s.y / ref.y;
         switch (matchMode_) {
-            case ScreenMatchMode::Expand: f = std::min(fx, fy); break;
-            case ScreenMatchMode::Shrink: f = std::max(fx, fy); break;
+            case ScreenMatchMode::Expand:
+                f = std::min(fx, fy);
+                break;
+            case ScreenMatchMode::Shrink:
+                f = std::max(fx, fy);
+                break;
             case ScreenMatchMode::MatchWidthOrHeight: {
                 const float lw = std::log2(fx), lh = std::log2(fy);
                 f = std::exp2(lw + (lh - lw) * match_);
@@ -46,7 +56,9 @@ float Canvas::scaleFactor() const {
     return (f > 0 && std::isfinite(f)) ? f : 1.0f;
 }
 
-Vec2 Canvas::size() const { return screenSize() / scaleFactor(); }
+Vec2 Canvas::size() const {
+    return screenSize() / scaleFactor();
+}
 
 Rect Canvas::rootRect() const {
     const Vec2 sz = size();
@@ -78,7 +90,9 @@ void Canvas::awake() {
     bind();
 }
 
-void Canvas::onEnable() { ui().addCanvas(this); }
+void Canvas::onEnable() {
+    ui().addCanvas(this);
+}
 
 void Canvas::onDisable() {
     if (Ui* u = engine().findService<Ui>()) u->removeCanvas(this);

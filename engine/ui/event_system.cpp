@@ -24,7 +24,9 @@ GameObject* EventSystem::frontMost(Vec2 p) {
     return hits_.empty() ? nullptr : hits_.front().object();
 }
 
-GameObject* EventSystem::objectUnder(Vec2 screen) { return frontMost(screen); }
+GameObject* EventSystem::objectUnder(Vec2 screen) {
+    return frontMost(screen);
+}
 
 bool EventSystem::isPointerOverGameObject() {
     const Input* in = engine_.findService<Input>();
@@ -60,7 +62,9 @@ void EventSystem::beginFrame() {
     if (in->pointerUp()) pointerUp(p);
 }
 
-void EventSystem::sceneLoaded() { cancel(); }
+void EventSystem::sceneLoaded() {
+    cancel();
+}
 
 void EventSystem::cancel() {
     active_ = false;
@@ -110,7 +114,8 @@ void EventSystem::pointerMove(Vec2 p) {
             inside_ = nowInside;
             if (GameObject* still = press_.get()) {
                 if (nowInside)
-                    deliver<PointerHandler>(still, [&e](PointerHandler& h) { h.onPointerEnter(e); });
+                    deliver<PointerHandler>(still,
+                                            [&e](PointerHandler& h) { h.onPointerEnter(e); });
                 else
                     deliver<PointerHandler>(still, [&e](PointerHandler& h) { h.onPointerExit(e); });
             }
@@ -132,8 +137,7 @@ void EventSystem::pointerUp(Vec2 p) {
             if (!wasDragging && handlerObject<PointerHandler>(frontMost(p)) == still)
                 deliver<PointerHandler>(still, [&e](PointerHandler& h) { h.onPointerClick(e); });
     }
-    if (wasDragging)
-        deliver<DragHandler>(drag.get(), [&e](DragHandler& h) { h.onEndDrag(e); });
+    if (wasDragging) deliver<DragHandler>(drag.get(), [&e](DragHandler& h) { h.onEndDrag(e); });
 }
 
 }  // namespace engine::ui

@@ -28,7 +28,9 @@ Color Graphic::displayColor() const {
     return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};
 }
 
-RectTransform* Graphic::rectTransform() const { return rectOf(&gameObject()); }
+RectTransform* Graphic::rectTransform() const {
+    return rectOf(&gameObject());
+}
 
 void Graphic::onEnable() {
     RectTransform* rt = rectTransform();
@@ -101,6 +103,8 @@ void Image::describe(nlohmann::json& out) const {
 
 // --- Text ---
 
-void Text::describe(nlohmann::json& out) const { out["text"] = text_; }
+void Text::describe(nlohmann::json& out) const {
+    out["text"] = text_;
+}
 
 }  // namespace engine::ui

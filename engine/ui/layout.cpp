@@ -54,8 +54,8 @@ int GridLayoutGroup::activeChildCount() const {
 void GridLayoutGroup::onEnable() {
     if (!rectOf(&gameObject())) {
         const std::string path = objectPath(gameObject());
-        engine().service<Ui>().warnOnce("grid-rect:" + path, "GridLayoutGroup on \"" + path +
-                                                                 "\" needs a RectTransform");
+        engine().service<Ui>().warnOnce(
+            "grid-rect:" + path, "GridLayoutGroup on \"" + path + "\" needs a RectTransform");
     }
     engine().service<Ui>().addLayout(this);
 }
@@ -91,12 +91,15 @@ void GridLayoutGroup::layout() {
             break;
         case GridConstraint::Flexible: {
             const float stepX = cellSize_.x + spacing_.x, stepY = cellSize_.y + spacing_.y;
-            cellCountX = stepX <= 0 ? kManyCells
-                                    : floorCount((r.width - padding_.horizontal() + spacing_.x +
-                                                  0.001f) / stepX, 1);
-            cellCountY = stepY <= 0 ? kManyCells
-                                    : floorCount((r.height - padding_.vertical() + spacing_.y +
-                                                  0.001f) / stepY, 1);
+            cellCountX =
+                stepX <= 0
+                    ? kManyCells
+                    : floorCount((r.width - padding_.horizontal() + spacing_.x + 0.001f) / stepX,
+                                 1);
+            cellCountY =
+                stepY <= 0
+                    ? kManyCells
+                    : floorCount((r.height - padding_.vertical() + spacing_.y + 0.001f) / stepY, 1);
             break;
         }
     }
@@ -158,9 +161,10 @@ Vec2 GridLayoutGroup::preferredSize() const {
             const RectTransform* self = rectOf(&gameObject());
             const float width = self ? self->rect().width : 0;
             const float stepX = cellSize_.x + spacing_.x;
-            const int fitX = stepX <= 0 ? kManyCells
-                                        : floorCount((width - padding_.horizontal() + spacing_.x +
-                                                      0.001f) / stepX, 1);
+            const int fitX =
+                stepX <= 0
+                    ? kManyCells
+                    : floorCount((width - padding_.horizontal() + spacing_.x + 0.001f) / stepX, 1);
             rows = ceilCount(n / static_cast<float>(fitX), 0);
             break;
         }
@@ -178,7 +182,9 @@ Vec2 GridLayoutGroup::minSize() const {
 
 // --- ContentSizeFitter ---
 
-void ContentSizeFitter::onEnable() { engine().service<Ui>().addLayout(this); }
+void ContentSizeFitter::onEnable() {
+    engine().service<Ui>().addLayout(this);
+}
 
 void ContentSizeFitter::onDisable() {
     if (Ui* u = engine().findService<Ui>()) u->removeLayout(this);
@@ -189,13 +195,13 @@ void ContentSizeFitter::apply() {
     const GridLayoutGroup* grid = getComponent<GridLayoutGroup>();
     if (!self || !grid) return;
     if (horizontal_ != FitMode::Unconstrained) {
-        const float w = horizontal_ == FitMode::PreferredSize ? grid->preferredSize().x
-                                                               : grid->minSize().x;
+        const float w =
+            horizontal_ == FitMode::PreferredSize ? grid->preferredSize().x : grid->minSize().x;
         self->setSizeWithCurrentAnchors(Axis::Horizontal, w);
     }
     if (vertical_ != FitMode::Unconstrained) {
-        const float h = vertical_ == FitMode::PreferredSize ? grid->preferredSize().y
-                                                             : grid->minSize().y;
+        const float h =
+            vertical_ == FitMode::PreferredSize ? grid->preferredSize().y : grid->minSize().y;
         self->setSizeWithCurrentAnchors(Axis::Vertical, h);
     }
 }

@@ -11,7 +11,9 @@ namespace engine::ui {
 
 namespace {
 
-Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 
 // The world placement and rectangle of t, walking down from its root once.
 void resolveChain(const Transform& t, Affine2& world, Rect& rect) {
@@ -51,11 +53,6 @@ void resolveChain(const Transform& t, Affine2& world, Rect& rect) {
 
 }  // namespace
 
-Affine2 makeTrs(Vec3 t, float rotationDeg, Vec2 scale) {
-    if (rotationDeg == 0) return {scale.x, 0, 0, scale.y, t.x, t.y, t.z};
-    return Affine2::trs(t, rotationDeg, scale);
-}
-
 RectTransform* rectOf(GameObject* obj) {
     return obj ? dynamic_cast<RectTransform*>(&obj->transform()) : nullptr;
 }
@@ -65,7 +62,9 @@ const RectTransform* rectOf(const GameObject* obj) {
 
 // --- offsets ---
 
-Vec2 RectTransform::offsetMin() const { return anchoredPosition_ - mul(sizeDelta_, pivot_); }
+Vec2 RectTransform::offsetMin() const {
+    return anchoredPosition_ - mul(sizeDelta_, pivot_);
+}
 Vec2 RectTransform::offsetMax() const {
     return anchoredPosition_ + mul(sizeDelta_, Vec2{1, 1} - pivot_);
 }
@@ -83,16 +82,6 @@ void RectTransform::setOffsetMax(Vec2 v) {
 }
 
 // --- rectangle ---
-
-Rect RectTransform::rectIn(const Rect& pr) const {
-    const Vec2 size = mul(pr.size(), anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-}
-
-Vec2 RectTransform::anchorReference(const Rect& pr) const {
-    const Vec2 a = anchorMin_ + mul(anchorMax_ - anchorMin_, pivot_);
-    return pr.min() + mul(pr.size(), a);
-}
 
 const RectTransform* RectTransform::parentRectTransform() const {
     const Transform* p = parent();
@@ -115,16 +104,10 @@ Rect RectTransform::rect() const {
     return rectIn(p ? p->rect() : Rect{});
 }
 
-void RectTransform::placeIn(const Rect& pr, bool parentIsRect, Rect& r, Affine2& local) const {
-    if (drivenByCanvas(parentIsRect)) {
-        const Canvas* c = canvas_.get();
-        r = c->rootRect();
-        local = c->rootWorld();
-        return;
-    }
-    r = rectIn(pr);
-    const Vec2 p = anchorReference(pr) + anchoredPosition_;
-    local = makeTrs({p, localPosition_.z}, localRotation_, {localScale_.x, localScale_.y});
+void RectTransform::placeAsCanvas(Rect& r, Affine2& local) const {
+    const Canvas* c = canvas_.get();
+    r = c->rootRect();
+    local = c->rootWorld();
 }
 
 void RectTransform::setSizeWithCurrentAnchors(Axis axis, float size) {

@@ -16,6 +16,12 @@ class Canvas;
 class Graphic;
 
 enum class Axis { Horizontal = 0, Vertical = 1 };
+
+// Position, rotation and scale as one matrix, without trigonometry when there is no rotation.
+inline Affine2 makeTrs(Vec3 t, float rotationDeg, Vec2 scale) {
+    if (rotationDeg == 0) return {scale.x, 0, 0, scale.y, t.x, t.y, t.z};
+    return Affine2::trs(t, rotationDeg, scale);
+}
 enum class Edge { Left, Right, Top, Bottom };
 
 // The placement of a UI object, as in the usual UI toolkits:
@@ -96,14 +102,30 @@ class RectTransform final : public Transform {
     // One step of the rectangle arithmetic, for passes that walk the tree downwards (ray
     // casts, drawing, layout): this object's rectangle and local matrix inside a parent
     // rectangle. parentIsRect false: the parent is not a RectTransform.
-    void placeIn(const Rect& parentRect, bool parentIsRect, Rect& rect, Affine2& local) const;
+    void placeIn(const Rect& parentRect, bool parentIsRect, Rect& rect, Affine2& local) const {
+        if (drivenByCanvas(parentIsRect)) {
+            placeAsCanvas(rect, local);
+            return;
+        }
+        rect = rectIn(parentRect);
+        const Vec2 p = anchorReference(parentRect) + anchoredPosition_;
+        local = makeTrs({p, localPosition_.z}, localRotation_, {localScale_.x, localScale_.y});
+    }
 
   private:
     friend class Canvas;
     friend class Graphic;
 
-    Rect rectIn(const Rect& parentRect) const;
-    Vec2 anchorReference(const Rect& parentRect) const;
+    Rect rectIn(const Rect& pr) const {
+        const float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
+        const float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
+        return {-pivot_.x * w, -pivot_.y * h, w, h};
+    }
+    Vec2 anchorReference(const Rect& pr) const {
+        return {pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
+                pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
+    }
+    void placeAsCanvas(Rect& rect, Affine2& local) const;
     bool drivenByCanvas(bool parentIsRect) const { return !parentIsRect && canvas_.get(); }
     bool parentIsRect() const { return parentRectTransform() != nullptr; }
 
@@ -119,8 +141,5 @@ class RectTransform final : public Transform {
 // The RectTransform of an object, or null when it has a plain Transform.
 RectTransform* rectOf(GameObject* obj);
 const RectTransform* rectOf(const GameObject* obj);
-
-// Position, rotation and scale as one matrix, without trigonometry when there is no rotation.
-Affine2 makeTrs(Vec3 t, float rotationDeg, Vec2 scale);
 
 }  // namespace engine::ui

@@ -11,9 +11,15 @@ namespace engine::ui {
 
 namespace {
 
-float& at(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float at(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+float& at(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float at(const Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 // The critically damped spring of the usual toolkits (maximum speed unlimited).
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
@@ -46,7 +52,9 @@ RectTransform* ScrollRect::viewport() const {
     return rectOf(&gameObject());
 }
 
-void ScrollRect::setVelocity(Vec2 v) { velocity_ = finite(v) ? v : Vec2{0, 0}; }
+void ScrollRect::setVelocity(Vec2 v) {
+    velocity_ = finite(v) ? v : Vec2{0, 0};
+}
 
 void ScrollRect::ensureLayout() const {
     RectTransform* c = content_.get();
@@ -231,7 +239,9 @@ void ScrollRect::onDisable() {
     velocity_ = {0, 0};
 }
 
-void ScrollRect::onInitializePotentialDrag(const PointerEvent&) { velocity_ = {0, 0}; }
+void ScrollRect::onInitializePotentialDrag(const PointerEvent&) {
+    velocity_ = {0, 0};
+}
 
 void ScrollRect::onBeginDrag(const PointerEvent& e) {
     RectTransform* c = content_.get();
@@ -265,6 +275,8 @@ void ScrollRect::onDrag(const PointerEvent& e) {
     moveContent(pos);
 }
 
-void ScrollRect::onEndDrag(const PointerEvent&) { dragging_ = false; }
+void ScrollRect::onEndDrag(const PointerEvent&) {
+    dragging_ = false;
+}
 
 }  // namespace engine::ui

@@ -54,7 +54,9 @@ class ScrollRect : public Component, public DragHandler {
     void stopMovement() { velocity_ = {0, 0}; }
     bool isDragging() const { return dragging_; }
 
-    Vec2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+    Vec2 normalizedPosition() const {
+        return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+    }
     void setNormalizedPosition(Vec2 p) {
         setHorizontalNormalizedPosition(p.x);
         setVerticalNormalizedPosition(p.y);
@@ -104,8 +106,8 @@ class ScrollRect : public Component, public DragHandler {
     float deceleration_ = 0.135f;
     Vec2 velocity_{0, 0};
     bool dragging_ = false;
-    Vec2 pointerStart_;   // view space
-    Vec2 contentStart_;   // anchored position at the drag's start
+    Vec2 pointerStart_;  // view space
+    Vec2 contentStart_;  // anchored position at the drag's start
     Vec2 prevPosition_;
     bool havePrev_ = false;
 };

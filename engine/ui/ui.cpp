@@ -4,7 +4,9 @@
 
 namespace engine::ui {
 
-void installUi(Engine& engine) { engine.service<EventSystem>(); }
+void installUi(Engine& engine) {
+    engine.service<EventSystem>();
+}
 
 GameObject* createUiObject(Engine& engine, std::string name, GameObject* parent) {
     GameObject* g = engine.createObject(std::move(name), parent);

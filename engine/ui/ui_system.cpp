@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
@@ -35,7 +36,9 @@ void walk(const GameObject& g, const Affine2& parentWorld, const Rect& parentRec
     Affine2 world;
     Rect r;
     bool isRect = false;
-    if (auto* rt = dynamic_cast<const RectTransform*>(&t)) {
+    // RectTransform is final: comparing the type is enough, and cheaper than a cast.
+    if (typeid(t) == typeid(RectTransform)) {
+        const auto* rt = static_cast<const RectTransform*>(&t);
         if (!parentIsRect && rt->drivingCanvas()) return;  // a root canvas of its own
         Affine2 local;
         rt->placeIn(parentRect, parentIsRect, r, local);
@@ -67,7 +70,9 @@ Ui::Ui(Engine& engine) : Service(engine), screen_(engine.screenSize()) {
     engine.service<SpriteCatalog>();
 }
 
-void Ui::beginFrame() { syncScreen(); }
+void Ui::beginFrame() {
+    syncScreen();
+}
 
 bool Ui::syncScreen() {
     const Vec2 s = engine_.screenSize();
@@ -84,11 +89,15 @@ void Ui::warnOnce(const std::string& key, const std::string& text) {
 void Ui::addCanvas(Canvas* c) {
     if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }
-void Ui::removeCanvas(Canvas* c) { std::erase(canvases_, c); }
+void Ui::removeCanvas(Canvas* c) {
+    std::erase(canvases_, c);
+}
 void Ui::addLayout(Component* c) {
     if (std::find(layouts_.begin(), layouts_.end(), c) == layouts_.end()) layouts_.push_back(c);
 }
-void Ui::removeLayout(Component* c) { std::erase(layouts_, c); }
+void Ui::removeLayout(Component* c) {
+    std::erase(layouts_, c);
+}
 
 std::vector<Canvas*> Ui::rootCanvases() const {
     std::vector<Canvas*> roots;
@@ -118,21 +127,27 @@ void Ui::raycast(Vec2 p, std::vector<RaycastResult>& out) const {
     out.clear();
     auto f = [&out, p](Graphic& g, const Affine2& w, const Rect& r, int depth) {
         if (!g.raycastTarget()) return;
-        const float det = w.determinant();
-        if (det == 0 || !std::isfinite(det)) return;
-        Vec2 local;
-        if (w.b == 0 && w.c == 0)
-            local = {(p.x - w.tx) / w.a, (p.y - w.ty) / w.d};
-        else
-            local = w.inverse().apply(p);
-        if (!r.contains(local)) return;
+        if (w.b == 0 && w.c == 0) {  // axis-aligned: compare in screen space
+            if (w.a == 0 || w.d == 0) return;
+            const float x0 = w.tx + w.a * r.x, x1 = w.tx + w.a * (r.x + r.width);
+            const float y0 = w.ty + w.d * r.y, y1 = w.ty + w.d * (r.y + r.height);
+            if (!(p.x >= std::min(x0, x1) && p.x <= std::max(x0, x1) && p.y >= std::min(y0, y1) &&
+                  p.y <= std::max(y0, y1)))
+                return;
+        } else {
+            const float det = w.determinant();
+            if (det == 0 || !std::isfinite(det)) return;
+            if (!r.contains(w.inverse().apply(p))) return;
+        }
         out.push_back(RaycastResult{&g.gameObject(), &g, p, depth});
     };
     walkCanvases(rootCanvases(), f);
     std::reverse(out.begin(), out.end());
 }
 
-void Ui::forceRebuildLayouts() { rebuild(nullptr); }
+void Ui::forceRebuildLayouts() {
+    rebuild(nullptr);
+}
 void Ui::rebuildLayoutsUnder(const GameObject* root) {
     if (root) rebuild(root);
 }
@@ -167,6 +182,8 @@ void Ui::rebuild(const GameObject* root) {
     }
 }
 
-void forceRebuildLayouts(Engine& engine) { engine.service<Ui>().forceRebuildLayouts(); }
+void forceRebuildLayouts(Engine& engine) {
+    engine.service<Ui>().forceRebuildLayouts();
+}
 
 }  // namespace engine::ui

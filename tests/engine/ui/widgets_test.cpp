@@ -290,6 +290,18 @@ TEST_F(ButtonTest, ShowsThePressedTintWhileHeldOverIt) {
     d.frames(1);
 }
 
+TEST_F(ButtonTest, TapObjectAimsAtTheCentreOfTheRectangle) {
+    EXPECT_EQ(d.centreOf("PlayButton"), (Vec2{200, 150}));
+    EXPECT_TRUE(d.tapObject("PlayButton"));
+    EXPECT_EQ(clicks, 1);
+    // On another screen the centre follows the canvas.
+    e().setScreenSize({1920, 1080});
+    d.frames(1);
+    EXPECT_EQ(d.centreOf("PlayButton"), (Vec2{300, 225}));
+    EXPECT_TRUE(d.tapObject("PlayButton"));
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(ButtonTest, InactiveOrDisabledButtonsTakeNoClicks) {
     button->setEnabled(false);
     d.tap({150, 150});
