@@ -33,7 +33,7 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
     // The screen strip it takes: empty unless shown with an advertisement loaded.
     Rect rect() const;
     // The picture the renderer draws in rect().
-    static constexpr const char* kSprite = "house_ad_banner";
+    static constexpr const char* kSprite = "ad_banner";
 
     struct Key;  // only the service makes banners
     BannerView(const Key&, AdsService& service, std::string unitId, AdSize size,

@@ -34,8 +34,8 @@ class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
 
     // What the renderer draws while it shows: the card over the whole screen, and the close
     // button in its corner.
-    static constexpr const char* kSprite = "house_ad_card";
-    static constexpr const char* kCloseSprite = "house_ad_close";
+    static constexpr const char* kSprite = "ad_card";
+    static constexpr const char* kCloseSprite = "close";
     Rect cardRect() const;
     Rect closeButtonRect() const;
 

@@ -117,16 +117,13 @@ void Animator::enter(const AnimState& s) {
     }
 }
 
-bool Animator::takeTransition() {
+const AnimTransition* Animator::nextTransition() {
     for (const AnimTransition& tr : active_->transitions) {
         if (!tr.from.empty() && tr.from != state_) continue;
         bool go = false;
         switch (tr.when) {
             case AnimTransition::When::Trigger:
-                if (auto it = triggers_.find(tr.parameter); it != triggers_.end()) {
-                    triggers_.erase(it);
-                    go = true;
-                }
+                go = triggers_.contains(tr.parameter);
                 break;
             case AnimTransition::When::Bool:
                 // Holding a bool does not restart the state it leads to, frame after frame.
@@ -137,14 +134,13 @@ bool Animator::takeTransition() {
                 break;
         }
         if (!go) continue;
-        if (const AnimState* to = active_->find(tr.to)) {
-            enter(*to);
-            return true;
-        }
+        if (active_->find(tr.to)) return &tr;
         warnOnce("state:" + tr.to,
                  "Animator on '" + gameObject().name() + "' has no state '" + tr.to + "'");
+        // A trigger that leads nowhere is used up all the same.
+        if (tr.when == AnimTransition::When::Trigger) triggers_.erase(tr.parameter);
     }
-    return false;
+    return nullptr;
 }
 
 void Animator::apply() {
@@ -209,10 +205,14 @@ void Animator::advance() {
         else if (time_ > len)
             time_ = len;
     }
-    // The state's pose at its new time first, so that a state that ends here shows its end
-    // even when the next one takes over at once.
+    const AnimTransition* tr = nextTransition();
+    // A state that ends here shows its end even when the next one takes over at once; one
+    // left by a trigger or a bool does not move again (its pose could hide its own object).
+    if (!tr || tr->when == AnimTransition::When::End) apply();
+    if (!tr) return;
+    if (tr->when == AnimTransition::When::Trigger) triggers_.erase(tr->parameter);
+    enter(*active_->find(tr->to));
     apply();
-    if (takeTransition()) apply();
 }
 
 }  // namespace engine

@@ -50,7 +50,7 @@ class Animator : public Component {
     };
     const AnimState* current() const;
     void enter(const AnimState& s);
-    bool takeTransition();
+    const AnimTransition* nextTransition();
     void apply();
     void warnOnce(const std::string& key, const std::string& text);
     void record(const char* action, std::string_view name, const bool* value = nullptr);

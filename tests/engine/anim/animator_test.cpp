@@ -1,5 +1,6 @@
 #include "engine/anim/animator.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -220,6 +221,34 @@ TEST(Animator, PlayedStatesFadeGraphicsAndShowChildren) {
     EXPECT_TRUE(d.warnings().empty());
 }
 
+TEST(Animator, ADialogThatHidItselfShowsAgainWhenActivatedAndTriggered) {
+    SceneDriver d(false);
+    auto c = std::make_shared<AnimatorController>();
+    c->states = {
+        {"Idle", 0, false, {}},
+        {"On",
+         0,
+         false,
+         {AnimTrack::tween(AnimProperty::LocalScale, Vec3{0.8f, 0.8f, 1}, Vec3{1, 1, 1}, 0.3f)}},
+        {"Off", 0, false, {AnimTrack::setActive(false, 0.2f)}},  // hides its own object
+    };
+    c->transitions = {AnimTransition::onTrigger("On", "On"),
+                      AnimTransition::onTrigger("Off", "Off")};
+    Animator* a = animated(d, "Dialog", c);
+    a->setTrigger("Off");
+    d.wait(0.5);
+    EXPECT_FALSE(a->gameObject().activeSelf());
+    EXPECT_EQ(a->currentState(), "Off");
+
+    // Shown again: the ended "Off" must not hide it once more before "On" takes over.
+    a->gameObject().setActive(true);
+    a->setTrigger("On");
+    d.frames(1);
+    EXPECT_TRUE(a->gameObject().activeSelf());
+    EXPECT_EQ(a->currentState(), "On");
+    EXPECT_FLOAT_EQ(scaleOf(a), 0.8f);
+}
+
 TEST(Animator, ADisabledAnimatorTakesCallsButDoesNotMove) {
     SceneDriver d(false);
     Animator* a = animated(d, "Dialog", dialogController());
@@ -268,11 +297,11 @@ TEST(Animator, BadControllerDataWarnsOnceAndNeverCrashes) {
     d.frames(2);
     EXPECT_TRUE(bare->currentState().empty());
 
-    EXPECT_EQ(
+    EXPECT_THAT(
         d.warnings(),
-        (std::vector<std::string>{
+        testing::UnorderedElementsAre(
             "Animator on 'Odd' has no state 'NoSuchState'",
             "Animator on 'Odd': state 'Odd' animates 'Missing/Child', which is not below it",
             "Animator on 'Odd': 'Panel' has no picture or text to colour",
-            "Animator on 'Odd' has no state 'Nowhere'", "Animator on 'Bare' has no controller"}));
+            "Animator on 'Odd' has no state 'Nowhere'", "Animator on 'Bare' has no controller"));
 }
