@@ -68,15 +68,29 @@ TEST(CommandLine, PrintsJsonLinesWithTimeAndType) {
         EXPECT_TRUE(l.contains("t") && l["t"].is_number());
         EXPECT_TRUE(l.contains("type") && l["type"].is_string());
     }
-    EXPECT_EQ(r.lines[0]["type"], "log");
-    EXPECT_EQ(r.lines[0]["level"], "warning");
-    EXPECT_NE(r.lines[0]["text"].get<std::string>().find("Nowhere"), std::string::npos);
-    EXPECT_NE(r.lines[1]["text"].get<std::string>().find("Missing"), std::string::npos);
-    EXPECT_NEAR(r.lines[1]["t"].get<double>(), 0.5, 0.02);
-    EXPECT_EQ(r.lines[2]["type"], "prefs");
-    EXPECT_TRUE(r.lines[2]["values"].is_object());
-    EXPECT_EQ(r.lines[3]["type"], "tree");
-    EXPECT_TRUE(r.lines[3]["objects"].is_array());
+    // The lines of interest in their order; others (asset warnings) may stand between.
+    auto at = [&](auto pred) {
+        for (std::size_t i = 0; i < r.lines.size(); ++i)
+            if (pred(r.lines[i])) return static_cast<int>(i);
+        return -1;
+    };
+    auto warns = [](const char* what) {
+        return [what](const nlohmann::json& l) {
+            return l["type"] == "log" && l["level"] == "warning" &&
+                   l["text"].get<std::string>().find(what) != std::string::npos;
+        };
+    };
+    const int unknown = at(warns("Nowhere"));
+    const int missing = at(warns("Missing"));
+    const int prefs = at([](const nlohmann::json& l) { return l["type"] == "prefs"; });
+    const int tree = at([](const nlohmann::json& l) { return l["type"] == "tree"; });
+    ASSERT_GE(unknown, 0);
+    EXPECT_GT(missing, unknown);
+    EXPECT_NEAR(r.lines[missing]["t"].get<double>(), 0.5, 0.02);
+    EXPECT_GT(prefs, missing);
+    EXPECT_TRUE(r.lines[prefs]["values"].is_object());
+    EXPECT_GT(tree, prefs);
+    EXPECT_TRUE(r.lines[tree]["objects"].is_array());
 }
 
 TEST(CommandLine, BadOptionsAreRefused) {
