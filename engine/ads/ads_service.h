@@ -21,6 +21,8 @@ namespace engine::ads {
 // A shown interstitial covers the screen: a press and release on its close button closes it
 // (read from Input each frame, or handed in by handleTap), and while it shows the UI should
 // take no pointer input (blocksPointer). A shown banner takes the strip at the bottom.
+// Handles (BannerView, InterstitialAd) are made by their create() and belong to whoever holds
+// them; the service only watches them. They must not be used after their engine is gone.
 class AdsService : public Service {
   public:
     explicit AdsService(Engine& engine);
