@@ -11,7 +11,10 @@ void defineLogo(engine::SceneRegistry& scenes) {
         addPersistentObjects(e);
         engine::GameObject* canvas = widgets::canvas(e, "Canvas");
         widgets::background(e, canvas, "bg_sky");
-        widgets::image(e, canvas, "LogoPicture", "logo", {0, 40}, {520, 520});
+        widgets::image(e, canvas, "LogoPicture", "logo", {0, 70}, {440, 440});
+        widgets::text(e, canvas, "Title", "Lumora", {0, -230}, {900, 140}, 120,
+                      widgets::palette::navy)
+            ->setFont("Andika-Bold");
         auto* logo = e.createObject("Logo")->addComponent<lumora::Logo>();
         logo->nextSceneName = "Menu";
         logo->sleepTime = 5.0f;
