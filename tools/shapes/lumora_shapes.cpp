@@ -10,6 +10,10 @@
 //       one shape at full size (600 x 600) over a 50 px grid, for drawing the data.
 //   lumora_shapes glyph TITLE OUT.png AMIRI.ttf ANDIKA.ttf
 //       the glyph alone over the grid, placed as the sheet places it.
+//   lumora_shapes sprites SHAPES_DIR OUT_DIR ANDIKA.ttf
+//       the pictures the templates show, at twice their size: for every stroke its fill
+//       (white, tinted with the pencil colour) and its track (white, the full band), the order
+//       markers 1 to 9 and the direction arrow.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -28,6 +32,7 @@
 #include "engine/core/math.h"
 #include "engine/core/recorder.h"
 #include "game/tracing/play/shape_definition.h"
+#include "game/tracing/play/shape_template.h"
 
 namespace {
 
@@ -134,8 +139,9 @@ struct Canvas {
 // A place on the canvas for the shape box: canvas pixel of box point (x, y).
 struct View {
     float ox, oy, scale;
-    Vec2 toCanvas(Vec2 p) const { return {ox + p.x * scale, oy + (kBox - p.y) * scale}; }
-    Vec2 toBox(float cx, float cy) const { return {(cx - ox) / scale, kBox - (cy - oy) / scale}; }
+    float height = kBox;  // of the drawn space, whose y runs up
+    Vec2 toCanvas(Vec2 p) const { return {ox + p.x * scale, oy + (height - p.y) * scale}; }
+    Vec2 toBox(float cx, float cy) const { return {(cx - ox) / scale, height - (cy - oy) / scale}; }
 };
 
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
@@ -372,10 +378,116 @@ bool savePng(const Canvas& c, const std::string& path) {
     return ok;
 }
 
+// A canvas of transparent pixels, for sprites.
+Canvas clearCanvas(int w, int h) {
+    Canvas c(w, h);
+    for (auto& p : c.px) p = Rgba{1, 1, 1, 0};
+    return c;
+}
+
+bool savePngAlpha(const Canvas& c, const std::string& path) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    SDL_LockSurface(s);
+    for (int y = 0; y < c.h; ++y) {
+        auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < c.w; ++x) {
+            const Rgba& p = c.px[static_cast<size_t>(y * c.w + x)];
+            row[x * 4 + 0] = static_cast<Uint8>(std::lround(255 * p.r));
+            row[x * 4 + 1] = static_cast<Uint8>(std::lround(255 * p.g));
+            row[x * 4 + 2] = static_cast<Uint8>(std::lround(255 * p.b));
+            row[x * 4 + 3] = static_cast<Uint8>(std::lround(255 * p.a));
+        }
+    }
+    SDL_UnlockSurface(s);
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+constexpr float kSpriteScale = 2;  // pixels per unit of the drawn size
+
+// One stroke in the frame of its fill image, whose rectangle is `size` with its centre at the
+// origin of that frame.
+void drawStrokeSprite(Canvas& c, const StrokeDefinition& s, Vec2 size, float half) {
+    const View v{0, 0, kSpriteScale, size.y};
+    StrokeDefinition local = s;
+    const Vec2 mid{size.x / 2, size.y / 2};
+    switch (s.fill) {
+        case Fill::Linear:
+            local.from = {mid.x, size.y - s.width / 2};
+            local.to = {mid.x, s.width / 2};
+            break;
+        case Fill::Radial:
+            local.centre = mid;
+            local.startAngle = s.startAngle - lumora::ShapeTemplate::FillRotation(s);
+            break;
+        case Fill::Point:
+            local.at = mid;
+            break;
+    }
+    fillStroke(c, v, local, half, kWhite);
+}
+
+int writeSprites(const std::string& shapesDir, const std::string& outDir, TTF_Font* digits,
+                 engine::Log& log) {
+    std::filesystem::create_directories(outDir);
+    int written = 0;
+    auto save = [&](const Canvas& c, const std::string& name) {
+        if (!savePngAlpha(c, outDir + "/" + name + ".png")) {
+            std::cerr << "cannot write " << name << ".png: " << IMG_GetError() << "\n";
+            return false;
+        }
+        ++written;
+        return true;
+    };
+    for (const char* prefix : {"huruf_", "angka_"})
+        for (const auto& shape : ShapeDefinition::LoadAll(shapesDir, prefix, log))
+            for (std::size_t k = 0; k < shape.strokes.size(); ++k) {
+                const auto& s = shape.strokes[k];
+                const Vec2 size = lumora::ShapeTemplate::StrokeSize(s);
+                const int w = static_cast<int>(std::ceil(size.x * kSpriteScale));
+                const int h = static_cast<int>(std::ceil(size.y * kSpriteScale));
+                Canvas fill = clearCanvas(w, h), track = clearCanvas(w, h);
+                drawStrokeSprite(fill, s, size, s.HalfWidth() - lumora::ShapeTemplate::kRimWidth);
+                drawStrokeSprite(track, s, size, s.HalfWidth());
+                if (!save(fill, lumora::ShapeTemplate::FillSprite(shape, k)) ||
+                    !save(track, lumora::ShapeTemplate::TrackSprite(shape, k)))
+                    return 1;
+            }
+    // The order markers: a white disc with a navy ring and the number.
+    const float m = lumora::ShapeTemplate::kMarkerSize;
+    for (int n = 1; n <= static_cast<int>(ShapeDefinition::kMaxStrokes); ++n) {
+        const int px = static_cast<int>(m * kSpriteScale);
+        Canvas c = clearCanvas(px, px);
+        const View v{0, 0, kSpriteScale, m};
+        fillDisc(c, v, {m / 2, m / 2}, m / 2 - 0.5f, kNavy);
+        fillDisc(c, v, {m / 2, m / 2}, m / 2 - 4.5f, kWhite);
+        drawText(c, digits, std::to_string(n), px / 2, px / 2 + 1, kNavy);
+        if (!save(c, lumora::ShapeTemplate::MarkerSprite(n))) return 1;
+    }
+    // The arrow: a navy chevron pointing down, with a white edge.
+    {
+        const float a = lumora::ShapeTemplate::kArrowSize;
+        const int px = static_cast<int>(a * kSpriteScale);
+        Canvas c = clearCanvas(px, px);
+        const View v{0, 0, kSpriteScale, a};
+        const Vec2 tip{a / 2, a * 0.2f}, l{a * 0.15f, a * 0.7f}, r{a * 0.85f, a * 0.7f};
+        for (auto [half, colour] : {std::pair{5.5f, kWhite}, std::pair{3.5f, kNavy}}) {
+            fillLine(c, v, l, tip, half, colour);
+            fillLine(c, v, r, tip, half, colour);
+        }
+        if (!save(c, lumora::ShapeTemplate::kArrowSprite)) return 1;
+    }
+    std::cout << written << " sprites written to " << outDir << "\n";
+    return 0;
+}
+
 int usage() {
     std::cerr << "usage: lumora_shapes sheet SHAPES_DIR PREFIX OUT.png AMIRI.ttf ANDIKA.ttf\n"
                  "       lumora_shapes one SHAPE.json OUT.png AMIRI.ttf ANDIKA.ttf\n"
-                 "       lumora_shapes glyph TITLE OUT.png AMIRI.ttf ANDIKA.ttf\n";
+                 "       lumora_shapes glyph TITLE OUT.png AMIRI.ttf ANDIKA.ttf\n"
+                 "       lumora_shapes sprites SHAPES_DIR OUT_DIR ANDIKA.ttf\n";
     return 2;
 }
 
@@ -392,6 +504,24 @@ struct Fonts {
 int run(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string mode = argv[1];
+    if (mode == "sprites") {
+        if (argc != 5) return usage();
+        TTF_Font* digits = TTF_OpenFont(argv[4], static_cast<int>(30 * kSpriteScale));
+        if (!digits) {
+            std::cerr << "cannot open " << argv[4] << ": " << TTF_GetError() << "\n";
+            return 1;
+        }
+        engine::Recorder recorder;
+        engine::Log log(recorder);
+        int status = 0;
+        recorder.setListener([&status](const engine::RecordedEvent& e) {
+            std::cerr << e.str("level") << ": " << e.str("text") << "\n";
+            status = 1;
+        });
+        const int rc = writeSprites(argv[2], argv[3], digits, log);
+        TTF_CloseFont(digits);
+        return rc != 0 ? rc : status;
+    }
     const int fontArg = mode == "sheet" ? 5 : 4;
     if (argc != fontArg + 2) return usage();
     const std::string amiri = argv[fontArg], andika = argv[fontArg + 1];

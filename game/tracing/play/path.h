@@ -1,11 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
 
 namespace engine {
-class Collider;
 class GameObject;
+namespace ui {
 class Image;
+}
 }  // namespace engine
 
 namespace lumora::TracingPackage {
@@ -36,7 +39,7 @@ class Path : public engine::Component {
     void DisableStartCollider();
 
     // The image of the direct child tagged "Fill", if any.
-    engine::Image* FillImage() const;
+    engine::ui::Image* FillImage() const;
 
   private:
     engine::Routine AutoFillRoutine();

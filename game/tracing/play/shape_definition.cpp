@@ -286,6 +286,8 @@ std::optional<ShapeDefinition> ShapeDefinition::FromJson(const nlohmann::json& j
         const auto& strokes = member(j, "strokes", "strokes");
         if (!strokes.is_array()) throw FieldError{"strokes", "not a list"};
         if (strokes.empty()) throw FieldError{"strokes", "no strokes to trace"};
+        if (strokes.size() > kMaxStrokes)
+            throw FieldError{"strokes", "more than " + std::to_string(kMaxStrokes) + " strokes"};
         for (std::size_t k = 0; k < strokes.size(); ++k)
             d.strokes.push_back(
                 readStroke(strokes[k], "strokes[" + std::to_string(k) + "]", width));

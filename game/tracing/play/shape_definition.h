@@ -76,6 +76,8 @@ struct ShapeDefinition {
     static constexpr float kDefaultWidth = 64;
     // How far beyond a band's edge a finger may stray while tracing it.
     static constexpr float kTraceMargin = 36;
+    // The order markers are numbered 1 to 9.
+    static constexpr std::size_t kMaxStrokes = 9;
 
     std::string file;   // file name, for messages
     std::string title;  // the root object's name; never contains "-"

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.h"
+#include "game/tracing/play/shapes_manager.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace lumora {
+
+// The stored tracing progress of every shape: stars, lock and the colour of each traced stroke,
+// under keys of the writing kind in Root (letters and numbers never mix). Every save writes the
+// store to disk before it returns.
+struct DataManager {
+    using StarsNumber = ShapesManager::Shape::StarsNumber;
+
+    static void SaveShapeStars(engine::Engine& engine, int ID, StarsNumber stars);
+    // ZERO when absent or not 1 to 3.
+    static StarsNumber GetShapeStars(engine::Engine& engine, int ID);
+    static void SaveShapePathColor(engine::Engine& engine, int ID, int from, int to,
+                                   engine::Color color);
+    // White when absent.
+    static engine::Color GetShapePathColor(engine::Engine& engine, int ID, int from, int to);
+    // Locked when absent; unlocked unless the stored value is 1.
+    static bool IsShapeLocked(engine::Engine& engine, int ID);
+    static void SaveShapeLockedStatus(engine::Engine& engine, int ID, bool isLocked);
+
+    static std::string GetStarsStrKey(engine::Engine& engine, int ID);
+    static std::string GetLockedStrKey(engine::Engine& engine, int ID);
+    static std::string GetPathStrKey(engine::Engine& engine, int shapeID, int from, int to);
+
+    // Empties the whole store, the app's own keys included.
+    static void ResetGame(engine::Engine& engine);
+
+    // "r,g,b,a": each component in the shortest form of at most seven significant digits, with
+    // a point as decimal separator whatever the locale (1 is "1", one half "0.5").
+    static std::string ColorToString(engine::Color color);
+};
+
+}  // namespace lumora

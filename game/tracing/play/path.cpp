@@ -1,0 +1,83 @@
+#include "game/tracing/play/path.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/ui/graphic.h"
+#include "game/tracing/play/common_util.h"
+
+namespace lumora::TracingPackage {
+
+namespace {
+constexpr float kFillStep = 0.02f;
+constexpr double kAutoFillWait = 0.001;
+constexpr double kReleaseWait = 0.005;
+constexpr engine::Color kMarkerOn{1, 1, 1, 1};
+constexpr engine::Color kMarkerOff{1, 1, 1, 0.3f};
+}  // namespace
+
+engine::ui::Image* Path::FillImage() const {
+    engine::GameObject* fill = CommonUtil::FindChildByTag(&gameObject(), "Fill");
+    return fill ? fill->getComponent<engine::ui::Image>() : nullptr;
+}
+
+std::vector<engine::GameObject*> Path::NumberMarkers() const {
+    return CommonUtil::FindChildrenByTag(gameObject().findChild("Numbers"), "Number");
+}
+
+void Path::AutoFill() {
+    startCoroutine(AutoFillRoutine());
+}
+
+engine::Routine Path::AutoFillRoutine() {
+    engine::Ref<engine::ui::Image> image = FillImage();
+    while (image && image->fillAmount() < 1) {
+        image->setFillAmount(image->fillAmount() + kFillStep);
+        co_await engine::wait::seconds(kAutoFillWait);
+    }
+}
+
+void Path::Reset() {
+    SetNumbersVisibility(true);
+    completed = false;
+    startCoroutine(ReleaseRoutine());
+}
+
+engine::Routine Path::ReleaseRoutine() {
+    engine::Ref<engine::ui::Image> image = FillImage();
+    while (image && image->fillAmount() > 0) {
+        image->setFillAmount(image->fillAmount() - kFillStep);
+        co_await engine::wait::seconds(kReleaseWait);
+    }
+}
+
+void Path::SetNumbersStatus(bool status) {
+    for (engine::GameObject* marker : NumberMarkers()) {
+        // Once per marker: a stroke without markers keeps its start area as it is.
+        SetStartColliderEnabled(status);
+        if (auto* animator = marker->getComponent<engine::Animator>())
+            animator->setBool("Select", status);
+        if (auto* image = marker->getComponent<engine::ui::Image>())
+            image->setColor(status ? kMarkerOn : kMarkerOff);
+    }
+}
+
+void Path::SetNumbersVisibility(bool visible) {
+    for (engine::GameObject* marker : NumberMarkers()) marker->setActive(visible);
+}
+
+void Path::EnableStartCollider() {
+    SetStartColliderEnabled(true);
+}
+
+void Path::DisableStartCollider() {
+    SetStartColliderEnabled(false);
+}
+
+void Path::SetStartColliderEnabled(bool enabled) {
+    engine::GameObject* start = gameObject().findChild("Start");
+    if (!start) return;
+    if (auto* collider = start->getComponent<engine::Collider2D>()) collider->setEnabled(enabled);
+}
+
+}  // namespace lumora::TracingPackage

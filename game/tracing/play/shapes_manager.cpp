@@ -1,0 +1,38 @@
+#include "game/tracing/play/shapes_manager.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "game/core/root.h"
+
+namespace lumora {
+
+int ShapesManager::Shape::selectedShapeID = 0;
+engine::Ref<ShapesManager> ShapesManager::instance;
+
+void ShapesManager::awake() {
+    if (instance) {
+        // Root keeps the registered catalogue's object, so the menus can still destroy it.
+        engine().destroy(&gameObject());
+        return;
+    }
+    if (Root::instance)
+        Root::instance->shapeManager = &gameObject();
+    else
+        engine().log().warning("ShapesManager woke without a Root to keep its object");
+    instance = this;
+    lastSelectedGroup = 0;
+    engine().dontDestroyOnLoad(&gameObject());
+}
+
+ShapesManager::Shape* ShapesManager::GetCurrentShape() {
+    const int id = Shape::selectedShapeID;
+    if (id < 0 || id >= static_cast<int>(shapes.size())) {
+        engine().log().warning("No shape " + std::to_string(id) + " in a catalogue of " +
+                               std::to_string(shapes.size()));
+        return nullptr;
+    }
+    return &shapes[static_cast<std::size_t>(id)];
+}
+
+}  // namespace lumora
