@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/render_test_scene.h"
 #include "app/script.h"
 #include "engine/app/settings.h"
 #include "engine/backends/headless/headless_backend.h"
@@ -157,6 +158,7 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
         eng.setPreferences(engine::Preferences::open(options.prefsPath, eng.log()));
     eng.backend().attach(eng);
     layouts::setupGame(eng);
+    defineRenderTestScene(eng);
     eng.bootScene(options.scene);
 
     auto& input = eng.service<engine::Input>();

@@ -24,10 +24,18 @@ Vec2 onBorder(float angle) {
 
 }  // namespace
 
+// Two triangles sharing the top-left to bottom-right diagonal, the first corner at the top
+// left: SDL's software renderer turns such a pair into one plain copy, where another order
+// reads as a mirrored copy (drawn upside down, and reading past the texture's last row).
+std::vector<FillGeometry::Vertex> FillGeometry::box(Rect rect, Rect uv, float u0, float v0,
+                                                    float u1, float v1) {
+    const Vertex tl = at(rect, uv, u0, v1), tr = at(rect, uv, u1, v1), br = at(rect, uv, u1, v0),
+                 bl = at(rect, uv, u0, v0);
+    return {tl, tr, br, tl, br, bl};
+}
+
 std::vector<FillGeometry::Vertex> FillGeometry::quad(Rect rect, Rect uv) {
-    const Vertex a = at(rect, uv, 0, 0), b = at(rect, uv, 1, 0), c = at(rect, uv, 1, 1),
-                 d = at(rect, uv, 0, 1);
-    return {a, b, c, a, c, d};
+    return box(rect, uv, 0, 0, 1, 1);
 }
 
 std::vector<FillGeometry::Vertex> FillGeometry::filled(Rect rect, Rect uv, const Fill& fill) {
@@ -37,16 +45,12 @@ std::vector<FillGeometry::Vertex> FillGeometry::filled(Rect rect, Rect uv, const
 
     switch (fill.method) {
         case Method::Horizontal: {
-            const float u0 = fill.origin == 1 ? 1 - amount : 0, u1 = u0 + amount;
-            const Vertex a = at(rect, uv, u0, 0), b = at(rect, uv, u1, 0), c = at(rect, uv, u1, 1),
-                         d = at(rect, uv, u0, 1);
-            return {a, b, c, a, c, d};
+            const float u0 = fill.origin == 1 ? 1 - amount : 0;
+            return box(rect, uv, u0, 0, u0 + amount, 1);
         }
         case Method::Vertical: {
-            const float v0 = fill.origin == 1 ? 1 - amount : 0, v1 = v0 + amount;
-            const Vertex a = at(rect, uv, 0, v0), b = at(rect, uv, 1, v0), c = at(rect, uv, 1, v1),
-                         d = at(rect, uv, 0, v1);
-            return {a, b, c, a, c, d};
+            const float v0 = fill.origin == 1 ? 1 - amount : 0;
+            return box(rect, uv, 0, v0, 1, v0 + amount);
         }
         case Method::Radial360:
             break;

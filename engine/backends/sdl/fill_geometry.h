@@ -29,6 +29,10 @@ class FillGeometry {
     // An amount of 0 (or NaN) gives nothing and 1 the whole rectangle; a radial fill is a fan
     // around the centre whose outer edge follows the rectangle's border.
     static std::vector<Vertex> filled(Rect rect, Rect uv, const Fill& fill);
+
+  private:
+    // The part [u0, u1] × [v0, v1] of the rectangle (in 0..1 of its width and height).
+    static std::vector<Vertex> box(Rect rect, Rect uv, float u0, float v0, float u1, float v1);
 };
 
 }  // namespace engine

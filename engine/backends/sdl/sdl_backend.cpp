@@ -5,11 +5,14 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_service.h"
+#include "engine/backends/sdl/sdl_audio_device.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/backends/sdl/sdl_sprite_cache.h"
 #include "engine/backends/sdl/sdl_text_cache.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/ui/sprite_catalog.h"
 
 namespace engine {
 
@@ -81,6 +84,17 @@ void SdlBackend::attach(Engine& engine) {
     engine_ = &engine;
     sprites_->setLog(&engine.log());
     texts_->setLog(&engine.log());
+    // Sprites nobody registered are looked up in the asset folders, so images know their
+    // native size and whether they exist; the catalog warns about missing ones.
+    engine.service<ui::SpriteCatalog>().setResolver(
+        [sprites = sprites_.get()](const std::string& name) -> std::optional<Vec2> {
+            Vec2 size;
+            if (sprites->probe(name, size)) return size;
+            return std::nullopt;
+        });
+    if (config_.audio)
+        engine.service<AudioService>().setDevice(
+            std::make_unique<SdlAudioDevice>(engine.log(), config_.assets));
     syncSize(engine);
 }
 

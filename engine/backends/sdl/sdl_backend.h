@@ -25,6 +25,8 @@ struct SdlBackendConfig {
     bool keepLastFrame = false;
     // False for runs that end with their script (screenshots).
     bool interactive = true;
+    // Sound through SDL2_mixer; off, the engine's silent device keeps recording sounds.
+    bool audio = true;
     // Sky blue, behind anything a screen does not cover.
     Color clear{0.55f, 0.82f, 0.96f, 1.0f};
 };

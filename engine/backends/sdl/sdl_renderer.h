@@ -10,6 +10,10 @@
 namespace engine {
 
 class Engine;
+namespace ui {
+class Image;
+class Text;
+}  // namespace ui
 class SdlSpriteCache;
 class SdlTextCache;
 
@@ -37,6 +41,9 @@ class SdlRenderer {
     SdlSpriteCache& sprites() { return sprites_; }
     SdlTextCache& texts() { return texts_; }
     Vec2 screenPixels() const { return screen_; }
+
+    void image(const ui::Image& img, const Affine2& world, Rect rect);
+    void text(const ui::Text& txt, const Affine2& world, Rect rect);
 
   private:
     void flush();

@@ -48,35 +48,36 @@ SdlSpriteCache::~SdlSpriteCache() {
             if (r.texture) SDL_DestroyTexture(r.texture);
 }
 
-void SdlSpriteCache::warnOnce(const std::string& name, const std::string& text) {
-    Entry& e = entries_[name];
+void SdlSpriteCache::warnOnce(Entry& e, const std::string& text, bool quiet) {
     if (e.missing) return;
     e.missing = true;
-    if (log_) log_->warning(text);
+    if (log_ && !quiet) log_->warning(text);
 }
 
-SdlSpriteCache::Entry& SdlSpriteCache::entry(const std::string& name) {
+SdlSpriteCache::Entry& SdlSpriteCache::entry(const std::string& name, bool quiet) {
     auto it = entries_.find(name);
     if (it != entries_.end()) return it->second;
     Entry& e = entries_[name];
-    if (std::filesystem::path png =
-            paths_.find({"sprites/" + name + ".png", "art/" + name + ".png"});
+    const std::string what = "Sprite \"" + name + "\"";
+    if (auto png = paths_.find({"sprites/" + name + ".png", "art/" + name + ".png"});
         !png.empty()) {
         e.file = png;
         if (!loadBitmap(e, name))
-            warnOnce(name, "Sprite \"" + name + "\" could not be read from " + png.string() +
-                               "; it is drawn as nothing");
+            warnOnce(e,
+                     what + " could not be read from " + png.string() + "; it is drawn as nothing",
+                     quiet);
         return e;
     }
-    if (std::filesystem::path svg =
-            paths_.find({"art/" + name + ".svg", "sprites/" + name + ".svg"});
+    if (auto svg = paths_.find({"art/" + name + ".svg", "sprites/" + name + ".svg"});
         !svg.empty()) {
         e.file = svg;
         e.vector = true;
         SDL_Surface* s = IMG_Load(svg.string().c_str());
         if (!s) {
-            warnOnce(name, "Sprite \"" + name + "\" could not be read from " + svg.string() + " (" +
-                               IMG_GetError() + "); it is drawn as nothing");
+            warnOnce(e,
+                     what + " could not be read from " + svg.string() + " (" + IMG_GetError() +
+                         "); it is drawn as nothing",
+                     quiet);
             return e;
         }
         e.naturalW = s->w;
@@ -84,8 +85,8 @@ SdlSpriteCache::Entry& SdlSpriteCache::entry(const std::string& name) {
         SDL_FreeSurface(s);
         return e;
     }
-    warnOnce(name, "Sprite \"" + name + "\" was not found in " + paths_.describe() +
-                       "; it is drawn as nothing");
+    warnOnce(e, what + " was not found in " + paths_.describe() + "; it is drawn as nothing",
+             quiet);
     return e;
 }
 
@@ -115,8 +116,8 @@ SdlSpriteCache::Raster* SdlSpriteCache::rasterise(Entry& e, const std::string& n
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!s) {
-        warnOnce(name, "Sprite \"" + name + "\" could not be drawn from " + e.file.string() +
-                           "; it is drawn as nothing");
+        warnOnce(e, "Sprite \"" + name + "\" could not be drawn from " + e.file.string() +
+                        "; it is drawn as nothing");
         return nullptr;
     }
     Raster r;
@@ -145,6 +146,14 @@ SdlSpriteCache::Texture SdlSpriteCache::get(const std::string& name, Vec2 drawnP
     if (!r) return {};
     r->lastUsed = frame_;
     return {r->texture, r->width, r->height};
+}
+
+bool SdlSpriteCache::probe(const std::string& name, Vec2& size) {
+    if (name.empty()) return false;
+    Entry& e = entry(name, true);
+    if (e.missing) return false;
+    size = {static_cast<float>(e.naturalW), static_cast<float>(e.naturalH)};
+    return true;
 }
 
 Vec2 SdlSpriteCache::naturalSize(const std::string& name) {

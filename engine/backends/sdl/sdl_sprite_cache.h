@@ -37,6 +37,9 @@ class SdlSpriteCache {
     Texture get(const std::string& name, Vec2 drawnPixels = {});
     // The sprite's own size in pixels ({0, 0} when missing).
     Vec2 naturalSize(const std::string& name);
+    // Whether the sprite can be had, and its size, without a warning: for the UI's sprite
+    // catalog, which warns about missing names itself (so this cache keeps quiet about them).
+    bool probe(const std::string& name, Vec2& size);
     // Registers a picture made in code under a name (the surface is copied).
     void add(const std::string& name, SDL_Surface* surface);
     // Frees rasterisations that were not drawn for a while.
@@ -56,10 +59,10 @@ class SdlSpriteCache {
         std::map<int, Raster> rasters;  // by size step; a bitmap has one, at step 0
     };
 
-    Entry& entry(const std::string& name);
+    Entry& entry(const std::string& name, bool quiet = false);
     bool loadBitmap(Entry& e, const std::string& name);
     Raster* rasterise(Entry& e, const std::string& name, int step);
-    void warnOnce(const std::string& name, const std::string& text);
+    void warnOnce(Entry& e, const std::string& text, bool quiet = false);
 
     SDL_Renderer* renderer_;
     AssetPaths paths_;

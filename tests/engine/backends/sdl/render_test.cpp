@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/backends/sdl/sdl_sprite_cache.h"
+#include "engine/core/engine.h"
+#include "engine/ui/ui.h"
+#include "tests/engine/backends/sdl/sdl_test_env.h"
+#include "tests/support/scene_driver.h"
+
+// These checks run the real backend with SDL's window-less video driver, whose renderer is
+// SDL's software one; the expected pixels are those of the software renderer.
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+namespace ui = engine::ui;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Writes a square PNG: a white ring (inner radius 0.3, outer 0.5 of the side) on transparency.
+void writeRing(const std::string& file, int side) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(s, nullptr);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float dx = (x + 0.5f) / side - 0.5f, dy = (y + 0.5f) / side - 0.5f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const bool on = d >= 0.3f && d <= 0.5f;
+            px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, on ? 255 : 0);
+        }
+    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+struct RenderTest : ::testing::Test {
+    static constexpr int kW = 640, kH = 360;
+
+    void SetUp() override {
+        std::filesystem::create_directories(dir.path() / "sprites");
+        sdl_testing::useDummyDrivers();
+        auto b = sdl_testing::softwareBackend(kW, kH, engine::AssetPaths({dir.path()}));
+        ASSERT_TRUE(b) << SDL_GetError();
+        backend = b.get();
+        eng = std::make_unique<engine::Engine>(std::move(b));
+        eng->setScreenSize({kW, kH});
+        eng->backend().attach(*eng);
+        ui::installUi(*eng);
+        canvas = ui::createCanvas(*eng, "Canvas");
+        ui::rectOf(canvas);
+        // The canvas is made for 1280 × 720, so on this 640 × 360 window one unit is half a
+        // pixel; everything below is placed in reference units.
+        auto* bg = ui::createUiObject(*eng, "Background", canvas);
+        ui::rectOf(bg)->setAnchors({0, 0}, {1, 1});
+        ui::rectOf(bg)->setSizeDelta({0, 0});
+        bg->addComponent<ui::Image>()->setColor({0, 0, 0, 1});
+    }
+
+    // An image centred at a reference-layout point.
+    ui::Image* image(const std::string& name, Vec2 centre, Vec2 size, const std::string& sprite,
+                     Color c) {
+        GameObject* g = ui::createUiObject(*eng, name, canvas);
+        auto* r = ui::rectOf(g);
+        r->setAnchors({0, 0}, {0, 0});
+        r->setAnchoredPosition(centre);
+        r->setSizeDelta(size);
+        auto* img = g->addComponent<ui::Image>();
+        img->setSprite(sprite);
+        img->setColor(c);
+        return img;
+    }
+
+    void frame() { eng->step(1.0 / 60.0); }
+
+    // The presented pixel at screen coordinates (origin bottom left, y up).
+    Rgb at(int x, int y) const {
+        const auto& f = backend->lastFrame();
+        const int row = backend->lastFrameHeight() - 1 - y;
+        const std::size_t i = (static_cast<std::size_t>(row) * backend->lastFrameWidth() + x) * 3;
+        return {f[i], f[i + 1], f[i + 2]};
+    }
+
+    std::vector<std::string> warnings() const {
+        std::vector<std::string> out;
+        for (const auto& e : eng->recorder().ofType("log"))
+            if (e.str("level") == "warning") out.push_back(e.str("text"));
+        return out;
+    }
+
+    testing_support::TempDir dir;
+    engine::SdlBackend* backend = nullptr;
+    std::unique_ptr<engine::Engine> eng;
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(RenderTest, RadialFillAtAQuarterCoversOneQuarterOfItsRing) {
+    writeRing((dir.path() / "sprites" / "ring.png").string(), 200);
+    // Centre (320, 180) in reference units is (160, 90) in pixels; 200 units are 100 pixels.
+    auto* ring = image("Ring", {320, 180}, {200, 200}, "ring", {1, 0, 0, 1});
+    ring->setType(ui::ImageType::Filled);
+    ring->setFillMethod(ui::FillMethod::Radial360);
+    ring->setFillOrigin(0);  // from the bottom
+    ring->setFillClockwise(true);
+    ring->setFillAmount(0.25f);
+    frame();
+    ASSERT_EQ(backend->lastFrameWidth(), kW);
+
+    // Every pixel of the ring's band, by quarter: bottom-left (the first quarter clockwise
+    // from the bottom), top-left, top-right, bottom-right.
+    int red[4] = {}, all[4] = {};
+    const float cx = 160, cy = 90;
+    for (int y = 40; y < 140; ++y)
+        for (int x = 110; x < 210; ++x) {
+            const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            if (d < 33 || d > 47) continue;                        // clear of the ring's soft edges
+            if (std::fabs(dx) < 2 || std::fabs(dy) < 2) continue;  // and of the quarter borders
+            const int q = dx < 0 ? (dy < 0 ? 0 : 1) : (dy > 0 ? 2 : 3);
+            ++all[q];
+            const Rgb p = at(x, y);
+            if (p.r > 200 && p.g < 40 && p.b < 40) ++red[q];
+        }
+    EXPECT_EQ(red[0], all[0]) << "the first quarter clockwise from the bottom is filled";
+    EXPECT_EQ(red[1], 0);
+    EXPECT_EQ(red[2], 0);
+    EXPECT_EQ(red[3], 0);
+    // The ring's hole stays clear: the sprite's own transparency counts.
+    const Rgb hole = at(160 - 10, 90 - 10);
+    EXPECT_LT(hole.r, 40);
+}
+
+TEST_F(RenderTest, ATintedSpriteShowsItsTint) {
+    writeRing((dir.path() / "sprites" / "ring.png").string(), 64);
+    image("Tinted", {320, 180}, {200, 200}, "ring", {0.2f, 0.8f, 0.4f, 1});
+    frame();
+    // A point on the white ring shows the tint colour.
+    const Rgb p = at(160 - 40, 90);
+    EXPECT_NEAR(p.r, 51, 6);
+    EXPECT_NEAR(p.g, 204, 6);
+    EXPECT_NEAR(p.b, 102, 6);
+}
+
+TEST_F(RenderTest, HalfTransparentColourBlendsOverWhatIsBehind) {
+    image("White", {320, 180}, {200, 200}, "", {1, 1, 1, 1});
+    image("Veil", {320, 180}, {200, 200}, "", {0, 0, 1, 0.5f});
+    frame();
+    const Rgb p = at(160, 90);
+    EXPECT_NEAR(p.r, 128, 4);
+    EXPECT_NEAR(p.b, 255, 2);
+}
+
+TEST_F(RenderTest, ATextRendersInk) {
+    image("Paper", {640, 360}, {1280, 720}, "", {1, 1, 1, 1});
+    GameObject* g = ui::createUiObject(*eng, "Label", canvas);
+    ui::rectOf(g)->setAnchors({0, 0}, {0, 0});
+    ui::rectOf(g)->setAnchoredPosition({640, 360});
+    ui::rectOf(g)->setSizeDelta({800, 200});
+    auto* t = g->addComponent<ui::Text>();
+    t->setText("Lumora");
+    t->setFontSize(96);
+    t->setColor({0, 0, 0.5f, 1});
+    frame();
+    // The text's rectangle (in pixels 120..520 by 130..230) holds dark navy ink; the paper
+    // outside it stays white.
+    int ink = 0;
+    for (int y = 130; y < 230; ++y)
+        for (int x = 120; x < 520; ++x) {
+            const Rgb p = at(x, y);
+            if (p.r < 60 && p.g < 60 && p.b > 80) ++ink;
+        }
+    EXPECT_GT(ink, 500);
+    const Rgb outside = at(20, 20);
+    EXPECT_EQ(outside.r, 255);
+}
+
+TEST_F(RenderTest, AMissingSpriteDrawsNothingAndIsWarnedAboutOnce) {
+    image("Ghost", {320, 180}, {200, 200}, "no_such_sprite", {1, 1, 1, 1});
+    image("Ghost2", {960, 180}, {200, 200}, "no_such_sprite", {1, 1, 1, 1});
+    frame();
+    frame();
+    EXPECT_LT(at(160, 90).r, 10) << "drawn as nothing";
+    int mentions = 0;
+    for (const auto& w : warnings())
+        if (w.find("no_such_sprite") != std::string::npos) ++mentions;
+    EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(RenderTest, TheScreenshotIsTheLastFrame) {
+    image("Green", {640, 360}, {1280, 720}, "", {0, 1, 0, 1});
+    frame();
+    const std::string file = dir.file("shot.png");
+    std::string error;
+    ASSERT_TRUE(backend->saveScreenshot(file, error)) << error;
+    SDL_Surface* s = IMG_Load(file.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, kW);
+    EXPECT_EQ(s->h, kH);
+    Uint8 r, g, b;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+    const auto* p = static_cast<const Uint8*>(rgb->pixels) + (kH / 2) * rgb->pitch + (kW / 2) * 3;
+    r = p[0];
+    g = p[1];
+    b = p[2];
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(g, 255);
+    EXPECT_EQ(b, 0);
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
