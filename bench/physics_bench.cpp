@@ -7,6 +7,7 @@
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/polygon_collider_2d.h"
+#include "engine/ui/ui.h"
 #include "tests/support/scene_driver.h"
 
 namespace {
@@ -45,5 +46,39 @@ void BM_PhysicsPoint200(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(engine::Physics2D::raycast(d.engine(), p));
 }
 BENCHMARK(BM_PhysicsPoint200)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// As the tracing screen builds its shapes: UI objects under a canvas, each shape's trace area
+// one object carrying ten colliders with offsets.
+void BM_PhysicsPoint200Ui(benchmark::State& state) {
+    testing_support::SceneDriver d(false);
+    d.engine().scenes().define("B", [](engine::Engine& e) {
+        engine::GameObject* canvas = engine::ui::createCanvas(e);
+        for (int s = 0; s < 20; ++s) {
+            engine::GameObject* shape = engine::ui::createUiObject(e, "shape", canvas);
+            auto* rt = engine::ui::rectOf(shape);
+            rt->setAnchoredPosition({40.0f * s - 400, 0});
+            rt->setSizeDelta({400, 400});
+            engine::GameObject* area = engine::ui::createUiObject(e, "Collider", shape);
+            for (int k = 0; k < 10; ++k) {
+                const engine::Vec2 at{10.0f * k, 5.0f * k};
+                if (k % 2 == 0) {
+                    auto* c = area->addComponent<engine::CircleCollider2D>();
+                    c->radius = 25;
+                    c->offset = at;
+                } else {
+                    auto* p = area->addComponent<engine::PolygonCollider2D>();
+                    p->points = {{-30, -20}, {30, -20}, {30, 20}, {-30, 20}};
+                    p->offset = at;
+                }
+            }
+        }
+    });
+    d.boot("B");
+    d.frames(1);
+    const engine::Vec2 p{640 + 20, 360 + 10};
+    if (!engine::Physics2D::raycast(d.engine(), p)) state.SkipWithError("the point hits nothing");
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics2D::raycast(d.engine(), p));
+}
+BENCHMARK(BM_PhysicsPoint200Ui)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

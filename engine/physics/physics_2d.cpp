@@ -52,18 +52,24 @@ void Physics2D::remove(Collider2D* c) {
 std::vector<Collider2D*> Physics2D::hits(Vec2 point) const {
     std::vector<Collider2D*> out;
     if (!std::isfinite(point.x) || !std::isfinite(point.y)) return out;
-    // Siblings register one after another, so the parent's world matrix is mostly reused.
+    // Colliders of one object, and siblings, register one after another: their object's and
+    // their parent's world matrices are mostly reused from the collider before.
+    const Transform* lastObject = nullptr;
     const Transform* lastParent = nullptr;
-    Affine2 parentWorld;
+    Affine2 objectWorld, parentWorld;
     for (Collider2D* c : colliders_) {
         if (!c->isActiveAndEnabled()) continue;
         const Transform& t = c->transform();
-        const Transform* p = t.parent();
-        if (p != lastParent || !p) {
-            parentWorld = p ? p->worldMatrix() : Affine2{};
-            lastParent = p;
+        if (&t != lastObject) {
+            const Transform* p = t.parent();
+            if (p != lastParent || !p) {
+                parentWorld = p ? p->worldMatrix() : Affine2{};
+                lastParent = p;
+            }
+            objectWorld = parentWorld * t.localMatrix();
+            lastObject = &t;
         }
-        if (c->overlapPoint(point, parentWorld * t.localMatrix())) out.push_back(c);
+        if (c->overlapPoint(point, objectWorld)) out.push_back(c);
     }
     return out;
 }
