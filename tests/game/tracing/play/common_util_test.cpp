@@ -29,13 +29,14 @@ TEST(CommonUtil, BoolAndStarConversions) {
         EXPECT_EQ(CommonUtil::ShapeStarsNumberEnumToIntNumber(s), n);
         EXPECT_EQ(CommonUtil::IntNumberToShapeStarsNumberEnum(n), s);
     }
-    for (int v : {4, -1, 99}) EXPECT_EQ(CommonUtil::IntNumberToShapeStarsNumberEnum(v), Stars::ZERO);
+    for (int v : {4, -1, 99})
+        EXPECT_EQ(CommonUtil::IntNumberToShapeStarsNumberEnum(v), Stars::ZERO);
     EXPECT_EQ(CommonUtil::ShapeStarsNumberEnumToIntNumber(static_cast<Stars>(7)), -1);
 }
 
 TEST(CommonUtil, IntToStringPadsNineAndLess) {
-    const std::pair<int, const char*> cases[] = {
-        {0, "00"}, {7, "07"}, {9, "09"}, {10, "10"}, {12, "12"}, {-5, "0-5"}};
+    const std::pair<int, const char*> cases[] = {{0, "00"},  {7, "07"},  {9, "09"},
+                                                 {10, "10"}, {12, "12"}, {-5, "0-5"}};
     for (auto [v, text] : cases) EXPECT_EQ(CommonUtil::IntToString(v), text) << v;
 }
 

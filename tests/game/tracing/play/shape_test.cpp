@@ -29,7 +29,9 @@ bool startEnabled(Path* p) {
     return p->gameObject().findChild("Start")->getComponent<engine::Collider2D>()->enabled();
 }
 
-float fillOf(Path* p) { return p->FillImage()->fillAmount(); }
+float fillOf(Path* p) {
+    return p->FillImage()->fillAmount();
+}
 
 struct ShapeTest : ::testing::Test {
     SceneDriver d{false};
@@ -47,9 +49,9 @@ struct ShapeTest : ::testing::Test {
         for (const auto& e : d.engine().recorder().ofType("anim"))
             if (e.str("object") == object)
                 out.push_back(e.str("action") + " " + e.str("name") +
-                              (e.fields.contains("value") ? (e.fields["value"].get<bool>() ? " true"
-                                                                                            : " false")
-                                                          : ""));
+                              (e.fields.contains("value")
+                                   ? (e.fields["value"].get<bool>() ? " true" : " false")
+                                   : ""));
         return out;
     }
 };
@@ -74,8 +76,8 @@ TEST_F(ShapeTest, StartLightsTheFirstStrokeAndShowsTheHintAfterAFifthOfASecond) 
     d.wait(0.1);
     EXPECT_TRUE(animCalls().empty());
     d.wait(0.15);
-    EXPECT_EQ(animCalls(), (std::vector<std::string>{"trigger TEST", "trigger TEST-1-2",
-                                                     "bool TEST-1-2 true"}));
+    EXPECT_EQ(animCalls(),
+              (std::vector<std::string>{"trigger TEST", "trigger TEST-1-2", "bool TEST-1-2 true"}));
     // The hand follows the first stroke down from its start.
     GameObject* hand = root->findChild("TracingHand");
     d.frames(3);

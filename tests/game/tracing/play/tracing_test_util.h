@@ -35,7 +35,9 @@ inline engine::GameObject* placeShape(engine::Engine& e, const engine::Template&
     return e.instantiate(t, canvas);
 }
 
-inline engine::Vec2 onScreen(engine::Vec2 box) { return box + engine::Vec2{340, 60}; }
+inline engine::Vec2 onScreen(engine::Vec2 box) {
+    return box + engine::Vec2{340, 60};
+}
 
 inline lumora::TracingPackage::Path* strokeOf(engine::GameObject* shape, std::size_t k) {
     return shape->getComponent<lumora::Shape>()->paths.at(k).get();

@@ -1,0 +1,354 @@
+// Every shape file of the game, built into its template: the template contract, and a finger
+// that traces each stroke by the tracing screen's fill rules.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <set>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/clip_library.h"
+#include "engine/core/engine.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "game/core/root.h"
+#include "game/tracing/play/common_util.h"
+#include "game/tracing/play/path.h"
+#include "game/tracing/play/shape.h"
+#include "game/tracing/play/shape_catalogue.h"
+#include "game/tracing/play/shape_definition.h"
+#include "game/tracing/play/shape_template.h"
+#include "game/tracing/play/tracing_fill.h"
+#include "tests/game/tracing/play/tracing_test_util.h"
+#include "tests/support/scene_driver.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using lumora::CommonUtil;
+using lumora::Shape;
+using lumora::ShapeDefinition;
+using lumora::ShapeTemplate;
+using lumora::StrokeDefinition;
+using lumora::TracingFill;
+using lumora::TracingPackage::Path;
+using testing_support::SceneDriver;
+using namespace tracing_testing;
+
+namespace {
+
+const std::string kShapeDir = std::string(LUMORA_SOURCE_DIR) + "/assets/shapes";
+
+std::vector<std::string> shapeFiles() {
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(kShapeDir))
+        if (e.path().extension() == ".json") files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+ShapeDefinition load(SceneDriver& d, const std::string& file) {
+    auto s = ShapeDefinition::Load(kShapeDir + "/" + file, d.engine().log());
+    EXPECT_TRUE(s.has_value()) << file;
+    return s ? *s : ShapeDefinition{};
+}
+
+std::string hintOf(const std::string& title, const std::string& stroke) {
+    return title + stroke.substr(4);
+}
+
+bool hasTransition(const engine::AnimatorController& c, engine::AnimTransition::When when,
+                   const std::string& parameter) {
+    return std::any_of(c.transitions.begin(), c.transitions.end(),
+                       [&](const auto& t) { return t.when == when && t.parameter == parameter; });
+}
+
+bool insideTraceArea(GameObject* root, Vec2 screen) {
+    for (GameObject* area : CommonUtil::FindChildrenByTag(root->findChild("Collider"), "Collider"))
+        for (auto* c : area->getComponents<engine::Collider2D>())
+            if (c->overlapPoint(screen)) return true;
+    return false;
+}
+
+// The centre line of a stroke from its start to its end, every few pixels, on the screen.
+std::vector<Vec2> fingerPath(const StrokeDefinition& s) {
+    const int n = std::max(1, static_cast<int>(s.Length() / 3));
+    std::vector<Vec2> out;
+    for (int i = 0; i <= n; ++i) out.push_back(onScreen(s.PointAt(static_cast<float>(i) / n)));
+    return out;
+}
+
+// The tracing screen's fill rules, from what the template carries.
+struct Finger {
+    Path* path;
+    float fill = 0;
+    float targetQuarter = 90;
+
+    // Returns false when the step is ignored (radial fill out of its quarter).
+    bool at(Vec2 p) {
+        auto* image = path->FillImage();
+        const engine::Vec3 pos = path->transform().position();
+        switch (path->fillMethod) {
+            case Path::FillMethod::Radial: {
+                const float angle =
+                    TracingFill::RadialAngle(p - pos.xy(), image->fillOrigin(),
+                                             image->fillClockwise(), path->radialAngleOffset);
+                const auto step =
+                    TracingFill::Radial(angle, path->quarterRestriction, targetQuarter);
+                if (!step.accepted) return false;
+                fill = step.fillAmount;
+                targetQuarter = step.targetQuarter;
+                return true;
+            }
+            case Path::FillMethod::Linear: {
+                const auto* rect = engine::ui::rectOf(&path->gameObject());
+                const auto ends = TracingFill::LinearStroke(
+                    pos, path->transform().rotation(), path->offset, path->type,
+                    CommonUtil::RectTransformToScreenSpace(rect).size(), path->flip);
+                fill = TracingFill::Linear({p, pos.z}, ends);
+                return true;
+            }
+            case Path::FillMethod::Point:
+                break;
+        }
+        fill = TracingFill::Point();
+        return true;
+    }
+    bool complete() const { return fill >= path->completeOffset; }
+};
+
+// The stroke that a press at `p` begins: the current stroke whose start area is hit, if any.
+Path* pressAt(SceneDriver& d, Shape* shape, Vec2 p) {
+    const auto hit = engine::Physics2D::raycast(d.engine(), p);
+    if (!hit || hit.tag != "Start") return nullptr;
+    Path* path = hit.gameObject->getComponentInParent<Path>();
+    return path && !path->completed && shape->IsCurrentPath(path) ? path : nullptr;
+}
+
+struct ShapeFileTest : ::testing::TestWithParam<std::string> {
+    SceneDriver d{false};
+    ShapeDefinition def;
+    GameObject* root = nullptr;
+    Shape* shape = nullptr;
+
+    void SetUp() override {
+        def = load(d, GetParam());
+        ASSERT_FALSE(def.strokes.empty());
+        root = placeShape(d.engine(), ShapeTemplate::Make(def));
+        shape = root->getComponent<Shape>();
+        d.frames(1);
+    }
+    void showCurrent() { shape->ShowPathNumbers(shape->GetCurrentPathIndex()); }
+};
+
+}  // namespace
+
+TEST(ShapeCatalogue, LettersAndNumeralsInAlbumOrderWithTheirNames) {
+    SceneDriver d(false);
+    auto& clips = d.engine().service<engine::ClipLibrary>();
+    for (const char* n : lumora::Root::letterNames()) clips.define(n, "", 1);
+    for (const char* n : lumora::Root::numberNames()) clips.define(n, "", 1);
+
+    const auto letters = lumora::ShapeCatalogue::Load(d.engine(), kShapeDir, "huruf_");
+    const auto numerals = lumora::ShapeCatalogue::Load(d.engine(), kShapeDir, "angka_");
+    ASSERT_EQ(letters.size(), 30u);
+    ASSERT_EQ(numerals.size(), 11u);
+    for (std::size_t i = 0; i < 30; ++i) {
+        EXPECT_EQ(letters[i].gamePrefab.name, lumora::Root::letterNames()[i]);
+        ASSERT_TRUE(letters[i].clip);
+        EXPECT_EQ(letters[i].clip->name, lumora::Root::letterNames()[i]);
+    }
+    for (std::size_t i = 0; i < 11; ++i) {
+        EXPECT_EQ(numerals[i].gamePrefab.name, lumora::Root::numberNames()[i]);
+        EXPECT_EQ(numerals[i].clip->name, lumora::Root::numberNames()[i]);
+    }
+    for (const auto* list : {&letters, &numerals})
+        for (const auto& s : *list) {
+            EXPECT_GE(s.starsTimePeriod, 15);
+            EXPECT_TRUE(s.isLocked);
+        }
+    EXPECT_EQ(letters[0].starsTimePeriod, 15);
+    EXPECT_TRUE(d.warnings().empty()) << d.warnings().front();
+}
+
+TEST_P(ShapeFileTest, MeetsTheTemplateContract) {
+    const auto names = def.StrokeNames();
+    EXPECT_EQ(root->name(), def.title);
+    EXPECT_EQ(def.title.find('-'), std::string::npos);
+    EXPECT_EQ(shape->GetTitle(), def.title);
+    ASSERT_NE(engine::ui::rectOf(root), nullptr);
+    ASSERT_EQ(shape->paths.size(), def.strokes.size());
+    for (const char* child : {"TracingHand", "Collider", "Paths"})
+        EXPECT_NE(root->findChild(child), nullptr) << child;
+    ASSERT_FALSE(CommonUtil::FindChildrenByTag(root->findChild("Collider"), "Collider").empty());
+    for (GameObject* area : CommonUtil::FindChildrenByTag(root->findChild("Collider"), "Collider"))
+        EXPECT_FALSE(area->getComponents<engine::Collider2D>().empty());
+
+    const auto strokes = CommonUtil::FindChildrenByTag(root->findChild("Paths"), "Path");
+    ASSERT_EQ(strokes.size(), def.strokes.size());
+    std::set<std::string> seen;
+    const std::regex pattern("Path-([0-9]+)-([0-9]+)");
+    for (std::size_t k = 0; k < strokes.size(); ++k) {
+        GameObject* s = strokes[k];
+        SCOPED_TRACE(s->name());
+        EXPECT_EQ(s->name(), names[k]);
+        EXPECT_TRUE(std::regex_match(s->name(), pattern));
+        EXPECT_TRUE(seen.insert(s->name()).second) << "stroke names are unique";
+        Path* path = s->getComponent<Path>();
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(shape->paths[k].get(), path) << "paths are in tracing order";
+        EXPECT_EQ(path->fillMethod, def.strokes[k].fill);
+        EXPECT_GT(path->completeOffset, 0.0f);
+        EXPECT_LT(path->completeOffset, 1.0f);
+
+        GameObject* start = s->findChild("Start");
+        ASSERT_NE(start, nullptr);
+        EXPECT_EQ(start->tag(), "Start");
+        ASSERT_NE(start->getComponent<engine::Collider2D>(), nullptr);
+        const Vec2 startAt = start->transform().position().xy();
+        const Vec2 expected = onScreen(def.strokes[k].Start());
+        EXPECT_LT((startAt - expected).length(), 0.5f) << "the start area is at the start";
+        EXPECT_TRUE(insideTraceArea(root, startAt)) << "the start lies inside the trace area";
+
+        GameObject* fill = CommonUtil::FindChildByTag(s, "Fill");
+        ASSERT_NE(fill, nullptr);
+        auto* image = fill->getComponent<engine::ui::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->filled());
+        EXPECT_EQ(image->fillAmount(), 0.0f);
+        if (path->fillMethod == Path::FillMethod::Radial) {
+            EXPECT_EQ(image->fillMethod(), engine::ui::FillMethod::Radial360);
+            EXPECT_GE(image->fillOrigin(), 0);
+            EXPECT_LE(image->fillOrigin(), 3);
+            EXPECT_EQ(image->fillClockwise(), def.strokes[k].clockwise);
+        }
+        if (path->fillMethod == Path::FillMethod::Linear) {
+            EXPECT_EQ(image->fillMethod(), engine::ui::FillMethod::Vertical);
+        }
+
+        const auto markers = CommonUtil::FindChildrenByTag(s->findChild("Numbers"), "Number");
+        EXPECT_FALSE(markers.empty());
+        for (GameObject* m : markers) {
+            EXPECT_NE(m->getComponent<engine::ui::Image>(), nullptr);
+            auto* a = m->getComponent<engine::Animator>();
+            ASSERT_NE(a, nullptr);
+            ASSERT_TRUE(a->controller);
+            EXPECT_TRUE(
+                hasTransition(*a->controller, engine::AnimTransition::When::Bool, "Select"));
+        }
+    }
+
+    // The trace area covers every band with the margin a finger needs, on both sides.
+    for (const StrokeDefinition& st : def.strokes) {
+        const float reach = st.HalfWidth() + 0.9f * ShapeDefinition::kTraceMargin;
+        for (int i = 0; i <= 64; ++i) {
+            const float t = i / 64.0f;
+            const Vec2 d = st.TangentAt(t), n{-d.y, d.x};
+            for (float side : {-1.0f, 1.0f}) {
+                const Vec2 p =
+                    st.fill == StrokeDefinition::FillMethod::Point
+                        ? st.at + Vec2{std::cos(t * 6.2832f), std::sin(t * 6.2832f)} * reach
+                        : st.PointAt(t) + n * (side * reach);
+                EXPECT_TRUE(insideTraceArea(root, onScreen(p)))
+                    << "uncovered near " << p.x << ", " << p.y;
+            }
+        }
+    }
+
+    // The root's controller: a trigger named as the root, a hint per stroke started by its
+    // trigger and ended by its bool, the completion.
+    auto* animator = root->getComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_TRUE(animator->controller);
+    const auto& c = *animator->controller;
+    using When = engine::AnimTransition::When;
+    EXPECT_TRUE(hasTransition(c, When::Trigger, def.title));
+    EXPECT_TRUE(hasTransition(c, When::Trigger, "Completed"));
+    ASSERT_NE(c.find("Completed"), nullptr);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::string hint = hintOf(def.title, names[k]);
+        EXPECT_TRUE(hasTransition(c, When::Trigger, hint)) << hint;
+        EXPECT_TRUE(hasTransition(c, When::Bool, hint)) << hint;
+        const auto* state = c.find(hint);
+        ASSERT_NE(state, nullptr) << hint;
+        // The hand's path is the stroke's.
+        for (const auto& t : state->tracks)
+            if (t.property == engine::AnimProperty::LocalPosition) {
+                const Vec2 first = t.keys.front().value.vec3().xy() + Vec2{640, 360};
+                const Vec2 last = t.keys.back().value.vec3().xy() + Vec2{640, 360};
+                EXPECT_LT((first - onScreen(def.strokes[k].Start())).length(), 0.5f) << hint;
+                const Vec2 end = onScreen(def.strokes[k].fill == StrokeDefinition::FillMethod::Point
+                                              ? def.strokes[k].at
+                                              : def.strokes[k].End());
+                EXPECT_LT((last - end).length(), 0.5f) << hint;
+            }
+    }
+    EXPECT_TRUE(d.warnings().empty()) << d.warnings().front();
+}
+
+TEST_P(ShapeFileTest, AFingerAlongEachStrokeCompletesItInsideTheTraceArea) {
+    for (std::size_t k = 0; k < def.strokes.size(); ++k) {
+        const StrokeDefinition& s = def.strokes[k];
+        SCOPED_TRACE("stroke " + std::to_string(k + 1));
+        const auto points = fingerPath(s);
+        Path* path = pressAt(d, shape, points.front());
+        ASSERT_EQ(path, strokeOf(root, k)) << "a press at its start begins the stroke";
+
+        Finger finger{path};
+        float before = 0;
+        std::size_t doneAt = points.size();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            ASSERT_TRUE(engine::Physics2D::raycast(d.engine(), points[i]))
+                << "left the trace area at " << points[i].x << ", " << points[i].y;
+            if (!finger.at(points[i])) continue;
+            EXPECT_GE(finger.fill, before - 1e-4f) << "the fill follows the finger";
+            before = finger.fill;
+            if (finger.complete()) {
+                doneAt = i;
+                break;
+            }
+        }
+        ASSERT_LT(doneAt, points.size())
+            << "never reached " << path->completeOffset << ", only " << finger.fill;
+        // Not long before its end.
+        const float left = s.Length() * (1 - static_cast<float>(doneAt) / (points.size() - 1));
+        EXPECT_LE(left, std::min(0.15f * s.Length(), 40.0f) + 4) << "completed too early";
+
+        path->completed = true;
+        showCurrent();
+    }
+    EXPECT_EQ(shape->GetCurrentPathIndex(), -1);
+}
+
+TEST_P(ShapeFileTest, AFingerGoingBackwardsDoesNotComplete) {
+    for (std::size_t k = 0; k < def.strokes.size(); ++k) {
+        const StrokeDefinition& s = def.strokes[k];
+        if (s.fill != StrokeDefinition::FillMethod::Point) {
+            SCOPED_TRACE("stroke " + std::to_string(k + 1));
+            auto points = fingerPath(s);
+            std::reverse(points.begin(), points.end());
+            if (Path* path = pressAt(d, shape, points.front())) {
+                // A closed loop ends where it starts: the press begins it, the fill must not.
+                ASSERT_EQ(path, strokeOf(root, k));
+                Finger finger{path};
+                for (const Vec2& p : points) {
+                    finger.at(p);
+                    ASSERT_FALSE(finger.complete())
+                        << "completed backwards at " << p.x << ", " << p.y;
+                }
+            }
+        }
+        strokeOf(root, k)->completed = true;
+        showCurrent();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllShapes, ShapeFileTest, ::testing::ValuesIn(shapeFiles()),
+                         [](const auto& info) {
+                             std::string n = info.param.substr(0, info.param.size() - 5);
+                             return n;
+                         });
