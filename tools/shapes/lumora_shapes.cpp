@@ -10,6 +10,9 @@
 //       one shape at full size (600 x 600) over a 50 px grid, for drawing the data.
 //   lumora_shapes glyph TITLE OUT.png AMIRI.ttf ANDIKA.ttf
 //       the glyph alone over the grid, placed as the sheet places it.
+//   lumora_shapes render SHAPES_DIR PREFIX OUT.png ASSET_DIR
+//       the templates themselves as the game draws them (SDL's software renderer, no window),
+//       with the first stroke traced, the second half traced and the third one's markers lit.
 //   lumora_shapes sprites SHAPES_DIR OUT_DIR ANDIKA.ttf
 //       the pictures the templates show, at twice their size: for every stroke its fill
 //       (white, tinted with the pencil colour) and its track (white, the full band), the order
@@ -33,6 +36,14 @@
 #include "engine/core/recorder.h"
 #include "game/tracing/play/shape_definition.h"
 #include "game/tracing/play/shape_template.h"
+
+#ifdef LUMORA_SHAPES_RENDER
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/core/engine.h"
+#include "engine/ui/ui.h"
+#include "game/tracing/play/path.h"
+#include "game/tracing/play/shape.h"
+#endif
 
 namespace {
 
@@ -483,10 +494,92 @@ int writeSprites(const std::string& shapesDir, const std::string& outDir, TTF_Fo
     return 0;
 }
 
+#ifdef LUMORA_SHAPES_RENDER
+int renderTemplates(const std::string& shapesDir, const std::string& prefix, const std::string& out,
+                    const std::string& assetDir) {
+    constexpr int kCols = 6, kCell = 300;
+    constexpr float kScale = 0.45f;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::Recorder scratch;
+    engine::Log quiet(scratch);
+    const auto shapes = ShapeDefinition::LoadAll(shapesDir, prefix, quiet);
+    const int rows = std::max(3, static_cast<int>((shapes.size() + kCols - 1) / kCols));
+    engine::SdlBackendConfig config;
+    config.window.width = kCols * kCell;
+    config.window.height = rows * kCell;
+    config.window.renderDriver = "software";
+    config.keepLastFrame = true;
+    config.interactive = false;
+    config.audio = false;
+    config.assets = engine::AssetPaths({assetDir});
+    std::string error;
+    auto backend = engine::SdlBackend::create(config, error);
+    if (!backend) {
+        std::cerr << "no renderer: " << error << "\n";
+        return 1;
+    }
+    engine::SdlBackend* b = backend.get();
+    engine::Engine eng(std::move(backend));
+    eng.recorder().setListener([](const engine::RecordedEvent& e) {
+        if (e.type == "log") std::cerr << e.str("level") << ": " << e.str("text") << "\n";
+    });
+    eng.setScreenSize(
+        {static_cast<float>(config.window.width), static_cast<float>(config.window.height)});
+    eng.backend().attach(eng);
+    engine::ui::installUi(eng);
+    engine::GameObject* canvas = engine::ui::createCanvas(eng);
+    canvas->getComponent<engine::ui::Canvas>()->setScaleMode(
+        engine::ui::ScaleMode::ConstantPixelSize);
+    auto* paper = engine::ui::createUiObject(eng, "Paper", canvas);
+    engine::ui::rectOf(paper)->setAnchors({0, 0}, {1, 1});
+    engine::ui::rectOf(paper)->setSizeDelta({0, 0});
+    paper->addComponent<engine::ui::Image>()->setColor({1, 1, 1, 1});
+    std::vector<engine::GameObject*> roots;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        auto* cell = engine::ui::createUiObject(eng, "Cell", canvas);
+        auto* rt = engine::ui::rectOf(cell);
+        rt->setAnchors({0, 1}, {0, 1});
+        rt->setAnchoredPosition({(static_cast<float>(i % kCols) + 0.5f) * kCell,
+                                 -(static_cast<float>(i / kCols) + 0.5f) * kCell});
+        rt->setSizeDelta({kCell, kCell});
+        engine::GameObject* root = eng.instantiate(lumora::ShapeTemplate::Make(shapes[i]), cell);
+        root->transform().setLocalScale({kScale, kScale, 1});
+        roots.push_back(root);
+    }
+    eng.step(1.0 / 60);
+    const engine::Color kPencils[2] = {{1.0f, 0.44f, 0.37f, 1}, {0.16f, 0.66f, 0.94f, 1}};
+    for (engine::GameObject* root : roots) {
+        auto* shape = root->getComponent<lumora::Shape>();
+        shape->cancelInvoke();
+        for (std::size_t k = 0; k < shape->paths.size() && k < 2; ++k) {
+            lumora::TracingPackage::Path* p = shape->paths[k].get();
+            p->FillImage()->setColor(kPencils[k]);
+            p->FillImage()->setFillAmount(k == 0 ? 1.0f : 0.5f);
+            if (k == 0) {
+                p->completed = true;
+                p->SetNumbersVisibility(false);
+            }
+        }
+        if (shape->paths.size() > 1) shape->paths[1]->completed = true;
+        shape->ShowPathNumbers(shape->GetCurrentPathIndex());
+    }
+    eng.step(1.0 / 60);
+    eng.step(1.0 / 60);
+    if (!b->saveScreenshot(out, error)) {
+        std::cerr << "cannot write " << out << ": " << error << "\n";
+        return 1;
+    }
+    std::cout << shapes.size() << " templates drawn to " << out << "\n";
+    return 0;
+}
+#endif
+
 int usage() {
     std::cerr << "usage: lumora_shapes sheet SHAPES_DIR PREFIX OUT.png AMIRI.ttf ANDIKA.ttf\n"
                  "       lumora_shapes one SHAPE.json OUT.png AMIRI.ttf ANDIKA.ttf\n"
                  "       lumora_shapes glyph TITLE OUT.png AMIRI.ttf ANDIKA.ttf\n"
+                 "       lumora_shapes render SHAPES_DIR PREFIX OUT.png ASSET_DIR\n"
                  "       lumora_shapes sprites SHAPES_DIR OUT_DIR ANDIKA.ttf\n";
     return 2;
 }
@@ -504,6 +597,12 @@ struct Fonts {
 int run(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string mode = argv[1];
+#ifdef LUMORA_SHAPES_RENDER
+    if (mode == "render") {
+        if (argc != 6) return usage();
+        return renderTemplates(argv[2], argv[3], argv[4], argv[5]);
+    }
+#endif
     if (mode == "sprites") {
         if (argc != 5) return usage();
         TTF_Font* digits = TTF_OpenFont(argv[4], static_cast<int>(30 * kSpriteScale));
