@@ -1,5 +1,6 @@
 #include "engine/ui/event_system.h"
 
+#include "engine/ads/ads_service.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 
@@ -56,6 +57,11 @@ void EventSystem::deliver(GameObject* target, F&& call) {
 void EventSystem::beginFrame() {
     const Input* in = engine_.findService<Input>();
     if (!in) return;
+    // A full-screen advertisement takes every touch until it is closed.
+    if (ads::AdsService::blocksPointer(engine_)) {
+        cancel();
+        return;
+    }
     const Vec2 p = in->pointerPosition();
     if (in->pointerDown()) pointerDown(p);
     if (active_ && in->pointerHeld() && p != lastPos_) pointerMove(p);

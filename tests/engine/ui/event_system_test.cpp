@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/interstitial_ad.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace ui_test {
@@ -232,6 +233,24 @@ TEST_F(RoutingTest, ASceneLoadForgetsThePress) {
     d.release();
     d.frames(1);
     EXPECT_EQ(log, (Names{"init", "down"}));
+}
+
+TEST_F(UiTest, AShownFullScreenAdvertisementTakesEveryTouchUntilClosed) {
+    int clicks = 0;
+    GameObject* g = box("PlayButton", {0, 0}, {1280, 720});
+    g->addComponent<Image>();
+    g->addComponent<Button>()->addListener([&] { ++clicks; });
+    auto card = engine::ads::InterstitialAd::create(e(), "unit");
+    card->loadAd();
+    d.wait(1);
+    card->show();
+    d.tap({640, 360});
+    EXPECT_EQ(clicks, 0);
+    d.tap(card->closeButtonRect().center());
+    EXPECT_FALSE(card->isShowing());
+    EXPECT_EQ(clicks, 0);  // the tap that closed the card is not a click under it
+    d.tap({640, 360});
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
