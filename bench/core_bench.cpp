@@ -16,8 +16,7 @@ void BM_FrameLoop500(benchmark::State& state) {
     d.engine().scenes().define("B", [](engine::Engine& e) {
         for (int i = 0; i < 50; ++i) {
             engine::GameObject* parent = e.createObject("p" + std::to_string(i));
-            for (int k = 0; k < 10; ++k)
-                e.createObject("c", parent)->addComponent<Counter>();
+            for (int k = 0; k < 10; ++k) e.createObject("c", parent)->addComponent<Counter>();
         }
     });
     d.boot("B");

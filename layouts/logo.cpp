@@ -1,5 +1,5 @@
-#include "engine/core/engine.h"
 #include "game/core/logo.h"
+#include "engine/core/engine.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"

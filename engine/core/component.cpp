@@ -5,9 +5,15 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Engine& Component::engine() const { return gameObject_->engine(); }
-const Time& Component::time() const { return gameObject_->engine().time(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+Engine& Component::engine() const {
+    return gameObject_->engine();
+}
+const Time& Component::time() const {
+    return gameObject_->engine().time();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
@@ -30,8 +36,12 @@ RoutineId Component::startCoroutine(Routine r) {
     if (destroyed_) return 0;
     return engine().routines().start(this, std::move(r));
 }
-void Component::stopCoroutine(RoutineId id) { engine().routines().stop(id); }
-void Component::stopAllCoroutines() { engine().routines().stopAll(this); }
+void Component::stopCoroutine(RoutineId id) {
+    engine().routines().stop(id);
+}
+void Component::stopAllCoroutines() {
+    engine().routines().stopAll(this);
+}
 
 void Component::invoke(std::string name, std::function<void()> fn, double delay) {
     engine().invokes().invoke(this, lifeToken(), std::move(name), std::move(fn), delay);
@@ -41,8 +51,12 @@ void Component::invokeRepeating(std::string name, std::function<void()> fn, doub
     engine().invokes().invokeRepeating(this, lifeToken(), std::move(name), std::move(fn), delay,
                                        period);
 }
-void Component::cancelInvoke() { engine().invokes().cancel(this); }
-void Component::cancelInvoke(const std::string& name) { engine().invokes().cancel(this, name); }
+void Component::cancelInvoke() {
+    engine().invokes().cancel(this);
+}
+void Component::cancelInvoke(const std::string& name) {
+    engine().invokes().cancel(this, name);
+}
 bool Component::isInvoking(const std::string& name) const {
     return engine().invokes().isInvoking(this, name);
 }

@@ -20,7 +20,7 @@ class Transform;
 struct Time;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -72,7 +72,7 @@ public:
     // Adds what a tree dump shows of this component ("text", "sprite", "alpha", ...).
     virtual void describe(nlohmann::json&) const {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
 

@@ -34,9 +34,15 @@ Preferences& Engine::prefs() {
     if (!prefs_) prefs_ = Preferences::openInMemory(log_);
     return *prefs_;
 }
-void Engine::setPreferences(std::unique_ptr<Preferences> p) { prefs_ = std::move(p); }
-const Settings& Engine::settings() const { return *settings_; }
-void Engine::setSettings(const Settings& s) { *settings_ = s; }
+void Engine::setPreferences(std::unique_ptr<Preferences> p) {
+    prefs_ = std::move(p);
+}
+const Settings& Engine::settings() const {
+    return *settings_;
+}
+void Engine::setSettings(const Settings& s) {
+    *settings_ = s;
+}
 
 void Engine::setTimeScale(float s) {
     if (!std::isfinite(s) || s < 0) s = 0;
@@ -54,7 +60,9 @@ void Engine::setScreenSize(Vec2 s) {
 // A hook may create the first instance of another service (a click that plays the first
 // sound), which re-sorts serviceOrder_: the hooks run over a copy, and a new service joins
 // from the next hook on.
-std::vector<Service*> Engine::servicesNow() const { return serviceOrder_; }
+std::vector<Service*> Engine::servicesNow() const {
+    return serviceOrder_;
+}
 
 void Engine::sortServices() {
     serviceOrder_.clear();
@@ -155,7 +163,8 @@ void Engine::wake(Component* c) {
         c->awoken_ = true;
         c->awake();
     }
-    if (!c->destroyed_ && c->enabled_ && !c->enabledCalled_ && c->gameObject_->activeInHierarchy()) {
+    if (!c->destroyed_ && c->enabled_ && !c->enabledCalled_ &&
+        c->gameObject_->activeInHierarchy()) {
         c->enabledCalled_ = true;
         c->onEnable();
     }

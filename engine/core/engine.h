@@ -25,7 +25,7 @@ class Preferences;
 struct Settings;
 
 class Engine {
-public:
+  public:
     explicit Engine(std::unique_ptr<Backend> backend = nullptr);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -77,7 +77,7 @@ public:
     // Awake calls of components added inside a build wait until the build ends, so that a
     // layout can set a component's fields before the component wakes.
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(Engine& e) : e_(e) { ++e_.buildDepth_; }
         ~BuildScope() {
             if (--e_.buildDepth_ == 0) e_.flushAwake();
@@ -85,7 +85,7 @@ public:
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         Engine& e_;
     };
     bool building() const { return buildDepth_ > 0; }
@@ -128,7 +128,7 @@ public:
     bool quitRequested() const { return quit_; }
     void openUrl(const std::string& url);
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 

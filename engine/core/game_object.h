@@ -18,7 +18,7 @@ class Engine;
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     GameObject(Engine& engine, std::string name);
     ~GameObject() override;
 
@@ -110,7 +110,7 @@ public:
     // Calls every handler of that name on this object's live components; none is no error.
     void sendMessage(std::string_view name, const MessageArg& arg = {});
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
 

@@ -6,23 +6,25 @@
 namespace engine {
 
 namespace {
-double finiteOr0(double v) { return std::isfinite(v) ? v : 0.0; }
+double finiteOr0(double v) {
+    return std::isfinite(v) ? v : 0.0;
+}
 }  // namespace
 
 void InvokeScheduler::invoke(const Component* owner, std::weak_ptr<Life> life, std::string name,
                              std::function<void()> fn, double delay) {
-    entries_.push_back(std::make_unique<Entry>(
-        Entry{owner, std::move(life), std::move(name), std::move(fn),
-              time_.time + std::max(0.0, finiteOr0(delay)), 0.0}));
+    entries_.push_back(
+        std::make_unique<Entry>(Entry{owner, std::move(life), std::move(name), std::move(fn),
+                                      time_.time + std::max(0.0, finiteOr0(delay)), 0.0}));
 }
 
 void InvokeScheduler::invokeRepeating(const Component* owner, std::weak_ptr<Life> life,
                                       std::string name, std::function<void()> fn, double delay,
                                       double period) {
     period = std::max(kMinPeriod, finiteOr0(period));
-    entries_.push_back(std::make_unique<Entry>(
-        Entry{owner, std::move(life), std::move(name), std::move(fn),
-              time_.time + std::max(0.0, finiteOr0(delay)), period}));
+    entries_.push_back(
+        std::make_unique<Entry>(Entry{owner, std::move(life), std::move(name), std::move(fn),
+                                      time_.time + std::max(0.0, finiteOr0(delay)), period}));
 }
 
 void InvokeScheduler::cancel(const Component* owner) {

@@ -14,7 +14,7 @@ class Component;
 
 // Delayed and repeating calls in game time, owned by a component.
 class InvokeScheduler {
-public:
+  public:
     explicit InvokeScheduler(const Time& time) : time_(time) {}
 
     void invoke(const Component* owner, std::weak_ptr<Life> life, std::string name,
@@ -32,7 +32,7 @@ public:
     static constexpr double kMinPeriod = 1e-4;
     static constexpr int kMaxRepeatsPerFrame = 100000;
 
-private:
+  private:
     struct Entry {
         const Component* owner;
         std::weak_ptr<Life> life;

@@ -7,7 +7,7 @@ namespace engine {
 
 // The one shared uniform generator. The game never seeds it; tests and the command line may.
 class Random {
-public:
+  public:
     Random() : gen_(std::random_device{}()) {}
     void seed(std::uint64_t s) { gen_.seed(static_cast<std::mt19937_64::result_type>(s)); }
     // Uniform in [minInclusive, maxExclusive); returns minInclusive for an empty range.
@@ -18,7 +18,7 @@ public:
     }
     float value01() { return std::uniform_real_distribution<float>(0.f, 1.f)(gen_); }
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

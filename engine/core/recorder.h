@@ -23,7 +23,7 @@ struct RecordedEvent {
 };
 
 class Recorder {
-public:
+  public:
     using Listener = std::function<void(const RecordedEvent&)>;
 
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
@@ -45,7 +45,7 @@ public:
     }
     void clear() { events_.clear(); }
 
-private:
+  private:
     std::function<double()> clock_;
     Listener listener_;
     bool keep_ = true;
@@ -53,14 +53,14 @@ private:
 };
 
 class Log {
-public:
+  public:
     explicit Log(Recorder& r) : rec_(r) {}
     void info(const std::string& text) { rec_.record("log", {{"level", "info"}, {"text", text}}); }
     void warning(const std::string& text) {
         rec_.record("log", {{"level", "warning"}, {"text", text}});
     }
 
-private:
+  private:
     Recorder& rec_;
 };
 

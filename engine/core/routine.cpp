@@ -51,7 +51,9 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
 
 }  // namespace wait
 
-RoutineScheduler::~RoutineScheduler() { runners_.clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    runners_.clear();
+}
 
 RoutineId RoutineScheduler::start(Component* owner, Routine routine) {
     if (!routine.valid()) return 0;
@@ -103,12 +105,18 @@ void RoutineScheduler::tick() {
         if (r->finished || r->stopped || !r->ownerAlive()) continue;
         bool due = false;
         switch (r->wait) {
-            case WaitKind::GameTime: due = time_.time + Time::kEpsilon >= r->until; break;
+            case WaitKind::GameTime:
+                due = time_.time + Time::kEpsilon >= r->until;
+                break;
             case WaitKind::RealTime:
                 due = time_.realtimeSinceStartup + Time::kEpsilon >= r->until;
                 break;
-            case WaitKind::Frame: due = time_.frameCount >= r->resumeFrame; break;
-            case WaitKind::None: due = true; break;
+            case WaitKind::Frame:
+                due = time_.frameCount >= r->resumeFrame;
+                break;
+            case WaitKind::None:
+                due = true;
+                break;
         }
         if (!due) continue;
         r->wait = WaitKind::None;

@@ -20,7 +20,7 @@ struct RoutineRunner;
 //   Routine fade() { co_await wait::realSeconds(1.0f); ...; co_await other(); }
 // Nested routines are awaited; they share the runner of the routine that started them.
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -68,7 +68,7 @@ public:
     Awaiter operator co_await() && noexcept { return Awaiter{h_}; }
     Awaiter operator co_await() & noexcept { return Awaiter{h_}; }
 
-private:
+  private:
     void destroy() {
         if (h_) h_.destroy();
         h_ = {};
@@ -100,7 +100,7 @@ struct RoutineRunner {
 using RoutineId = std::uint64_t;
 
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const Time& time) : time_(time) {}
     ~RoutineScheduler();
 
@@ -117,7 +117,7 @@ public:
 
     const Time& time() const { return time_; }
 
-private:
+  private:
     const Time& time_;
     std::vector<std::unique_ptr<RoutineRunner>> runners_;
     std::uint64_t nextId_ = 1;
@@ -141,10 +141,16 @@ struct NextFrame {
 };
 
 // Scaled game seconds: a time scale of 0 holds the routine.
-inline Seconds seconds(double s) { return {s, WaitKind::GameTime}; }
+inline Seconds seconds(double s) {
+    return {s, WaitKind::GameTime};
+}
 // Unscaled seconds: runs on while the game is paused.
-inline Seconds realSeconds(double s) { return {s, WaitKind::RealTime}; }
-inline NextFrame nextFrame() { return {}; }
+inline Seconds realSeconds(double s) {
+    return {s, WaitKind::RealTime};
+}
+inline NextFrame nextFrame() {
+    return {};
+}
 
 }  // namespace wait
 

@@ -11,7 +11,7 @@ class GameObject;
 // A tree of game objects. The engine holds the loaded scene and the persistent one, whose
 // objects survive every load.
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     ~Scene();
     const std::string& name() const { return name_; }
@@ -20,7 +20,7 @@ public:
     std::vector<GameObject*> roots() const;  // live roots in order
     const std::vector<std::unique_ptr<GameObject>>& rootSlots() const { return roots_; }
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     std::string name_;

@@ -11,7 +11,7 @@ class Engine;
 
 // Each layout defines the scene it builds under its name.
 class SceneRegistry {
-public:
+  public:
     using Build = std::function<void(Engine&)>;
     void define(const std::string& name, Build build) { builds_[name] = std::move(build); }
     bool has(const std::string& name) const { return builds_.count(name) != 0; }
@@ -25,7 +25,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::map<std::string, Build> builds_;
 };
 

@@ -7,7 +7,7 @@ class Engine;
 // An engine service (input, UI events, audio, advertising, ...). Services are created on
 // first use and called at fixed points of every frame, in ascending order().
 class Service {
-public:
+  public:
     explicit Service(Engine& engine) : engine_(engine) {}
     virtual ~Service() = default;
     Service(const Service&) = delete;
@@ -23,7 +23,7 @@ public:
     // A scene was torn down and a new one built.
     virtual void sceneLoaded() {}
 
-protected:
+  protected:
     Engine& engine_;
 };
 

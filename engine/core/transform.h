@@ -8,7 +8,7 @@ namespace engine {
 // Position, rotation about the screen axis (degrees, counter-clockwise) and scale relative
 // to the parent. RectTransform derives from it for UI objects.
 class Transform : public Component {
-public:
+  public:
     virtual Vec3 localPosition() const { return localPosition_; }
     virtual void setLocalPosition(Vec3 p) { localPosition_ = p; }
     float localRotation() const { return localRotation_; }
@@ -32,7 +32,7 @@ public:
     Vec2 transformPoint(Vec2 local) const { return worldMatrix().apply(local); }
     Vec2 inverseTransformPoint(Vec2 world) const { return worldMatrix().inverse().apply(world); }
 
-protected:
+  protected:
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};

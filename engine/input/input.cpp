@@ -4,12 +4,22 @@
 
 namespace engine {
 
-bool Input::keyDown(Key k) const { return std::find(keys_.begin(), keys_.end(), k) != keys_.end(); }
+bool Input::keyDown(Key k) const {
+    return std::find(keys_.begin(), keys_.end(), k) != keys_.end();
+}
 
-void Input::queuePress(Vec2 p) { queue_.push_back({Event::Press, p}); }
-void Input::queueMove(Vec2 p) { queue_.push_back({Event::Move, p}); }
-void Input::queueRelease() { queue_.push_back({Event::Release, position_}); }
-void Input::queueKey(Key k) { queue_.push_back({Event::KeyDown, {}, k}); }
+void Input::queuePress(Vec2 p) {
+    queue_.push_back({Event::Press, p});
+}
+void Input::queueMove(Vec2 p) {
+    queue_.push_back({Event::Move, p});
+}
+void Input::queueRelease() {
+    queue_.push_back({Event::Release, position_});
+}
+void Input::queueKey(Key k) {
+    queue_.push_back({Event::KeyDown, {}, k});
+}
 
 void Input::beginFrame() {
     down_ = up_ = false;
@@ -21,12 +31,16 @@ void Input::beginFrame() {
                 if (!held_) down_ = true;
                 held_ = true;
                 break;
-            case Event::Move: position_ = e.pos; break;
+            case Event::Move:
+                position_ = e.pos;
+                break;
             case Event::Release:
                 if (held_) up_ = true;
                 held_ = false;
                 break;
-            case Event::KeyDown: keys_.push_back(e.key); break;
+            case Event::KeyDown:
+                keys_.push_back(e.key);
+                break;
         }
     }
     queue_.clear();

@@ -12,7 +12,7 @@ enum class Key { Back, Left, Right };
 // The primary pointer (mouse or first touch) and the few keys the game reads. Backends and
 // test drivers queue events; they take effect at the start of the next frame.
 class Input : public Service {
-public:
+  public:
     using Service::Service;
     int order() const override { return -100; }
 
@@ -29,7 +29,7 @@ public:
 
     void beginFrame() override;
 
-private:
+  private:
     struct Event {
         enum Kind { Press, Move, Release, KeyDown } kind;
         Vec2 pos;

@@ -77,7 +77,8 @@ std::unique_ptr<Preferences> Preferences::open(const std::string& path, Log& log
     const auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     std::string error;
-    if (sqlite3* db = tryOpen(path, error)) return std::unique_ptr<Preferences>(new Preferences(db, path, log));
+    if (sqlite3* db = tryOpen(path, error))
+        return std::unique_ptr<Preferences>(new Preferences(db, path, log));
 
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
@@ -88,7 +89,8 @@ std::unique_ptr<Preferences> Preferences::open(const std::string& path, Log& log
     log.warning("Preferences file " + path + " is not a readable store (" + error +
                 "); moved it to " + aside + " and started a fresh one");
     std::string error2;
-    if (sqlite3* db = tryOpen(path, error2)) return std::unique_ptr<Preferences>(new Preferences(db, path, log));
+    if (sqlite3* db = tryOpen(path, error2))
+        return std::unique_ptr<Preferences>(new Preferences(db, path, log));
     log.warning("Preferences file " + path + " cannot be created (" + error2 +
                 "); progress is kept in memory only");
     return openInMemory(log);
@@ -173,8 +175,12 @@ void Preferences::set(const std::string& key, const Value& v) {
         log_.warning("Preferences: cannot write " + key + ": " + sqlite3_errmsg(db_));
 }
 
-void Preferences::setInt(const std::string& key, int value) { set(key, value); }
-void Preferences::setString(const std::string& key, const std::string& value) { set(key, value); }
+void Preferences::setInt(const std::string& key, int value) {
+    set(key, value);
+}
+void Preferences::setString(const std::string& key, const std::string& value) {
+    set(key, value);
+}
 
 void Preferences::deleteKey(const std::string& key) {
     if (!db_) return;
@@ -184,7 +190,9 @@ void Preferences::deleteKey(const std::string& key) {
     sqlite3_step(st.s);
 }
 
-void Preferences::deleteAll() { exec("DELETE FROM prefs"); }
+void Preferences::deleteAll() {
+    exec("DELETE FROM prefs");
+}
 
 void Preferences::save() {
     if (!db_) return;

@@ -15,7 +15,7 @@ class Log;
 // Stored preferences: integers and strings by key in one SQLite file. Every set is committed
 // at once; save() also checkpoints the journal into the main file.
 class Preferences {
-public:
+  public:
     using Value = std::variant<int, std::string>;
 
     // A file that is not a readable store is moved aside ("<file>.unreadable-<time>") and a
@@ -42,7 +42,7 @@ public:
     std::map<std::string, Value> all() const;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     Preferences(sqlite3* db, std::string path, Log& log);
     static sqlite3* tryOpen(const std::string& path, std::string& error);
     bool exec(const char* sql) const;

@@ -5,7 +5,8 @@
 namespace lumora {
 
 void Logo::start() {
-    invoke("LoadScene", [this] { LoadScene(); }, sleepTime);
+    invoke(
+        "LoadScene", [this] { LoadScene(); }, sleepTime);
 }
 
 void Logo::LoadScene() {

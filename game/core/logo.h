@@ -8,7 +8,7 @@ namespace lumora {
 
 // The start-up screen: moves on to the next scene after a delay, without fade.
 class Logo : public engine::Component {
-public:
+  public:
     float sleepTime = 5.0f;
     std::string nextSceneName;
 

@@ -16,13 +16,13 @@ engine::Ref<Root> Root::instance;
 namespace {
 
 constexpr std::array<const char*, 30> kLetterNames = {
-    "ALIF", "BA'",  "TA",   "TSA",  "JIM",   "HA",  "KHA'", "DAL", "DZAL", "RA'",
-    "ZAI",  "SIN",  "SYIN", "SHAD", "DHAD",  "THA'", "ZHA", "'AIN", "GHAIN", "FA'",
-    "QAF",  "KAF",  "LAM",  "MIM",  "NUN",   "WAWU", "HA'", "YA'",  "LAM ALIF", "HAMZAH"};
+    "ALIF", "BA'", "TA",   "TSA",  "JIM",  "HA",   "KHA'", "DAL",  "DZAL",     "RA'",
+    "ZAI",  "SIN", "SYIN", "SHAD", "DHAD", "THA'", "ZHA",  "'AIN", "GHAIN",    "FA'",
+    "QAF",  "KAF", "LAM",  "MIM",  "NUN",  "WAWU", "HA'",  "YA'",  "LAM ALIF", "HAMZAH"};
 
-constexpr std::array<const char*, 11> kNumberNames = {
-    "SIFR",  "WAHID",  "ETHNAAN",   "THALAATHA", "ARBA'A",  "KHAMSA",
-    "SITTA", "SAB'AA", "THAMANIYA", "TIS'AA",    "A'ASHARA"};
+constexpr std::array<const char*, 11> kNumberNames = {"SIFR",      "WAHID",  "ETHNAAN", "THALAATHA",
+                                                      "ARBA'A",    "KHAMSA", "SITTA",   "SAB'AA",
+                                                      "THAMANIYA", "TIS'AA", "A'ASHARA"};
 
 constexpr std::array<const char*, 4> kBestScoreKeys = {
     "BestScoreLumoraJigsaw1", "BestScoreLumoraJigsaw2", "BestScoreLumoraTebakSuara1",
@@ -30,8 +30,12 @@ constexpr std::array<const char*, 4> kBestScoreKeys = {
 
 }  // namespace
 
-const std::array<const char*, 30>& Root::letterNames() { return kLetterNames; }
-const std::array<const char*, 11>& Root::numberNames() { return kNumberNames; }
+const std::array<const char*, 30>& Root::letterNames() {
+    return kLetterNames;
+}
+const std::array<const char*, 11>& Root::numberNames() {
+    return kNumberNames;
+}
 
 Root::Root() = default;
 Root::~Root() = default;
@@ -140,10 +144,17 @@ void Root::AndroidBackPress(int jenis) {
 void Root::RandomGenerator(int jenis) {
     int n = 0;
     switch (jenis) {
-        case 1: n = 3; break;
-        case 2: n = 30; break;
-        case 3: n = 10; break;
-        default: return;
+        case 1:
+            n = 3;
+            break;
+        case 2:
+            n = 30;
+            break;
+        case 3:
+            n = 10;
+            break;
+        default:
+            return;
     }
     noAcakGambar.clear();
     for (int i = 1; i <= n; ++i) noAcakGambar.push_back(i);
@@ -267,8 +278,8 @@ void Root::hideBannerAd() {
 }
 
 void Root::RequestInterstitialAds() {
-    interstitial = engine::ads::InterstitialAd::create(engine(),
-                                                       engine().settings().interstitialAdUnitId);
+    interstitial =
+        engine::ads::InterstitialAd::create(engine(), engine().settings().interstitialAdUnitId);
     const engine::ads::AdRequest request;
     engine::Ref<Root> self(this);
     interstitial->onAdClosed += [self] {
@@ -285,9 +296,13 @@ void Root::showInterstitialAd() {
     }
 }
 
-void Root::Interstitial_OnAdClosed() { RequestInterstitialAds(); }
+void Root::Interstitial_OnAdClosed() {
+    RequestInterstitialAds();
+}
 
-void Root::InterAdsCounterIncrease() { ++counterInter; }
+void Root::InterAdsCounterIncrease() {
+    ++counterInter;
+}
 
 void Root::InterAdsCounterShow() {
     if (counterInter > 4) {

@@ -21,7 +21,7 @@ namespace lumora {
 // The one persistent game-state object: language, activity counters, question order, every
 // sound of the game and the advertisements.
 class Root : public engine::Component {
-public:
+  public:
     static engine::Ref<Root> instance;
 
     int noBahasa = 1;
@@ -83,7 +83,7 @@ public:
     engine::ads::InterstitialAd* interstitialAd() const { return interstitial.get(); }
     engine::ads::BannerView* banner() const { return bannerAd.get(); }
 
-private:
+  private:
     void RequestInterstitialAds();
     void Interstitial_OnAdClosed();
     engine::AudioSource* makePlayer(const engine::AudioClipPtr& clip);

@@ -8,7 +8,9 @@ namespace lumora {
 
 engine::Ref<SceneFader> SceneFader::instance;
 
-void SceneFader::awake() { MakeSingleton(); }
+void SceneFader::awake() {
+    MakeSingleton();
+}
 
 void SceneFader::MakeSingleton() {
     if (instance && instance.get() != this) {
@@ -19,7 +21,9 @@ void SceneFader::MakeSingleton() {
     engine().dontDestroyOnLoad(&gameObject());
 }
 
-void SceneFader::LoadLevel(const std::string& level) { startCoroutine(FadeInOut(level)); }
+void SceneFader::LoadLevel(const std::string& level) {
+    startCoroutine(FadeInOut(level));
+}
 
 engine::Routine SceneFader::FadeInOut(std::string level) {
     if (fadePanel) fadePanel->setActive(true);

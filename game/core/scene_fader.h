@@ -16,7 +16,7 @@ namespace lumora {
 // The persistent fader: covers the screen, loads the next scene and uncovers it again, in
 // real time so a paused game still changes screens.
 class SceneFader : public engine::Component {
-public:
+  public:
     static engine::Ref<SceneFader> instance;
 
     engine::Ref<engine::GameObject> fadePanel;
@@ -27,7 +27,7 @@ public:
     // Returns at once; the change happens over the next 1.7 s.
     void LoadLevel(const std::string& level);
 
-private:
+  private:
     engine::Routine FadeInOut(std::string level);
 };
 

@@ -46,8 +46,10 @@ std::optional<engine::Vec2> svgSize(const fs::path& file) {
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
     std::smatch m;
-    static const std::regex wh(R"(<svg[^>]*?\bwidth="([0-9.]+)(?:px)?"[^>]*?\bheight="([0-9.]+)(?:px)?")");
-    static const std::regex vb(R"(viewBox="\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+)\s*")");
+    static const std::regex wh(
+        R"(<svg[^>]*?\bwidth="([0-9.]+)(?:px)?"[^>]*?\bheight="([0-9.]+)(?:px)?")");
+    static const std::regex vb(
+        R"(viewBox="\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+)\s*")");
     if (std::regex_search(head, m, wh) || std::regex_search(head, m, vb)) {
         try {
             return engine::Vec2{std::stof(m[1].str()), std::stof(m[2].str())};
@@ -65,7 +67,8 @@ void loadAssetCatalog(engine::Engine& engine) {
     auto& sprites = engine.service<engine::ui::SpriteCatalog>();
     std::error_code ec;
     if (!fs::is_directory(root, ec)) {
-        engine.log().warning("Asset folder " + root.string() + " not found; the game is silent and bare");
+        engine.log().warning("Asset folder " + root.string() +
+                             " not found; the game is silent and bare");
         return;
     }
 

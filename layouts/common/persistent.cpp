@@ -20,11 +20,11 @@ engine::AnimatorControllerPtr fadeController() {
         auto ctl = std::make_shared<engine::AnimatorController>();
         engine::AnimState idle{"Idle", 0, false, {}};
         engine::AnimState in{"FadeIn", 1.0f, false, {}};
-        in.tracks.push_back(AnimTrack::tween(AnimProperty::Alpha, 0.f, 1.f, 0.8f, {},
-                                             engine::Ease::EaseInOut));
+        in.tracks.push_back(
+            AnimTrack::tween(AnimProperty::Alpha, 0.f, 1.f, 0.8f, {}, engine::Ease::EaseInOut));
         engine::AnimState out{"FadeOut", 0.7f, false, {}};
-        out.tracks.push_back(AnimTrack::tween(AnimProperty::Alpha, 1.f, 0.f, 0.6f, {},
-                                              engine::Ease::EaseInOut));
+        out.tracks.push_back(
+            AnimTrack::tween(AnimProperty::Alpha, 1.f, 0.f, 0.6f, {}, engine::Ease::EaseInOut));
         ctl->states = {idle, in, out};
         return ctl;
     }();

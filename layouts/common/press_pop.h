@@ -6,13 +6,13 @@ namespace layouts {
 
 // Makes a button swell a little while it is held and settle back when let go.
 class PressPop : public engine::Component {
-public:
+  public:
     float pressedScale = 0.92f;
     float speed = 14.f;  // per second, towards the target
 
     void update() override;
 
-private:
+  private:
     float scale_ = 1.f;
 };
 

@@ -54,8 +54,8 @@ engine::ui::Button* button(engine::Engine& e, engine::GameObject* parent, const 
                            std::function<void()> onClick);
 // A wide button with a label on the "button" picture.
 engine::ui::Button* labelButton(engine::Engine& e, engine::GameObject* parent,
-                                const std::string& name, const std::string& label,
-                                engine::Vec2 pos, engine::Vec2 size, std::function<void()> onClick,
+                                const std::string& name, const std::string& label, engine::Vec2 pos,
+                                engine::Vec2 size, std::function<void()> onClick,
                                 const std::string& sprite = "button");
 // A dialog: a full-screen shade that blocks what lies under it, with a panel in the middle
 // that scales in from 0.8 when it appears. Returns the holder (hidden or shown by callers).

@@ -16,7 +16,7 @@ namespace testing_support {
 // Drives the game over the headless backend as the command line does, but from C++ with
 // direct access to objects and components.
 class SceneDriver {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     // prefsFile empty: a fresh store in a temporary file, removed with the driver.
@@ -70,7 +70,7 @@ public:
     std::string sceneName() { return engine_->activeScene().name(); }
     void clearRecord() { engine_->recorder().clear(); }
 
-private:
+  private:
     std::string prefsFile_;
     bool ownsPrefsFile_ = false;
     engine::HeadlessBackend* backend_ = nullptr;
@@ -79,13 +79,13 @@ private:
 
 // A fresh temporary folder for one test, removed with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -43,14 +43,12 @@ Journal* addJournal(GameObject* g, std::vector<std::string>& out, std::string id
 TEST(Lifecycle, AwakeEnableStartUpdateInOrderAndDestroyCallsOnce) {
     std::vector<std::string> log;  // outlives the driver, whose teardown still writes to it
     SceneDriver d(false);
-    d.engine().scenes().define("S", [&](Engine& e) {
-        addJournal(e.createObject("a"), log, "a");
-    });
+    d.engine().scenes().define("S", [&](Engine& e) { addJournal(e.createObject("a"), log, "a"); });
     ASSERT_TRUE(d.boot("S"));
     EXPECT_EQ(log, (std::vector<std::string>{"a.awake", "a.enable"}));
     d.frames(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.update",
-                                             "a.late", "a.update", "a.late"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.update", "a.late",
+                                             "a.update", "a.late"}));
     log.clear();
     GameObject* a = d.find("a");
     d.engine().destroy(a);
@@ -88,9 +86,8 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdate) {
             addJournal(&gameObject(), *out, "late");
         }
     };
-    d.engine().scenes().define("S", [&](Engine& e) {
-        e.createObject("s")->addComponent<Spawner>()->out = &log;
-    });
+    d.engine().scenes().define(
+        "S", [&](Engine& e) { e.createObject("s")->addComponent<Spawner>()->out = &log; });
     d.boot("S");
     d.frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"late.awake", "late.enable"}));
@@ -201,11 +198,13 @@ TEST(Objects, MessagesByNameReachHandlersAndMissingReceiverIsNoError) {
     struct Receiver : Component {
         int got = 0;
         void awake() override {
-            onMessage("OnChangeGroup", [this](const engine::MessageArg& a) { got = std::get<int>(a); });
+            onMessage("OnChangeGroup",
+                      [this](const engine::MessageArg& a) { got = std::get<int>(a); });
         }
     };
     Receiver* r = nullptr;
-    d.engine().scenes().define("S", [&](Engine& e) { r = e.createObject("r")->addComponent<Receiver>(); });
+    d.engine().scenes().define(
+        "S", [&](Engine& e) { r = e.createObject("r")->addComponent<Receiver>(); });
     d.boot("S");
     d.find("r")->sendMessage("OnChangeGroup", 2);
     d.find("r")->sendMessage("NobodyListens");
@@ -225,14 +224,15 @@ TEST(Scenes, LoadHappensAtFrameEndAndPersistentObjectsSurvive) {
         addJournal(e.createObject("old"), log, "old");
         e.createObject("loader")->addComponent<Loader>();
     });
-    d.engine().scenes().define("B", [&](Engine& e) { addJournal(e.createObject("new"), log, "new"); });
+    d.engine().scenes().define("B",
+                               [&](Engine& e) { addJournal(e.createObject("new"), log, "new"); });
     d.boot("A");
     log.clear();
     d.frames(1);
     // The old scene still ran its whole frame before it was torn down.
-    EXPECT_EQ(log, (std::vector<std::string>{"keep.start", "old.start", "keep.update",
-                                             "old.update", "keep.late", "old.late", "old.disable",
-                                             "old.destroy", "new.awake", "new.enable"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"keep.start", "old.start", "keep.update", "old.update",
+                                             "keep.late", "old.late", "old.disable", "old.destroy",
+                                             "new.awake", "new.enable"}));
     EXPECT_EQ(d.sceneName(), "B");
     EXPECT_NE(d.find("keep"), nullptr);
     EXPECT_EQ(d.find("old"), nullptr);

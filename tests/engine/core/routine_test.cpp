@@ -13,7 +13,6 @@ using engine::Engine;
 using engine::Routine;
 using testing_support::SceneDriver;
 
-
 namespace {
 
 struct Host : Component {
@@ -47,7 +46,8 @@ struct RoutineTest : ::testing::Test {
     SceneDriver d{false};
     Host* host = nullptr;
     void SetUp() override {
-        d.engine().scenes().define("S", [this](Engine& e) { host = e.createObject("host")->addComponent<Host>(); });
+        d.engine().scenes().define(
+            "S", [this](Engine& e) { host = e.createObject("host")->addComponent<Host>(); });
         d.boot("S");
     }
 };
@@ -112,7 +112,8 @@ TEST_F(RoutineTest, RoutineEndsWithItsObjectAndWhenStopped) {
 
 TEST_F(RoutineTest, RepeatingCallShorterThanAFrameRunsEveryDueTime) {
     int ticks = 0;
-    host->invokeRepeating("Tick", [&] { ++ticks; }, 0.0, 0.01);
+    host->invokeRepeating(
+        "Tick", [&] { ++ticks; }, 0.0, 0.01);
     d.engine().step(0.5);  // one long frame
     EXPECT_EQ(ticks, 51);  // t = 0, 0.01, ..., 0.50
     d.frames(6);           // 0.1 s more
@@ -124,8 +125,10 @@ TEST_F(RoutineTest, RepeatingCallShorterThanAFrameRunsEveryDueTime) {
 
 TEST_F(RoutineTest, DelayedCallRunsOnceAndCancelsByName) {
     int a = 0, b = 0;
-    host->invoke("A", [&] { ++a; }, 0.5);
-    host->invoke("B", [&] { ++b; }, 0.5);
+    host->invoke(
+        "A", [&] { ++a; }, 0.5);
+    host->invoke(
+        "B", [&] { ++b; }, 0.5);
     EXPECT_TRUE(host->isInvoking("A"));
     host->cancelInvoke("B");
     d.frames(29);

@@ -71,7 +71,8 @@ TEST(Preferences, TwoProcessesWritingOneFileKeepEveryValue) {
         Recorder r;
         Log l(r);
         auto p = Preferences::open(file, l);
-        for (int i = 0; i < 200; ++i) p->setInt((isChild ? "child-" : "parent-") + std::to_string(i), i);
+        for (int i = 0; i < 200; ++i)
+            p->setInt((isChild ? "child-" : "parent-") + std::to_string(i), i);
         p->save();
     }
     if (isChild) _exit(0);

@@ -62,7 +62,8 @@ struct Runner : engine::Component {
 TEST(SceneLoader, EmptyNameLoadsNothingAndEndsAtOnce) {
     SceneDriver d(false);
     Runner* r = nullptr;
-    d.engine().scenes().define("Here", [&](Engine& e) { r = e.createObject("r")->addComponent<Runner>(); });
+    d.engine().scenes().define("Here",
+                               [&](Engine& e) { r = e.createObject("r")->addComponent<Runner>(); });
     d.boot("Here");
     r->startCoroutine(r->run(""));
     EXPECT_TRUE(r->done);
@@ -90,7 +91,8 @@ TEST(SceneLoader, LoadsWithoutFadeAtTheFrameEnd) {
 TEST(MyCoroutine, WaitsRealSecondsWhilePausedAndZeroFinishesAtOnce) {
     SceneDriver d(false);
     Runner* r = nullptr;
-    d.engine().scenes().define("Here", [&](Engine& e) { r = e.createObject("r")->addComponent<Runner>(); });
+    d.engine().scenes().define("Here",
+                               [&](Engine& e) { r = e.createObject("r")->addComponent<Runner>(); });
     d.boot("Here");
     r->startCoroutine(r->waitReal(0));
     EXPECT_TRUE(r->done);
