@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <clocale>
 #include <cstdlib>
 #include <locale>
@@ -19,6 +20,12 @@ using lumora::Root;
 using Stars = lumora::ShapesManager::Shape::StarsNumber;
 using testing_support::SceneDriver;
 using testing_support::TempDir;
+
+// glibc keeps the search path it builds from LOCPATH when it opens a locale; the leak checker of
+// the sanitizer build would report those few bytes as ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
 
 namespace {
 
@@ -168,14 +175,16 @@ TEST(DataManager, ColourComponentsArePlainShortDecimals) {
 namespace {
 
 // The Indonesian locale writes one half as "0,5". It is built for the test when the system has
-// its source but not the compiled locale.
-bool useCommaLocale(const TempDir& dir) {
-    if (std::setlocale(LC_ALL, "id_ID.UTF-8")) return true;
+// its source but not the compiled locale. Null when neither works.
+locale_t commaLocale(const TempDir& dir) {
+    if (locale_t l = newlocale(LC_ALL_MASK, "id_ID.UTF-8", nullptr)) return l;
     const std::string cmd =
         "localedef -i id_ID -f UTF-8 '" + dir.file("id_ID.UTF-8") + "' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return false;
+    if (std::system(cmd.c_str()) != 0) return nullptr;
     setenv("LOCPATH", dir.path().c_str(), 1);
-    return std::setlocale(LC_ALL, "id_ID.UTF-8") != nullptr;
+    locale_t l = newlocale(LC_ALL_MASK, "id_ID.UTF-8", nullptr);
+    unsetenv("LOCPATH");
+    return l;
 }
 
 struct CommaDecimals : std::numpunct<char> {
@@ -186,13 +195,14 @@ struct CommaDecimals : std::numpunct<char> {
 
 TEST_F(DataManagerTest, ColoursIgnoreACommaLocale) {
     TempDir dir;
-    const bool cLocale = useCommaLocale(dir);
-    if (cLocale) {
+    // The C library's numbers (this thread) and the C++ streams' both write a comma.
+    locale_t comma = commaLocale(dir);
+    locale_t before = comma ? uselocale(comma) : nullptr;
+    if (comma) {
         EXPECT_STREQ(std::localeconv()->decimal_point, ",");
-        std::locale::global(std::locale(std::locale(""), new CommaDecimals));
-    } else {
-        std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
     }
+    const std::locale previous =
+        std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
     EXPECT_EQ(std::use_facet<std::numpunct<char>>(std::locale()).decimal_point(), ',');
 
     kind("huruf");
@@ -200,11 +210,13 @@ TEST_F(DataManagerTest, ColoursIgnoreACommaLocale) {
     const std::string stored = d.prefs().getString("Shape-huruf0-Path-1-2");
     const Color back = DataManager::GetShapePathColor(e(), 0, 1, 2);
 
-    std::locale::global(std::locale::classic());
-    std::setlocale(LC_ALL, "C");
-    unsetenv("LOCPATH");
+    std::locale::global(previous);
+    if (comma) {
+        uselocale(before);
+        freelocale(comma);
+    }
     EXPECT_EQ(stored, "0.5,0.25,1,0.75");
     EXPECT_EQ(back, (Color{0.5f, 0.25f, 1, 0.75f}));
     EXPECT_TRUE(d.warnings().empty());
-    if (!cLocale) GTEST_SKIP() << "no comma locale for the C library here; C++ streams only";
+    if (!comma) GTEST_SKIP() << "no comma locale for the C library here; C++ streams only";
 }
