@@ -154,8 +154,12 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
     eng.setSettings(engine::Settings::load(
         options.settingsPath.empty() ? engine::Settings::defaultPath() : options.settingsPath,
         eng.log()));
-    if (!options.prefsPath.empty())
-        eng.setPreferences(engine::Preferences::open(options.prefsPath, eng.log()));
+    // A child playing at the window keeps its stars in the user's data folder; headless runs
+    // and screenshots keep theirs in memory unless given a file.
+    std::string prefsPath = options.prefsPath;
+    if (prefsPath.empty() && eng.backend().interactive() && options.screenshotPath.empty())
+        prefsPath = engine::userDataFolder() + "/prefs.sqlite3";
+    if (!prefsPath.empty()) eng.setPreferences(engine::Preferences::open(prefsPath, eng.log()));
     eng.backend().attach(eng);
     layouts::setupGame(eng);
     defineRenderTestScene(eng);
