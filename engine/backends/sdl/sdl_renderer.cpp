@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ads/ads_service.h"
 #include "engine/backends/sdl/sdl_sprite_cache.h"
 #include "engine/backends/sdl/sdl_text_cache.h"
 #include "engine/core/engine.h"
+#include "engine/particles/particle_burst.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -17,59 +20,17 @@ Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f));
 }
 
-}  // namespace
-
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlSpriteCache& sprites, SdlTextCache& texts)
-    : renderer_(renderer), sprites_(sprites), texts_(texts) {}
-
-void SdlRenderer::begin(Vec2 screenPixels, Color clear) {
-    screen_ = screenPixels;
-    batch_.clear();
-    batchTexture_ = nullptr;
-    SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), 255);
-    SDL_RenderClear(renderer_);
+bool axisAligned(const Affine2& m) {
+    return m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0;
 }
-
-void SdlRenderer::end() {
-    flush();
-}
-
-void SdlRenderer::flush() {
-    if (!batch_.empty())
-        SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), static_cast<int>(batch_.size()),
-                           nullptr, 0);
-    batch_.clear();
-}
-
-void SdlRenderer::triangles(const Affine2& world, const std::vector<FillGeometry::Vertex>& tris,
-                            SDL_Texture* texture, Color colour) {
-    if (tris.empty() || !(colour.a > 0)) return;
-    if (texture != batchTexture_) {
-        flush();
-        batchTexture_ = texture;
-    }
-    const SDL_Color c{channel(colour.r), channel(colour.g), channel(colour.b), channel(colour.a)};
-    for (const auto& v : tris) {
-        const Vec2 p = world.apply(v.pos);
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-    }
-    for (const auto& v : tris) {
-        const Vec2 p = world.apply(v.pos);
-        // Texture rows run downwards, screen y upwards.
-        batch_.push_back(SDL_Vertex{{p.x, screen_.y - p.y}, c, {v.uv.x, 1.0f - v.uv.y}});
-    }
-}
-
-void SdlRenderer::quad(const Affine2& world, Rect local, SDL_Texture* texture, Color colour,
-                       Rect uv) {
-    triangles(world, FillGeometry::quad(local, uv), texture, colour);
-}
-
-namespace {
 
 // Pixels per own-space unit along each axis of a placement.
 Vec2 pixelScale(const Affine2& m) {
     return {std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d)};
+}
+
+bool finite(Vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 // A sprite of that aspect fitted into the rectangle, centred.
@@ -78,6 +39,30 @@ Rect fitted(Rect r, float w, float h) {
     const float s = std::min(r.width / w, r.height / h);
     const float fw = w * s, fh = h * s;
     return {r.x + (r.width - fw) / 2, r.y + (r.height - fh) / 2, fw, fh};
+}
+
+// Triangles SDL's software renderer can draw: its textured triangle arithmetic overflows once
+// twice a triangle's area in pixels times the texture's larger side passes 2^29, so large
+// ones are cut into four until well below that.
+void subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, double limit,
+               std::vector<SDL_Vertex>& out, int depth = 0) {
+    const double area2 = std::fabs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                                   (c.position.x - a.position.x) * (b.position.y - a.position.y));
+    if (area2 <= limit || depth >= 8) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        return SDL_Vertex{
+            {(p.position.x + q.position.x) / 2, (p.position.y + q.position.y) / 2},
+            p.color,
+            {(p.tex_coord.x + q.tex_coord.x) / 2, (p.tex_coord.y + q.tex_coord.y) / 2}};
+    };
+    const SDL_Vertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+    subdivide(a, ab, ca, limit, out, depth + 1);
+    subdivide(ab, b, bc, limit, out, depth + 1);
+    subdivide(ca, bc, c, limit, out, depth + 1);
+    subdivide(ab, bc, ca, limit, out, depth + 1);
 }
 
 FillGeometry::Method methodOf(ui::FillMethod m) {
@@ -94,38 +79,202 @@ FillGeometry::Method methodOf(ui::FillMethod m) {
 
 }  // namespace
 
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlSpriteCache& sprites, SdlTextCache& texts)
+    : renderer_(renderer), sprites_(sprites), texts_(texts) {}
+
+void SdlRenderer::begin(Vec2 screenPixels, Color clear) {
+    screen_ = screenPixels;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::fill(const Affine2& world, Rect local, Color colour) {
+    const Uint8 alpha = channel(colour.a);
+    if (alpha == 0 || !(local.width > 0) || !(local.height > 0)) return;
+    if (!axisAligned(world)) {
+        triangles(world, FillGeometry::quad(local, {0, 0, 1, 1}), nullptr, colour);
+        return;
+    }
+    const Vec2 p = world.apply(local.min()), q = world.apply(local.max());
+    if (!finite(p) || !finite(q)) return;
+    const float x0 = std::round(std::min(p.x, q.x)), x1 = std::round(std::max(p.x, q.x));
+    const float y0 = std::round(std::min(p.y, q.y)), y1 = std::round(std::max(p.y, q.y));
+    if (x1 <= 0 || y1 <= 0 || x0 >= screen_.x || y0 >= screen_.y) return;
+    const SDL_FRect dst{x0, screen_.y - y1, x1 - x0, y1 - y0};
+    SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, channel(colour.r), channel(colour.g), channel(colour.b),
+                           alpha);
+    SDL_RenderFillRectF(renderer_, &dst);
+}
+
+void SdlRenderer::copyPixels(const SdlTexture& tex, SDL_Rect src, SDL_Rect dst,
+                             SDL_RendererFlip flip, bool opaqueColour) {
+    SDL_Texture* t = tex.texture;
+    SDL_Rect core{};
+    // An unscaled, unmirrored copy of an opaque colour copies the picture's opaque middle
+    // without blending and blends only the four bands around it.
+    if (opaqueColour && flip == SDL_FLIP_NONE && src.w == dst.w && src.h == dst.h &&
+        SDL_IntersectRect(&tex.opaque, &src, &core) && core.w * core.h >= 4096) {
+        const int dx = dst.x - src.x, dy = dst.y - src.y;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        const SDL_Rect coreDst{core.x + dx, core.y + dy, core.w, core.h};
+        SDL_RenderCopy(renderer_, t, &core, &coreDst);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        const SDL_Rect bands[4] = {
+            {src.x, src.y, src.w, core.y - src.y},                                // above
+            {src.x, core.y + core.h, src.w, src.y + src.h - core.y - core.h},     // below
+            {src.x, core.y, core.x - src.x, core.h},                              // left
+            {core.x + core.w, core.y, src.x + src.w - core.x - core.w, core.h}};  // right
+        for (const SDL_Rect& b : bands) {
+            if (b.w <= 0 || b.h <= 0) continue;
+            const SDL_Rect d{b.x + dx, b.y + dy, b.w, b.h};
+            SDL_RenderCopy(renderer_, t, &b, &d);
+        }
+        return;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopy(renderer_, t, &src, &dst);
+    else
+        SDL_RenderCopyEx(renderer_, t, &src, &dst, 0, nullptr, flip);
+}
+
+void SdlRenderer::copy(const Affine2& world, Rect local, const SdlTexture& tex, Rect uv,
+                       Color colour) {
+    const Uint8 alpha = channel(colour.a);
+    if (!tex.texture || alpha == 0 || !(local.width > 0) || !(local.height > 0)) return;
+    if (!axisAligned(world)) {
+        triangles(world, FillGeometry::quad(local, uv), &tex, colour);
+        return;
+    }
+    const Vec2 p = world.apply(local.min()), q = world.apply(local.max());
+    if (!finite(p) || !finite(q)) return;
+    int flip = SDL_FLIP_NONE;
+    if (q.x < p.x) flip |= SDL_FLIP_HORIZONTAL;
+    if (q.y < p.y) flip |= SDL_FLIP_VERTICAL;
+    const float left = std::min(p.x, q.x), right = std::max(p.x, q.x);
+    const float bottom = std::min(p.y, q.y), top = std::max(p.y, q.y);
+    if (right <= 0 || top <= 0 || left >= screen_.x || bottom >= screen_.y) return;
+
+    // Texture rows run downwards.
+    const int sx0 = static_cast<int>(std::lround(clamp01(uv.x) * tex.width));
+    const int sx1 = static_cast<int>(std::lround(clamp01(uv.x + uv.width) * tex.width));
+    const int sy0 = static_cast<int>(std::lround((1 - clamp01(uv.y + uv.height)) * tex.height));
+    const int sy1 = static_cast<int>(std::lround((1 - clamp01(uv.y)) * tex.height));
+    const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    if (src.w <= 0 || src.h <= 0) return;
+    // Whole pixels; within a pixel of the source's size it is copied one to one.
+    const int x = static_cast<int>(std::lround(left));
+    const int y = static_cast<int>(std::lround(screen_.y - top));
+    int w = static_cast<int>(std::lround(right - left));
+    int h = static_cast<int>(std::lround(top - bottom));
+    if (std::abs(w - src.w) <= 1) w = src.w;
+    if (std::abs(h - src.h) <= 1) h = src.h;
+    if (w <= 0 || h <= 0) return;
+
+    SDL_SetTextureColorMod(tex.texture, channel(colour.r), channel(colour.g), channel(colour.b));
+    SDL_SetTextureAlphaMod(tex.texture, alpha);
+    copyPixels(tex, src, {x, y, w, h}, static_cast<SDL_RendererFlip>(flip), alpha == 255);
+}
+
+void SdlRenderer::triangles(const Affine2& world, const std::vector<FillGeometry::Vertex>& tris,
+                            const SdlTexture* tex, Color colour) {
+    if (tris.empty() || !(colour.a > 0)) return;
+    SDL_Texture* t = tex ? tex->texture : nullptr;
+    if (tex && !t) return;
+    const SDL_Color c{channel(colour.r), channel(colour.g), channel(colour.b), channel(colour.a)};
+    // Half a texel in from the edges: the triangle sampler must not read past the last one.
+    const float iu = t ? 0.5f / static_cast<float>(std::max(tex->width, 1)) : 0;
+    const float iv = t ? 0.5f / static_cast<float>(std::max(tex->height, 1)) : 0;
+    const double limit =
+        t ? std::ldexp(1.0, 27) / std::max(std::max(tex->width, tex->height), 1) : 1e30;
+    vertices_.clear();
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+        SDL_Vertex v[3];
+        for (int k = 0; k < 3; ++k) {
+            const auto& src = tris[i + static_cast<std::size_t>(k)];
+            const Vec2 p = world.apply(src.pos);
+            if (!finite(p)) return;
+            v[k] = {{p.x, screen_.y - p.y},
+                    c,
+                    {std::clamp(src.uv.x, iu, 1 - iu), std::clamp(1.0f - src.uv.y, iv, 1 - iv)}};
+        }
+        subdivide(v[0], v[1], v[2], limit, vertices_);
+    }
+    if (t) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(renderer_, t, vertices_.data(), static_cast<int>(vertices_.size()), nullptr,
+                       0);
+}
+
 void SdlRenderer::image(const ui::Image& img, const Affine2& world, Rect rect) {
     // A sprite the catalog does not know is drawn as nothing (the catalog warned).
     if (!img.drawable()) return;
     const Color colour = img.displayColor();
     if (!(colour.a > 0) || !(rect.width > 0) || !(rect.height > 0)) return;
-    SDL_Texture* texture = nullptr;
+    SdlTexture tex;
     if (!img.sprite().empty()) {
         const Vec2 scale = pixelScale(world);
-        const auto tex = sprites_.get(img.sprite(), {rect.width * scale.x, rect.height * scale.y});
+        Rect at = rect;
+        if (img.preserveAspect()) {
+            const Vec2 own = sprites_.naturalSize(img.sprite());
+            at = fitted(rect, own.x, own.y);
+        }
+        tex = sprites_.get(img.sprite(), {at.width * scale.x, at.height * scale.y});
         if (!tex.texture) return;
-        texture = tex.texture;
-        if (img.preserveAspect())
-            rect = fitted(rect, static_cast<float>(tex.width), static_cast<float>(tex.height));
+        rect = at;
     }
-    if (img.filled()) {
-        FillGeometry::Fill fill;
-        fill.method = methodOf(img.fillMethod());
-        const int limit = fill.method == FillGeometry::Method::Radial360 ? 3 : 1;
-        fill.origin = img.fillOrigin() >= 0 && img.fillOrigin() <= limit ? img.fillOrigin() : 0;
-        fill.amount = img.fillAmount();
-        fill.clockwise = img.fillClockwise();
-        triangles(world, FillGeometry::filled(rect, {0, 0, 1, 1}, fill), texture, colour);
+    if (!img.filled() || clamp01(img.fillAmount()) >= 1) {
+        if (tex.texture)
+            copy(world, rect, tex, {0, 0, 1, 1}, colour);
+        else
+            fill(world, rect, colour);
         return;
     }
-    quad(world, rect, texture, colour);
+    const float amount = clamp01(img.fillAmount());
+    if (amount <= 0) return;
+    const int origin = img.fillOrigin();
+    switch (img.fillMethod()) {
+        case ui::FillMethod::Horizontal:
+        case ui::FillMethod::Vertical: {
+            const bool horizontal = img.fillMethod() == ui::FillMethod::Horizontal;
+            // Origin 1 is the right (top) end; anything else counts as the left (bottom).
+            const float start = origin == 1 ? 1 - amount : 0;
+            Rect part = rect, uv{0, 0, 1, 1};
+            if (horizontal) {
+                part = {rect.x + start * rect.width, rect.y, amount * rect.width, rect.height};
+                uv = {start, 0, amount, 1};
+            } else {
+                part = {rect.x, rect.y + start * rect.height, rect.width, amount * rect.height};
+                uv = {0, start, 1, amount};
+            }
+            if (tex.texture)
+                copy(world, part, tex, uv, colour);
+            else
+                fill(world, part, colour);
+            return;
+        }
+        case ui::FillMethod::Radial360:
+            break;
+    }
+    FillGeometry::Fill fill;
+    fill.method = methodOf(img.fillMethod());
+    fill.origin = origin >= 0 && origin <= 3 ? origin : 0;
+    fill.amount = amount;
+    fill.clockwise = img.fillClockwise();
+    triangles(world, FillGeometry::filled(rect, {0, 0, 1, 1}, fill), tex.texture ? &tex : nullptr,
+              colour);
 }
 
 void SdlRenderer::text(const ui::Text& txt, const Affine2& world, Rect rect) {
     if (txt.text().empty()) return;
     const Color colour = txt.displayColor();
     if (!(colour.a > 0)) return;
-    // Rendered at the size it shows on screen, so it is sharp on any window.
+    // Drawn at the size it shows on screen, so it is sharp on any window.
     const Vec2 scale = pixelScale(world);
     if (!(scale.x > 0) || !(scale.y > 0) || !std::isfinite(scale.x) || !std::isfinite(scale.y))
         return;
@@ -133,40 +282,98 @@ void SdlRenderer::text(const ui::Text& txt, const Affine2& world, Rect rect) {
     const int column = anchor % 3, row = anchor / 3;  // 0 left / upper, 1 centre, 2 right / lower
     SdlTextCache::Style style;
     if (!txt.font().empty()) style.font = txt.font();
-    style.pixelSize = std::clamp(static_cast<int>(std::lround(txt.fontSize() * scale.y)), 1, 1024);
+    style.pixelSize = std::clamp(
+        static_cast<int>(std::lround(static_cast<float>(txt.fontSize()) * scale.y)), 1, 1024);
     style.wrapWidth =
         rect.width > 0 ? std::max(1, static_cast<int>(std::floor(rect.width * scale.x))) : 0;
     style.align = column == 0   ? SdlTextCache::Align::Left
                   : column == 1 ? SdlTextCache::Align::Center
                                 : SdlTextCache::Align::Right;
-    const auto tex = texts_.get(txt.text(), style);
+    style.colour = {channel(colour.r), channel(colour.g), channel(colour.b), 255};
+    const SdlTexture tex = texts_.get(txt.text(), style);
     if (!tex.texture) return;
     const float w = static_cast<float>(tex.width) / scale.x;
     const float h = static_cast<float>(tex.height) / scale.y;
-    float x = column == 0   ? rect.x
-              : column == 1 ? rect.x + (rect.width - w) / 2
-                            : rect.x + rect.width - w;
-    float y = row == 0   ? rect.y + rect.height - h
-              : row == 1 ? rect.y + (rect.height - h) / 2
-                         : rect.y;
-    // Unrotated text lands on whole pixels, so its glyphs are copied rather than resampled.
-    if (world.b == 0 && world.c == 0) {
-        const Vec2 p = world.apply({x, y});
-        x += (std::round(p.x) - p.x) / world.a;
-        y += (std::round(p.y) - p.y) / world.d;
+    const float x = column == 0   ? rect.x
+                    : column == 1 ? rect.x + (rect.width - w) / 2
+                                  : rect.x + rect.width - w;
+    const float y = row == 0   ? rect.y + rect.height - h
+                    : row == 1 ? rect.y + (rect.height - h) / 2
+                               : rect.y;
+    copy(world, {x, y, w, h}, tex, {0, 0, 1, 1}, {1, 1, 1, colour.a});
+}
+
+void SdlRenderer::particles(Engine& engine) {
+    for (const ParticleBurst* burst : engine.findObjectsOfType<ParticleBurst>()) {
+        if (!burst->isActiveAndEnabled() || burst->particles().empty()) continue;
+        GameObject& g = burst->gameObject();
+        const ui::RectTransform* rt = ui::rectOf(&g);
+        const Affine2 world = rt ? rt->worldTransform() : g.transform().worldMatrix();
+        const bool star = burst->shape == ParticleBurst::Shape::Star;
+        SdlTexture tex;
+        if (star)
+            tex =
+                sprites_.get("star_on", Vec2{burst->sizeMax, burst->sizeMax} * pixelScale(world).x);
+        // One batch per effect: every piece is a turned quad of its own colour.
+        vertices_.clear();
+        for (const Particle& p : burst->particles()) {
+            const Uint8 a = channel(p.color.a);
+            if (a == 0 || !(p.size > 0)) continue;
+            // Confetti is a strip twice as long as it is wide; a star is square.
+            const float hw = p.size / 2, hh = star ? p.size / 2 : p.size / 4;
+            const Affine2 m = world * Affine2::trs({p.position, 0}, p.rotation, {1, 1});
+            const Vec2 corners[4] = {m.apply({-hw, hh}), m.apply({hw, hh}), m.apply({hw, -hh}),
+                                     m.apply({-hw, -hh})};
+            if (!finite(corners[0]) || !finite(corners[2])) continue;
+            const SDL_Color c{channel(p.color.r), channel(p.color.g), channel(p.color.b), a};
+            const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k : {0, 1, 2, 0, 2, 3})
+                vertices_.push_back({{corners[k].x, screen_.y - corners[k].y}, c, uv[k]});
+        }
+        if (vertices_.empty()) continue;
+        if (tex.texture) {
+            SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex.texture, 255);
+            SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+        }
+        SDL_RenderGeometry(renderer_, tex.texture, vertices_.data(),
+                           static_cast<int>(vertices_.size()), nullptr, 0);
     }
-    quad(world, {x, y, w, h}, tex.texture, colour);
+}
+
+void SdlRenderer::advertisements(Engine& engine) {
+    auto* ads = engine.findService<ads::AdsService>();
+    if (!ads) return;
+    const Affine2 screen;  // the stand-in works in screen pixels
+    auto picture = [&](const char* sprite, Rect r, Color fallback) {
+        if (!(r.width > 0) || !(r.height > 0)) return;
+        const SdlTexture tex = sprites_.get(sprite, r.size());
+        if (tex.texture)
+            copy(screen, r, tex, {0, 0, 1, 1}, Color::white());
+        else
+            fill(screen, r, fallback);
+    };
+    for (const auto& banner : ads->banners())
+        if (banner && banner->isVisible())
+            picture(ads::BannerView::kSprite, banner->rect(), {1, 1, 1, 0.95f});
+    if (auto card = ads->showingInterstitial()) {
+        // The game's navy, dimmed, behind a card that may not cover every screen shape.
+        fill(screen, {0, 0, screen_.x, screen_.y}, {0.12f, 0.16f, 0.34f, 0.85f});
+        picture(ads::InterstitialAd::kSprite, card->cardRect(), {1, 1, 1, 1});
+        picture(ads::InterstitialAd::kCloseSprite, card->closeButtonRect(), {1, 0.45f, 0.4f, 1});
+    }
 }
 
 void SdlRenderer::drawScene(Engine& engine) {
-    auto* ui = engine.findService<ui::Ui>();
-    if (!ui) return;
-    ui->forEachGraphic([this](const ui::Ui::DrawItem& item) {
-        if (const auto* img = dynamic_cast<const ui::Image*>(&item.graphic))
-            image(*img, item.world, item.rect);
-        else if (const auto* txt = dynamic_cast<const ui::Text*>(&item.graphic))
-            text(*txt, item.world, item.rect);
-    });
+    if (auto* ui = engine.findService<ui::Ui>())
+        ui->forEachGraphic([this](const ui::Ui::DrawItem& item) {
+            if (const auto* img = dynamic_cast<const ui::Image*>(&item.graphic))
+                image(*img, item.world, item.rect);
+            else if (const auto* txt = dynamic_cast<const ui::Text*>(&item.graphic))
+                text(*txt, item.world, item.rect);
+        });
+    particles(engine);
+    advertisements(engine);
 }
 
 }  // namespace engine

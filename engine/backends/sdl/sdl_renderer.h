@@ -1,25 +1,29 @@
 #pragma once
 
-#include <vector>
-
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/backends/sdl/fill_geometry.h"
+#include "engine/backends/sdl/sdl_texture.h"
 #include "engine/core/math.h"
 
 namespace engine {
 
 class Engine;
+class SdlSpriteCache;
+class SdlTextCache;
 namespace ui {
 class Image;
 class Text;
 }  // namespace ui
-class SdlSpriteCache;
-class SdlTextCache;
 
-// Draws the frame: the scene trees in tree order (a later sibling in front), then what the
-// advertising stand-in shows. Everything goes through SDL_RenderGeometry in screen pixels
-// (y up, flipped here), batched while the texture stays the same.
+// Draws the frame: the UI tree in tree order (a later sibling in front), then the particle
+// effects (celebrations stand in front of the screen they celebrate), then what the
+// advertising stand-in shows (its banner strip and its full-screen card). Positions come in
+// screen pixels with y up and are flipped here. Unrotated rectangles become plain copies and
+// fills landing on whole pixels (what a software renderer does fastest, opaque middles of
+// pictures copied without blending); rotated ones and radial fills are triangles.
 class SdlRenderer {
   public:
     SdlRenderer(SDL_Renderer* renderer, SdlSpriteCache& sprites, SdlTextCache& texts);
@@ -27,33 +31,33 @@ class SdlRenderer {
     // Starts a frame of that many pixels, cleared to the colour.
     void begin(Vec2 screenPixels, Color clear);
     void drawScene(Engine& engine);
-    // Sends what is batched to SDL.
-    void end();
+    void end() {}
 
-    // Triangles in a local space that `world` maps to screen pixels; null texture: plain
-    // colour. The colour's alpha goes into the vertices (SDL ignores a texture's alpha
-    // modulation on this path).
+    // A rectangle (in a local space that `world` maps to screen pixels) of plain colour.
+    void fill(const Affine2& world, Rect local, Color colour);
+    // The part uv (0..1, y up) of a texture over a rectangle, tinted by the colour.
+    void copy(const Affine2& world, Rect local, const SdlTexture& tex, Rect uv, Color colour);
+    // Triangles; a null texture gives plain colour. The colour's alpha goes into the vertices
+    // (SDL ignores a texture's alpha modulation on this path).
     void triangles(const Affine2& world, const std::vector<FillGeometry::Vertex>& tris,
-                   SDL_Texture* texture, Color colour);
-    void quad(const Affine2& world, Rect local, SDL_Texture* texture, Color colour,
-              Rect uv = {0, 0, 1, 1});
-
-    SdlSpriteCache& sprites() { return sprites_; }
-    SdlTextCache& texts() { return texts_; }
-    Vec2 screenPixels() const { return screen_; }
+                   const SdlTexture* tex, Color colour);
 
     void image(const ui::Image& img, const Affine2& world, Rect rect);
     void text(const ui::Text& txt, const Affine2& world, Rect rect);
+    void particles(Engine& engine);
+    void advertisements(Engine& engine);
+
+    Vec2 screenPixels() const { return screen_; }
 
   private:
-    void flush();
+    void copyPixels(const SdlTexture& tex, SDL_Rect src, SDL_Rect dst, SDL_RendererFlip flip,
+                    bool opaqueColour);
 
     SDL_Renderer* renderer_;
     SdlSpriteCache& sprites_;
     SdlTextCache& texts_;
     Vec2 screen_{1, 1};
-    std::vector<SDL_Vertex> batch_;
-    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
 };
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #include "engine/backends/sdl/sdl_sprite_cache.h"
 
-#include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "engine/core/recorder.h"
 
@@ -12,29 +14,104 @@ namespace engine {
 
 namespace {
 
-// Vector art is rasterised at sizes a quarter octave apart, so an animated scale re-uses a
-// few rasterisations instead of making one per frame.
-constexpr int kMinStep = 12;  // 2^(12/4) = 8 px
-constexpr int kMaxStep = 48;  // 2^(48/4) = 4096 px
 constexpr std::uint64_t kKeepFrames = 600;
+constexpr std::size_t kMaxSizes = 8;  // per sprite
+constexpr int kMaxSide = 4096;
 
-int stepFor(float pixels) {
-    if (!(pixels > 0)) return 0;
-    const int s = static_cast<int>(std::ceil(4.0f * std::log2(pixels) - 1e-3f));
-    return std::clamp(s, kMinStep, kMaxStep);
+Uint8 alphaAt(const SDL_Surface* s, int x, int y) {
+    const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    Uint32 px;
+    SDL_memcpy(&px, row + x * 4, 4);
+    return static_cast<Uint8>((px & s->format->Amask) >> s->format->Ashift);
 }
 
-float pixelsOf(int step) {
-    return std::exp2(static_cast<float>(step) / 4.0f);
-}
-
-SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-    if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+// Grows a rectangle of opaque pixels out from the middle row, one row at a time towards the
+// side that keeps the larger area, and remembers the largest seen.
+SDL_Rect opaqueCore(SDL_Surface* s) {
+    SDL_Rect best{0, 0, 0, 0};
+    if (!s || s->format->BytesPerPixel != 4 || s->format->Amask == 0 || s->w < 4 || s->h < 4)
+        return best;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    auto span = [&](int y, int& x0, int& x1) {
+        const int cx = s->w / 2;
+        if (alphaAt(s, cx, y) != 255) return false;
+        x0 = x1 = cx;
+        while (x0 > 0 && alphaAt(s, x0 - 1, y) == 255) --x0;
+        while (x1 + 1 < s->w && alphaAt(s, x1 + 1, y) == 255) ++x1;
+        return true;
+    };
+    int x0, x1;
+    const int cy = s->h / 2;
+    if (span(cy, x0, x1)) {
+        int top = cy, bottom = cy;
+        best = {x0, cy, x1 - x0 + 1, 1};
+        for (;;) {
+            int ax0 = 0, ax1 = -1, bx0 = 0, bx1 = -1;
+            const bool canUp = top > 0 && span(top - 1, ax0, ax1);
+            const bool canDown = bottom + 1 < s->h && span(bottom + 1, bx0, bx1);
+            if (!canUp && !canDown) break;
+            const int upW = canUp ? std::min(x1, ax1) - std::max(x0, ax0) + 1 : -1;
+            const int downW = canDown ? std::min(x1, bx1) - std::max(x0, bx0) + 1 : -1;
+            if (upW <= 0 && downW <= 0) break;
+            if (upW >= downW) {
+                --top;
+                x0 = std::max(x0, ax0);
+                x1 = std::min(x1, ax1);
+            } else {
+                ++bottom;
+                x0 = std::max(x0, bx0);
+                x1 = std::min(x1, bx1);
+            }
+            const int w = x1 - x0 + 1, h = bottom - top + 1;
+            if (w * h > best.w * best.h) best = {x0, top, w, h};
+        }
     }
-    return t;
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return best;
+}
+
+// The SVG's root element re-sized to w × h and told to stretch, so that the rasteriser draws
+// it to exactly that size (it keeps the aspect otherwise).
+std::string resizedSvg(const std::string& svg, int w, int h, int naturalW, int naturalH) {
+    const std::size_t open = svg.find("<svg");
+    if (open == std::string::npos) return svg;
+    const std::size_t close = svg.find('>', open);
+    if (close == std::string::npos) return svg;
+    std::string tag = svg.substr(open + 4, close - open - 4);
+    static const std::regex sizing(
+        R"re(\s(width|height|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))re");
+    tag = std::regex_replace(tag, sizing, "");
+    std::string extra = " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                        "\" preserveAspectRatio=\"none\"";
+    if (tag.find("viewBox") == std::string::npos)
+        extra +=
+            " viewBox=\"0 0 " + std::to_string(naturalW) + " " + std::to_string(naturalH) + "\"";
+    return svg.substr(0, open + 4) + extra + tag + svg.substr(close);
+}
+
+// A picture scaled to w × h by halving first (each halving averages neighbours), so a large
+// card shrunk to a small one does not shimmer.
+SDL_Surface* shrink(SDL_Surface* src, int w, int h) {
+    SDL_Surface* cur = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+    while (cur && cur->w >= 2 * w && cur->h >= 2 * h) {
+        SDL_Surface* half =
+            SDL_CreateRGBSurfaceWithFormat(0, cur->w / 2, cur->h / 2, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!half || SDL_SoftStretchLinear(cur, nullptr, half, nullptr) != 0) {
+            if (half) SDL_FreeSurface(half);
+            break;
+        }
+        SDL_FreeSurface(cur);
+        cur = half;
+    }
+    if (!cur) return nullptr;
+    if (cur->w == w && cur->h == h) return cur;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out && SDL_SoftStretchLinear(cur, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    SDL_FreeSurface(cur);
+    return out;
 }
 
 }  // namespace
@@ -44,8 +121,8 @@ SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer, AssetPaths paths)
 
 SdlSpriteCache::~SdlSpriteCache() {
     for (auto& [name, e] : entries_)
-        for (auto& [step, r] : e.rasters)
-            if (r.texture) SDL_DestroyTexture(r.texture);
+        for (auto& [size, r] : e.rasters)
+            if (r.tex.texture) SDL_DestroyTexture(r.tex.texture);
 }
 
 void SdlSpriteCache::warnOnce(Entry& e, const std::string& text, bool quiet) {
@@ -62,18 +139,33 @@ SdlSpriteCache::Entry& SdlSpriteCache::entry(const std::string& name, bool quiet
     if (auto png = paths_.find({"sprites/" + name + ".png", "art/" + name + ".png"});
         !png.empty()) {
         e.file = png;
-        if (!loadBitmap(e, name))
+        SDL_Surface* s = IMG_Load(png.string().c_str());
+        if (!s) {
             warnOnce(e,
-                     what + " could not be read from " + png.string() + "; it is drawn as nothing",
+                     what + " could not be read from " + png.string() + " (" + IMG_GetError() +
+                         "); it is drawn as nothing",
                      quiet);
+            return e;
+        }
+        e.naturalW = s->w;
+        e.naturalH = s->h;
+        keep(e, {s->w, s->h}, s);
+        SDL_FreeSurface(s);
         return e;
     }
     if (auto svg = paths_.find({"art/" + name + ".svg", "sprites/" + name + ".svg"});
         !svg.empty()) {
         e.file = svg;
         e.vector = true;
-        SDL_Surface* s = IMG_Load(svg.string().c_str());
-        if (!s) {
+        std::ifstream in(svg, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        e.svg = text.str();
+        SDL_RWops* rw = SDL_RWFromConstMem(e.svg.data(), static_cast<int>(e.svg.size()));
+        SDL_Surface* s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!s || s->w < 1 || s->h < 1) {
+            if (s) SDL_FreeSurface(s);
             warnOnce(e,
                      what + " could not be read from " + svg.string() + " (" + IMG_GetError() +
                          "); it is drawn as nothing",
@@ -90,62 +182,99 @@ SdlSpriteCache::Entry& SdlSpriteCache::entry(const std::string& name, bool quiet
     return e;
 }
 
-bool SdlSpriteCache::loadBitmap(Entry& e, const std::string&) {
-    SDL_Surface* s = IMG_Load(e.file.string().c_str());
-    if (!s) return false;
-    Raster r;
-    r.texture = toTexture(renderer_, s);
-    r.width = s->w;
-    r.height = s->h;
-    SDL_FreeSurface(s);
-    if (!r.texture) return false;
-    e.naturalW = r.width;
-    e.naturalH = r.height;
-    e.rasters[0] = r;
-    return true;
+SDL_Surface* SdlSpriteCache::loadAt(Entry& e, Size size) {
+    if (e.vector) {
+        const std::string svg = resizedSvg(e.svg, size.first, size.second, e.naturalW, e.naturalH);
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, size.first, size.second) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        return s;
+    }
+    SDL_Surface* full = IMG_Load(e.file.string().c_str());
+    if (!full) return nullptr;
+    SDL_Surface* s = shrink(full, size.first, size.second);
+    SDL_FreeSurface(full);
+    return s;
 }
 
-SdlSpriteCache::Raster* SdlSpriteCache::rasterise(Entry& e, const std::string& name, int step) {
-    auto it = e.rasters.find(step);
-    if (it != e.rasters.end()) return &it->second;
-    if (e.naturalW < 1 || e.naturalH < 1) return nullptr;
-    const float scale = pixelsOf(step) / static_cast<float>(std::max(e.naturalW, e.naturalH));
-    const int w = std::max(1, static_cast<int>(std::lround(e.naturalW * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(e.naturalH * scale)));
-    SDL_RWops* rw = SDL_RWFromFile(e.file.string().c_str(), "rb");
-    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!s) {
-        warnOnce(e, "Sprite \"" + name + "\" could not be drawn from " + e.file.string() +
-                        "; it is drawn as nothing");
-        return nullptr;
+SdlSpriteCache::Raster* SdlSpriteCache::keep(Entry& e, Size size, SDL_Surface* surface) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    if (e.rasters.size() >= kMaxSizes) {
+        // The least recently drawn size goes; a picture keeps its own size, the source of the
+        // others.
+        const Size own{e.naturalW, e.naturalH};
+        auto oldest = e.rasters.end();
+        for (auto it = e.rasters.begin(); it != e.rasters.end(); ++it)
+            if ((e.vector || it->first != own) &&
+                (oldest == e.rasters.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest != e.rasters.end()) {
+            SDL_DestroyTexture(oldest->second.tex.texture);
+            e.rasters.erase(oldest);
+        }
     }
-    Raster r;
-    r.texture = toTexture(renderer_, s);
-    r.width = s->w;
-    r.height = s->h;
-    SDL_FreeSurface(s);
-    if (!r.texture) return nullptr;
-    return &(e.rasters[step] = r);
+    Raster& r = e.rasters[size];
+    if (r.tex.texture) SDL_DestroyTexture(r.tex.texture);
+    r.tex = {t, surface->w, surface->h, opaqueCore(surface)};
+    r.lastUsed = frame_;
+    return &r;
+}
+
+const SdlSpriteCache::Raster* SdlSpriteCache::nearest(const Entry& e, Size size) const {
+    // The smallest one at least as large, else the largest.
+    const Raster* best = nullptr;
+    const long want = static_cast<long>(size.first) * size.second;
+    for (const auto& [s, r] : e.rasters) {
+        const long area = static_cast<long>(s.first) * s.second;
+        if (!best) {
+            best = &r;
+            continue;
+        }
+        const long bestArea = static_cast<long>(best->tex.width) * best->tex.height;
+        const bool bigEnough = area >= want, bestBigEnough = bestArea >= want;
+        if ((bigEnough && (!bestBigEnough || area < bestArea)) ||
+            (!bigEnough && !bestBigEnough && area > bestArea))
+            best = &r;
+    }
+    return best;
 }
 
 SdlSpriteCache::Texture SdlSpriteCache::get(const std::string& name, Vec2 drawnPixels) {
     if (name.empty()) return {};
     Entry& e = entry(name);
     if (e.missing) return {};
+    const float fw = std::fabs(drawnPixels.x), fh = std::fabs(drawnPixels.y);
+    const Size size{std::clamp(static_cast<int>(std::lround(fw)), 1, kMaxSide),
+                    std::clamp(static_cast<int>(std::lround(fh)), 1, kMaxSide)};
+    if (!(fw >= 0.5f) || !(fh >= 0.5f)) return {};
+
     Raster* r = nullptr;
-    if (!e.vector) {
-        auto it = e.rasters.find(0);
-        if (it != e.rasters.end()) r = &it->second;
-    } else {
-        const float largest = std::max(std::fabs(drawnPixels.x), std::fabs(drawnPixels.y));
-        r = rasterise(e, name,
-                      largest > 0 ? stepFor(largest)
-                                  : stepFor(static_cast<float>(std::max(e.naturalW, e.naturalH))));
+    if (auto it = e.rasters.find(size); it != e.rasters.end()) r = &it->second;
+    // A picture is never scaled up here: it is drawn larger from its own size.
+    const bool canMake =
+        !e.made && (e.vector || (size.first <= e.naturalW && size.second <= e.naturalH));
+    if (!r && canMake) {
+        auto asked = e.asked.find(size);
+        const bool steady = asked != e.asked.end() && asked->second + 1 >= frame_;
+        if (steady || e.rasters.empty()) {
+            if (SDL_Surface* s = loadAt(e, size)) {
+                r = keep(e, size, s);
+                SDL_FreeSurface(s);
+            } else if (e.rasters.empty()) {
+                warnOnce(e, "Sprite \"" + name + "\" could not be drawn from " + e.file.string() +
+                                "; it is drawn as nothing");
+                return {};
+            }
+        }
     }
+    e.asked[size] = frame_;
+    if (!r) r = const_cast<Raster*>(nearest(e, size));
     if (!r) return {};
     r->lastUsed = frame_;
-    return {r->texture, r->width, r->height};
+    return r->tex;
 }
 
 bool SdlSpriteCache::probe(const std::string& name, Vec2& size) {
@@ -157,36 +286,32 @@ bool SdlSpriteCache::probe(const std::string& name, Vec2& size) {
 }
 
 Vec2 SdlSpriteCache::naturalSize(const std::string& name) {
-    if (name.empty()) return {};
-    Entry& e = entry(name);
-    if (e.missing) return {};
-    return {static_cast<float>(e.naturalW), static_cast<float>(e.naturalH)};
+    Vec2 size;
+    return probe(name, size) ? size : Vec2{};
 }
 
 void SdlSpriteCache::add(const std::string& name, SDL_Surface* surface) {
     if (!surface) return;
     Entry& e = entries_[name];
-    for (auto& [step, r] : e.rasters)
-        if (r.texture) SDL_DestroyTexture(r.texture);
+    for (auto& [size, r] : e.rasters)
+        if (r.tex.texture) SDL_DestroyTexture(r.tex.texture);
     e = Entry{};
-    Raster r;
-    r.texture = toTexture(renderer_, surface);
-    if (!r.texture) return;
-    r.width = surface->w;
-    r.height = surface->h;
-    e.naturalW = r.width;
-    e.naturalH = r.height;
-    e.rasters[0] = r;
+    e.made = true;
+    e.naturalW = surface->w;
+    e.naturalH = surface->h;
+    keep(e, {surface->w, surface->h}, surface);
 }
 
 void SdlSpriteCache::endFrame() {
     ++frame_;
     if (frame_ % 120 != 0) return;
     for (auto& [name, e] : entries_) {
-        if (!e.vector) continue;
+        std::erase_if(e.asked, [this](const auto& a) { return a.second + 2 < frame_; });
+        const Size own{e.naturalW, e.naturalH};
         for (auto it = e.rasters.begin(); it != e.rasters.end();) {
-            if (frame_ - it->second.lastUsed > kKeepFrames) {
-                SDL_DestroyTexture(it->second.texture);
+            // A picture keeps its own size: the other sizes are made from it.
+            if (frame_ - it->second.lastUsed > kKeepFrames && (e.vector || it->first != own)) {
+                SDL_DestroyTexture(it->second.tex.texture);
                 it = e.rasters.erase(it);
             } else {
                 ++it;

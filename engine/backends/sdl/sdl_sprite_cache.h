@@ -1,31 +1,31 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/backends/sdl/asset_paths.h"
+#include "engine/backends/sdl/sdl_texture.h"
 #include "engine/core/math.h"
-
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
 
 namespace engine {
 
 class Log;
 
 // Sprites by name, as textures: <assets>/sprites/<name>.png, else <assets>/art/<name>.svg.
-// Vector art is rasterised near the size it is drawn at, so it stays sharp on any screen.
-// A sprite that cannot be found or read is drawn as nothing and warned about once.
+// A sprite is kept at the sizes it is drawn at: vector art is rasterised at exactly that size
+// and pictures are scaled down to it once, so that a steady screen is copied pixel for pixel
+// (sharp on any screen, and the cheapest copy for a software renderer). A size that changes
+// every frame (an animated scale) uses the nearest size at hand until it settles. A sprite
+// that cannot be found or read is drawn as nothing and warned about once.
 class SdlSpriteCache {
   public:
-    struct Texture {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
-    };
+    using Texture = SdlTexture;
 
     SdlSpriteCache(SDL_Renderer* renderer, AssetPaths paths);
     ~SdlSpriteCache();
@@ -33,8 +33,8 @@ class SdlSpriteCache {
     SdlSpriteCache& operator=(const SdlSpriteCache&) = delete;
 
     void setLog(Log* log) { log_ = log; }
-    // The texture to draw the sprite with at about that many pixels; null when missing.
-    Texture get(const std::string& name, Vec2 drawnPixels = {});
+    // The texture to draw the sprite with over that many pixels; null when missing.
+    Texture get(const std::string& name, Vec2 drawnPixels);
     // The sprite's own size in pixels ({0, 0} when missing).
     Vec2 naturalSize(const std::string& name);
     // Whether the sprite can be had, and its size, without a warning: for the UI's sprite
@@ -42,33 +42,37 @@ class SdlSpriteCache {
     bool probe(const std::string& name, Vec2& size);
     // Registers a picture made in code under a name (the surface is copied).
     void add(const std::string& name, SDL_Surface* surface);
-    // Frees rasterisations that were not drawn for a while.
+    // Frees sizes that were not drawn for a while.
     void endFrame();
 
   private:
+    using Size = std::pair<int, int>;
     struct Raster {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
+        Texture tex;
         std::uint64_t lastUsed = 0;
     };
     struct Entry {
         bool missing = false;
         bool vector = false;
+        bool made = false;  // added in code: only its own size exists
         std::filesystem::path file;
+        std::string svg;  // the file's text, rasterised at any size
         int naturalW = 0, naturalH = 0;
-        std::map<int, Raster> rasters;  // by size step; a bitmap has one, at step 0
+        std::map<Size, Raster> rasters;
+        std::map<Size, std::uint64_t> asked;  // the frame each size was last asked for
     };
 
     Entry& entry(const std::string& name, bool quiet = false);
-    bool loadBitmap(Entry& e, const std::string& name);
-    Raster* rasterise(Entry& e, const std::string& name, int step);
+    SDL_Surface* loadAt(Entry& e, Size size);
+    Raster* keep(Entry& e, Size size, SDL_Surface* surface);
+    const Raster* nearest(const Entry& e, Size size) const;
     void warnOnce(Entry& e, const std::string& text, bool quiet = false);
 
     SDL_Renderer* renderer_;
     AssetPaths paths_;
     Log* log_ = nullptr;
     std::unordered_map<std::string, Entry> entries_;
-    std::uint64_t frame_ = 0;
+    std::uint64_t frame_ = 1;
 };
 
 }  // namespace engine

@@ -180,10 +180,10 @@ SDL_Surface* SdlTextCache::renderSurface(const std::string& utf8, const Style& s
     SDL_Surface* block =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!block) return nullptr;
-    // Transparent white: blending white glyphs onto it keeps every pixel white, so the alpha
-    // alone carries the shape and a tint colours it evenly.
-    SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
-    const SDL_Color white{255, 255, 255, 255};
+    // Transparent in the text's colour: blending the glyphs onto it keeps every pixel that
+    // colour, so the alpha alone carries the shapes.
+    const SDL_Color ink{style.colour.r, style.colour.g, style.colour.b, 255};
+    SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, ink.r, ink.g, ink.b, 0));
     int top = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const LineLayout& l = lines[i];
@@ -192,7 +192,7 @@ SDL_Surface* SdlTextCache::renderSurface(const std::string& utf8, const Style& s
                                                : width - l.width;
         for (const RunLayout& r : l.runs) {
             prepare(r.font, r.script);
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), white)) {
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), ink)) {
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
                 SDL_Rect at{x, top + l.ascent - TTF_FontAscent(r.font), s->w, s->h};
                 SDL_BlitSurface(s, nullptr, block, &at);
@@ -211,7 +211,8 @@ SdlTextCache::Texture SdlTextCache::get(const std::string& utf8, const Style& st
     key += '\x1f';
     key += std::to_string(style.pixelSize) + ',' + std::to_string(style.wrapWidth) + ',' +
            std::to_string(static_cast<int>(style.align)) + ',' +
-           std::to_string(static_cast<int>(style.lineSpacing * 100));
+           std::to_string(static_cast<int>(style.lineSpacing * 100)) + ',' +
+           std::to_string((style.colour.r << 16) | (style.colour.g << 8) | style.colour.b);
     key += '\x1f';
     key += utf8;
     auto it = entries_.find(key);

@@ -8,19 +8,18 @@
 #include <unordered_set>
 
 #include "engine/backends/sdl/asset_paths.h"
+#include "engine/backends/sdl/sdl_texture.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
 class Log;
 
-// Texts drawn with SDL2_ttf into white textures (the draw call tints them), kept while they
-// are in use. Latin runs use the text's own font (Andika by default), Arabic runs Amiri,
-// shaped by HarfBuzz: there is no font fallback, so each run gets the font made for it.
+// Texts drawn with SDL2_ttf into textures of their colour (a tint at draw time would take
+// the software renderer's slowest path), kept while they are in use. Latin runs use the text's own
+// font (Andika by default), Arabic runs Amiri, shaped by HarfBuzz: there is no font fallback, so
+// each run gets the font made for it.
 class SdlTextCache {
   public:
     enum class Align { Left, Center, Right };
@@ -30,11 +29,9 @@ class SdlTextCache {
         int wrapWidth = 0;  // 0: one line per paragraph
         Align align = Align::Left;
         float lineSpacing = 1.0f;
+        SDL_Color colour{255, 255, 255, 255};  // the alpha is left to the draw
     };
-    struct Texture {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
-    };
+    using Texture = SdlTexture;
 
     SdlTextCache(SDL_Renderer* renderer, AssetPaths paths);
     ~SdlTextCache();

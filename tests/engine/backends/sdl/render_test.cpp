@@ -6,9 +6,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/ads/ads_service.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/sdl/sdl_sprite_cache.h"
 #include "engine/core/engine.h"
+#include "engine/particles/particle_burst.h"
 #include "engine/ui/ui.h"
 #include "tests/engine/backends/sdl/sdl_test_env.h"
 #include "tests/support/scene_driver.h"
@@ -43,17 +45,42 @@ void writeRing(const std::string& file, int side) {
     SDL_FreeSurface(s);
 }
 
-struct RenderTest : ::testing::Test {
-    static constexpr int kW = 640, kH = 360;
+// Writes a PNG whose middle is opaque red, with a half-transparent blue band around it and
+// clear corners: the kinds of pixels a drawn picture is made of.
+void writeCard(const std::string& file, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(s, nullptr);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+            const bool corner = (x < 8 || x >= w - 8) && (y < 8 || y >= h - 8);
+            Uint32 c = SDL_MapRGBA(s->format, 255, 0, 0, 255);
+            if (corner)
+                c = SDL_MapRGBA(s->format, 0, 0, 0, 0);
+            else if (edge < 10)
+                c = SDL_MapRGBA(s->format, 0, 0, 255, 128);
+            px[y * (s->pitch / 4) + x] = c;
+        }
+    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
 
-    void SetUp() override {
+struct RenderTest : ::testing::Test {
+    int kW = 640, kH = 360;
+
+    void SetUp() override { start(640, 360); }
+
+    void start(int w, int h) {
+        kW = w;
+        kH = h;
         std::filesystem::create_directories(dir.path() / "sprites");
         sdl_testing::useDummyDrivers();
         auto b = sdl_testing::softwareBackend(kW, kH, engine::AssetPaths({dir.path()}));
         ASSERT_TRUE(b) << SDL_GetError();
         backend = b.get();
         eng = std::make_unique<engine::Engine>(std::move(b));
-        eng->setScreenSize({kW, kH});
+        eng->setScreenSize({static_cast<float>(kW), static_cast<float>(kH)});
         eng->backend().attach(*eng);
         ui::installUi(*eng);
         canvas = ui::createCanvas(*eng, "Canvas");
@@ -193,6 +220,81 @@ TEST_F(RenderTest, AMissingSpriteDrawsNothingAndIsWarnedAboutOnce) {
     for (const auto& w : warnings())
         if (w.find("no_such_sprite") != std::string::npos) ++mentions;
     EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(RenderTest, APictureDrawnAtItsOwnSizeIsCopiedPixelForPixel) {
+    writeCard((dir.path() / "sprites" / "card.png").string(), 120, 90);
+    // 240 × 180 reference units are the card's 120 × 90 pixels, its corner at (100, 50).
+    image("Card", {2 * 160, 2 * 95}, {240, 180}, "card", {1, 1, 1, 1});
+    frame();
+    int wrong = 0;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const int edge = std::min(std::min(x, 119 - x), std::min(y, 89 - y));
+            const bool corner = (x < 8 || x >= 112) && (y < 8 || y >= 82);
+            Rgb want{255, 0, 0};
+            if (corner)
+                want = {0, 0, 0};
+            else if (edge < 10)
+                want = {0, 0, 128};
+            // Row y of the picture from the top is screen row 50 + 89 - y from the bottom.
+            const Rgb got = at(100 + x, 50 + 89 - y);
+            if (std::abs(got.r - want.r) > 2 || std::abs(got.g - want.g) > 2 ||
+                std::abs(got.b - want.b) > 2)
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_LT(at(99, 100).r, 10) << "nothing spills left of the picture";
+    EXPECT_LT(at(220, 100).r, 10) << "nor right of it";
+}
+
+TEST_F(RenderTest, ALargeRadialFillOfALargePictureIsDrawn) {
+    start(1920, 1080);
+    writeCard((dir.path() / "sprites" / "wall.png").string(), 1920, 1080);
+    // On 1920 × 1080 the canvas is 1.5 pixels a unit: 1280 × 720 units cover the window.
+    auto* wall = image("Wall", {640, 360}, {1280, 720}, "wall", {1, 1, 1, 1});
+    wall->setType(ui::ImageType::Filled);
+    wall->setFillAmount(0.99f);
+    frame();
+    EXPECT_EQ(at(1300, 700).r, 255);
+    EXPECT_EQ(at(600, 300).r, 255);
+}
+
+TEST_F(RenderTest, ConfettiAndTheAdvertisingCardAreDrawnInFront) {
+    image("Paper", {640, 360}, {1280, 720}, "", {1, 1, 1, 1});
+    GameObject* confetti = ui::createUiObject(*eng, "Confetti", canvas);
+    confetti->setActive(false);  // the burst goes off when its object shows
+    auto* burst = confetti->addComponent<engine::ParticleBurst>();
+    burst->colors = {{0, 0.8f, 0, 1}};
+    burst->gravity = 0;
+    confetti->setActive(true);
+    frame();
+    frame();
+    int green = 0;
+    for (int y = 0; y < kH; y += 2)
+        for (int x = 0; x < kW; x += 2) {
+            const Rgb p = at(x, y);
+            if (p.g > 150 && p.r < 60 && p.b < 60) ++green;
+        }
+    EXPECT_GT(green, 20) << "confetti pieces show over the paper";
+
+    auto& ads = eng->service<engine::ads::AdsService>();
+    ads.setLoadDelay(0);
+    auto card = engine::ads::InterstitialAd::create(*eng, "test-card");
+    card->loadAd();
+    frame();
+    ASSERT_TRUE(card->isLoaded());
+    card->show();
+    frame();
+    // The card covers everything, the confetti too: no sprite is at hand here, so it is
+    // its plain white stand-in, with the coral close button at the top right.
+    const Rgb middle = at(kW / 2, kH / 2);
+    EXPECT_EQ(middle.r, 255);
+    EXPECT_EQ(middle.g, 255);
+    const auto close = card->closeButtonRect();
+    const Rgb button = at(static_cast<int>(close.center().x), static_cast<int>(close.center().y));
+    EXPECT_GT(button.r, 200);
+    EXPECT_LT(button.b, 150);
 }
 
 TEST_F(RenderTest, TheScreenshotIsTheLastFrame) {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <SDL.h>
+
+namespace engine {
+
+// A texture as the renderer draws it: its size, and the largest fully opaque rectangle in
+// it (texture pixels from the top left; empty when none), which can be copied unblended.
+struct SdlTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    SDL_Rect opaque{0, 0, 0, 0};
+};
+
+}  // namespace engine
