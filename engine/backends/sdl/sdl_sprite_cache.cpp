@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <locale>
 #include <regex>
 #include <sstream>
 
@@ -68,6 +69,40 @@ SDL_Rect opaqueCore(SDL_Surface* s) {
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return best;
+}
+
+// The size an SVG file gives itself: its root element's width and height in pixels, else its
+// view box. False when neither is a plain number.
+bool svgSize(const std::string& svg, int& w, int& h) {
+    const std::size_t open = svg.find("<svg");
+    const std::size_t close = open == std::string::npos ? open : svg.find('>', open);
+    if (close == std::string::npos) return false;
+    const std::string tag = svg.substr(open, close - open);
+    auto attribute = [&](const char* name) -> std::string {
+        const std::regex re(std::string(R"re(\s)re") + name + R"re(\s*=\s*["']([^"']*)["'])re");
+        std::smatch m;
+        return std::regex_search(tag, m, re) ? m[1].str() : std::string();
+    };
+    auto pixels = [](const std::string& v, int& out) {
+        static const std::regex number(R"re(\s*([0-9]*\.?[0-9]+)\s*(px)?\s*)re");
+        std::smatch m;
+        if (!std::regex_match(v, m, number)) return false;
+        std::istringstream in(m[1].str());
+        in.imbue(std::locale::classic());
+        double d = 0;
+        if (!(in >> d) || !(d >= 1) || d > kMaxSide) return false;
+        out = static_cast<int>(std::lround(d));
+        return true;
+    };
+    if (pixels(attribute("width"), w) && pixels(attribute("height"), h)) return true;
+    std::istringstream box(attribute("viewBox"));
+    box.imbue(std::locale::classic());
+    double x = 0, y = 0, bw = 0, bh = 0;
+    if (!(box >> x >> y >> bw >> bh) || !(bw >= 1) || !(bh >= 1) || bw > kMaxSide || bh > kMaxSide)
+        return false;
+    w = static_cast<int>(std::lround(bw));
+    h = static_cast<int>(std::lround(bh));
+    return true;
 }
 
 // The SVG's root element re-sized to w × h and told to stretch, so that the rasteriser draws
@@ -161,6 +196,8 @@ SdlSpriteCache::Entry& SdlSpriteCache::entry(const std::string& name, bool quiet
         std::stringstream text;
         text << in.rdbuf();
         e.svg = text.str();
+        if (svgSize(e.svg, e.naturalW, e.naturalH)) return e;
+        // No plain size in its root element: the rasteriser knows it, at the cost of a drawing.
         SDL_RWops* rw = SDL_RWFromConstMem(e.svg.data(), static_cast<int>(e.svg.size()));
         SDL_Surface* s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
         if (rw) SDL_RWclose(rw);

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/scene_driver.h"
+
+namespace {
+
+struct LumoraRun {
+    int status = -1;
+    std::string out, err;
+};
+
+LumoraRun run(const std::string& args) {
+    testing_support::TempDir dir;
+    const std::string errFile = dir.file("err.txt");
+    // The window-less video driver and silent audio, whatever the machine has.
+    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                            std::string(LUMORA_EXE) + " " + args + " 2>" + errFile;
+    LumoraRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::stringstream e;
+    e << std::ifstream(errFile).rdbuf();
+    r.err = e.str();
+    return r;
+}
+
+// Width and height from a PNG's header, or {0, 0} when the file is no PNG.
+std::pair<unsigned, unsigned> pngSize(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 24> h{};
+    if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) return {0, 0};
+    if (h[0] != 0x89 || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
+    auto be = [&](int i) {
+        return (unsigned{h[i]} << 24) | (unsigned{h[i + 1]} << 16) | (unsigned{h[i + 2]} << 8) |
+               unsigned{h[i + 3]};
+    };
+    return {be(16), be(20)};
+}
+
+TEST(Screenshot, RunsTheScriptThenWritesTheLastFrameAtTheGivenSize) {
+    testing_support::TempDir dir;
+    const std::string shot = dir.file("shot.png"), script = dir.file("s.txt");
+    std::ofstream(script) << "frames 3\ndump\n";
+    LumoraRun r =
+        run("--screenshot " + shot + " --scene RenderTest --size 640x360 --script " + script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(pngSize(shot), std::make_pair(640u, 360u));
+    // The same JSON lines as a headless run.
+    EXPECT_NE(r.out.find("{\"t\":0.0,\"type\":\"scene\",\"name\":\"RenderTest\"}"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"type\":\"tree\""), std::string::npos);
+    EXPECT_NE(r.out.find("Canvas/LetterCard"), std::string::npos);
+}
+
+TEST(Screenshot, AScreenshotNeedsTheRendererAndAWritablePlace) {
+    testing_support::TempDir dir;
+    LumoraRun headless = run("--headless --screenshot " + dir.file("x.png"));
+    EXPECT_EQ(headless.status, 2);
+    EXPECT_NE(headless.err.find("--headless"), std::string::npos) << headless.err;
+
+    LumoraRun nowhere =
+        run("--screenshot " + dir.file("no/such/folder/x.png") + " --scene RenderTest");
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.err.find("cannot write"), std::string::npos) << nowhere.err;
+
+    std::ofstream(dir.file("bad.txt")) << "frames 1\nfly\n";
+    LumoraRun bad = run("--screenshot " + dir.file("y.png") + " --script " + dir.file("bad.txt"));
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("line 2"), std::string::npos) << bad.err;
+}
+
+}  // namespace
