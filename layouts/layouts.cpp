@@ -12,6 +12,9 @@ void setupGame(engine::Engine& engine) {
     loadAssetCatalog(engine);
     engine::SceneRegistry& scenes = engine.scenes();
     defineLogo(scenes);
+    defineMenu(scenes);
+    definePilihPermainan(scenes);
+    defineCredits(scenes);
 }
 
 }  // namespace layouts

@@ -37,6 +37,7 @@ void addRoot(engine::Engine& e) {
     music->loop = true;
     music->music = true;
     music->volume = 0.7f;
+    music->clip = clip(e, "music0");  // the menu music that the first language choice starts
     auto* r = g->addComponent<lumora::Root>();
     r->musicClip = {clip(e, "music0"), clip(e, "music1")};
     for (const char* n : lumora::Root::letterNames()) r->namaHurufClip.push_back(clip(e, n));

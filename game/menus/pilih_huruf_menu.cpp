@@ -1,0 +1,25 @@
+#include "game/menus/pilih_huruf_menu.h"
+
+#include "engine/core/engine.h"
+#include "game/core/root.h"
+#include "game/menus/menu_steps.h"
+
+namespace lumora {
+
+void PilihHurufMenu::start() {
+    // The shape catalogue of this screen stays: the album works with it.
+    Root* root = menu_steps::root(engine());
+    if (!root) return;
+    root->stopSfx();
+    if (root->noBahasa == 1)
+        root->playSfx("pilih huruf");
+    else if (root->noBahasa == 2)
+        root->playSfx("pilih huruf2");
+    root->showBannerAd();
+}
+
+void PilihHurufMenu::BackPress() {
+    menu_steps::backToHub(engine());
+}
+
+}  // namespace lumora

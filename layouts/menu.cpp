@@ -1,0 +1,229 @@
+#include <functional>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/ui/ui.h"
+#include "game/core/root.h"
+#include "game/menus/bilingual_text.h"
+#include "game/menus/change_speaker.h"
+#include "game/menus/change_sprite.h"
+#include "game/menus/consent_dialog.h"
+#include "game/menus/menu_controller.h"
+#include "layouts/common/persistent.h"
+#include "layouts/common/widgets.h"
+#include "layouts/screens.h"
+
+namespace layouts {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using lumora::MenuController;
+namespace ui = engine::ui;
+namespace palette = widgets::palette;
+
+// Texts that no controller field holds follow the language of the run by themselves.
+ui::Text* bilingual(ui::Text* t, const std::string& indonesian, const std::string& english) {
+    auto* b = t->gameObject().addComponent<lumora::BilingualText>();
+    b->indonesian = indonesian;
+    b->english = english;
+    return t;
+}
+
+ui::Text* caption(engine::Engine& e, GameObject* parent, const std::string& name,
+                  const std::string& indonesian, const std::string& english, Vec2 pos, Vec2 size,
+                  int fontSize, bool bold = false, engine::Color color = palette::navy) {
+    ui::Text* t = widgets::text(e, parent, name, indonesian, pos, size, fontSize, color);
+    if (bold) t->setFont("Andika-Bold");
+    return bilingual(t, indonesian, english);
+}
+
+// A pill button whose label is a field of the controller, named after that field.
+ui::Text* pill(engine::Engine& e, GameObject* parent, const std::string& buttonName,
+               const std::string& labelName, const std::string& label, Vec2 pos,
+               const std::string& sprite, std::function<void()> onClick, Vec2 size = {300, 104},
+               int fontSize = 38) {
+    ui::Button* b =
+        widgets::labelButton(e, parent, buttonName, label, pos, size, std::move(onClick), sprite);
+    GameObject* l = b->gameObject().findChild("Label");
+    l->setName(labelName);
+    auto* t = l->getComponent<ui::Text>();
+    t->setFont("Andika-Bold");
+    t->setFontSize(fontSize);
+    return t;
+}
+
+// The title of a dialog, in the band at the top of its panel.
+ui::Text* dialogTitle(engine::Engine& e, GameObject* panel, const std::string& name,
+                      const std::string& str, Vec2 panelSize, int fontSize) {
+    const float band = panelSize.y * 96.f / 440.f;  // the sky-blue band of the "dialog" art
+    ui::Text* t = widgets::text(e, panel, name, str, {0, panelSize.y / 2 - band / 2},
+                                {panelSize.x - 80, band - 8}, fontSize, palette::white);
+    t->setFont("Andika-Bold");
+    return t;
+}
+
+// A picture button whose picture is a separate child, so that a component can change it.
+ui::Image* pictureButton(engine::Engine& e, GameObject* parent, const std::string& name,
+                         const std::string& pictureName, const std::string& sprite, Vec2 pos,
+                         Vec2 size, std::function<void()> onClick) {
+    ui::Button* b = widgets::button(e, parent, name, "", pos, size, std::move(onClick));
+    b->getComponent<ui::Image>()->setColor({1, 1, 1, 0});  // the touch area only
+    GameObject* pic = widgets::fill(e, &b->gameObject(), pictureName);
+    auto* img = pic->addComponent<ui::Image>();
+    img->setSprite(sprite);
+    img->setRaycastTarget(false);
+    b->setTargetGraphic(img);
+    return img;
+}
+
+void buildFirstBox(engine::Engine& e, GameObject* canvas, MenuController* mc) {
+    GameObject* box = widgets::fill(e, canvas, "FirstBox");
+    mc->FirstBox = box;
+    widgets::image(e, box, "Sun", "logo", {0, 230}, {190, 190});
+    // No language is chosen yet: the question stands in both.
+    widgets::text(e, box, "Question", "Pilih Bahasa  ·  Choose a Language", {0, 95}, {1100, 80}, 52,
+                  palette::navy)
+        ->setFont("Andika-Bold");
+    struct Flag {
+        int no;
+        const char* sprite;
+        const char* name;
+        float x;
+    };
+    for (const Flag& f :
+         {Flag{1, "flag_id", "Bahasa Indonesia", -250}, Flag{2, "flag_en", "English", 250}}) {
+        const int no = f.no;
+        ui::Button* b =
+            widgets::button(e, box, "FirstFlag" + std::to_string(no) + "Button", "panel",
+                            {f.x, -110}, {400, 300}, [mc, no] { mc->FirstFlagPress(no); });
+        widgets::image(e, &b->gameObject(), "Flag", f.sprite, {0, 30}, {270, 180});
+        widgets::text(e, &b->gameObject(), "Label", f.name, {0, -100}, {360, 64}, 40)
+            ->setFont("Andika-Bold");
+    }
+}
+
+void buildMenuBox(engine::Engine& e, GameObject* canvas, MenuController* mc) {
+    GameObject* box = widgets::fill(e, canvas, "MenuBox");
+    mc->MenuBox = box;
+    widgets::image(e, box, "Sun", "logo", {-250, 215}, {170, 170});
+    widgets::text(e, box, "Title", "Lumora", {60, 210}, {520, 150}, 120)->setFont("Andika-Bold");
+
+    widgets::button(e, box, "GameButton", "play", {0, -40}, {250, 250}, [mc] { mc->GamePress(); });
+    caption(e, box, "GameLabel", "Main", "Play", {0, -205}, {300, 60}, 44, true);
+    widgets::button(e, box, "OptionsButton", "options", {-380, -60}, {160, 160},
+                    [mc] { mc->OptionsPress(); });
+    caption(e, box, "OptionsLabel", "Pengaturan", "Options", {-380, -180}, {300, 56}, 36);
+    widgets::button(e, box, "CreditsButton", "credits", {380, -60}, {160, 160},
+                    [mc] { mc->CreditsPress(); });
+    caption(e, box, "CreditsLabel", "Kredit", "Credits", {380, -180}, {300, 56}, 36);
+}
+
+void buildOptionsBox(engine::Engine& e, GameObject* canvas, MenuController* mc) {
+    const Vec2 size{780, 560};
+    GameObject* panel = nullptr;
+    GameObject* box = widgets::dialog(e, canvas, "OptionsBox", size, &panel);
+    mc->OptionsBox = box;
+    bilingual(dialogTitle(e, panel, "Title", "Pengaturan", size, 52), "Pengaturan", "Options");
+
+    ui::Image* flag = pictureButton(e, panel, "FlagButton", "OptionsChangeFlag", "flag_id",
+                                    {-160, 55}, {240, 160}, [mc] { mc->FlagPress(); });
+    auto* changeFlag = flag->gameObject().addComponent<lumora::ChangeSprite>();
+    changeFlag->indoSprite = "flag_id";
+    changeFlag->engSprite = "flag_en";
+    mc->OptionsChangeFlag = changeFlag;
+    caption(e, panel, "FlagLabel", "Bahasa", "Language", {-160, -65}, {300, 56}, 38);
+
+    // The speaker shows the music as it is when the menu is built; afterwards the music button
+    // turns it over.
+    const bool musicOn = lumora::Root::instance ? lumora::Root::instance->soundOn : true;
+    ui::Image* speaker = pictureButton(e, panel, "MusicButton", "OptionsChangeSpeaker",
+                                       musicOn ? "music_on" : "music_off", {160, 55}, {160, 160},
+                                       [mc] { mc->MusicButton(); });
+    auto* changeSpeaker = speaker->gameObject().addComponent<lumora::ChangeSpeaker>();
+    changeSpeaker->onSprite = "music_on";
+    changeSpeaker->offSprite = "music_off";
+    mc->OptionsChangeSpeaker = changeSpeaker;
+    caption(e, panel, "MusicLabel", "Musik", "Music", {160, -65}, {300, 56}, 38);
+
+    mc->linkGDPR = pill(e, panel, "LinkButton", "linkGDPR", "Kebijakan", {0, -190}, "button_blue",
+                        [mc] { mc->LinkBtn(); }, {380, 104});
+    widgets::button(e, panel, "CloseButton", "close", {size.x / 2 - 40, size.y / 2 - 40},
+                    {120, 120}, [mc] { mc->CloseButton(); });
+    box->setActive(false);
+}
+
+void buildConsent(engine::Engine& e, GameObject* canvas, MenuController* mc) {
+    const Vec2 size{1200, 690};
+    GameObject* panel = nullptr;
+    GameObject* box = widgets::dialog(e, canvas, "GDPR", size, &panel);
+    box->addComponent<lumora::ConsentDialog>();
+    mc->GDPR = box;
+    mc->judulGDPR = dialogTitle(e, panel, "judulGDPR",
+                                "Apakah Anda Ingin Meningkatkan Pengalaman Iklan Anda?", size, 44);
+    mc->isiGDPR = widgets::text(e, panel, "isiGDPR", "", {0, -2}, {1110, 340}, 32);
+    const Vec2 button{360, 110};
+    mc->privacyGDPR = pill(
+        e, panel, "PrivacyButton", "privacyGDPR", "Kebijakan Privasi", {-395, -255}, "button_blue",
+        [mc] { mc->PrivacyBtn(); }, button, 36);
+    mc->disagreeGDPR = pill(
+        e, panel, "DisagreeButton", "disagreeGDPR", "Tidak Setuju", {0, -255}, "button_alt",
+        [mc] { mc->DisagreeBtn(); }, button, 36);
+    mc->agreeGDPR = pill(
+        e, panel, "AgreeButton", "agreeGDPR", "Setuju", {395, -255}, "button",
+        [mc] { mc->AgreeBtn(); }, button, 36);
+}
+
+void buildOpenLink(engine::Engine& e, GameObject* canvas, MenuController* mc) {
+    const Vec2 size{860, 480};
+    GameObject* panel = nullptr;
+    GameObject* box = widgets::dialog(e, canvas, "OpenLink", size, &panel);
+    mc->OpenLink = box;
+    widgets::image(e, panel, "Sun", "logo", {0, size.y / 2 - 52}, {96, 96});
+    mc->questionGDPR = widgets::text(e, panel, "questionGDPR", "", {0, 25}, {760, 190}, 40);
+    mc->yesLinkGDPR = pill(e, panel, "yesLinkButton", "yesLinkGDPR", "Ya", {-190, -160}, "button",
+                           [mc] { mc->yesLinkBtn(); });
+    mc->noLinkGDPR = pill(e, panel, "noLinkButton", "noLinkGDPR", "Tidak", {190, -160},
+                          "button_alt", [mc] { mc->noLinkBtn(); });
+    box->setActive(false);
+}
+
+void buildExitBox(engine::Engine& e, GameObject* canvas, MenuController* mc) {
+    const Vec2 size{760, 460};
+    GameObject* panel = nullptr;
+    GameObject* box = widgets::dialog(e, canvas, "ExitBox", size, &panel);
+    mc->ExitBox = box;
+    widgets::image(e, panel, "Sun", "logo", {0, size.y / 2 - 52}, {96, 96});
+    // Before a language is chosen the dialog speaks both; the menu then sets one.
+    mc->exitText = widgets::text(e, panel, "exitText", "Apakah Ingin Keluar?\nQuit The Game?",
+                                 {0, 35}, {680, 170}, 48);
+    mc->exitText->setFont("Andika-Bold");
+    mc->yesText = pill(e, panel, "ExitYesButton", "yesText", "Ya · Yes", {-180, -140}, "button_alt",
+                       [mc] { mc->ExitYes(); });
+    mc->noText = pill(e, panel, "ExitNoButton", "noText", "Tidak · No", {180, -140}, "button",
+                      [mc] { mc->ExitNo(); });
+    box->setActive(false);
+}
+
+}  // namespace
+
+void defineMenu(engine::SceneRegistry& scenes) {
+    scenes.define("Menu", [](engine::Engine& e) {
+        addPersistentObjects(e);
+        auto* mc = e.createObject("MenuController")->addComponent<MenuController>();
+        GameObject* canvas = widgets::canvas(e, "Canvas");
+        widgets::background(e, canvas, "bg_sky");
+        // Later siblings draw in front: the dialogs last, the exit dialog over everything.
+        buildFirstBox(e, canvas, mc);
+        buildMenuBox(e, canvas, mc);
+        mc->FirstBox->setActive(false);
+        mc->MenuBox->setActive(false);
+        buildOptionsBox(e, canvas, mc);
+        buildConsent(e, canvas, mc);
+        buildOpenLink(e, canvas, mc);
+        buildExitBox(e, canvas, mc);
+    });
+}
+
+}  // namespace layouts

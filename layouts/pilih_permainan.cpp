@@ -1,0 +1,133 @@
+#include <functional>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/ui/ui.h"
+#include "game/menus/bilingual_text.h"
+#include "game/menus/games_controller.h"
+#include "layouts/common/persistent.h"
+#include "layouts/common/widgets.h"
+#include "layouts/screens.h"
+
+namespace layouts {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using lumora::GamesController;
+namespace ui = engine::ui;
+namespace palette = widgets::palette;
+
+ui::Text* bilingual(ui::Text* t, const std::string& indonesian, const std::string& english) {
+    auto* b = t->gameObject().addComponent<lumora::BilingualText>();
+    b->indonesian = indonesian;
+    b->english = english;
+    return t;
+}
+
+enum class Picture { Intro, Tracing, Quiz, Jigsaw };
+
+// What each activity looks like on its button, drawn from the row's card so that the letters
+// and the numbers each keep their own glyph.
+void drawPicture(engine::Engine& e, GameObject* button, Picture kind, const std::string& card) {
+    const Vec2 at{0, 32};
+    const Vec2 cardSize{150, 150};
+    switch (kind) {
+        case Picture::Intro:  // look and listen
+            widgets::image(e, button, "Card", card, at, cardSize);
+            widgets::image(e, button, "Badge", "speaker", {at.x + 62, at.y - 52}, {84, 84});
+            break;
+        case Picture::Tracing:  // write it
+            widgets::image(e, button, "Card", card, at, cardSize);
+            widgets::image(e, button, "Badge", "pencil", {at.x + 58, at.y - 40}, {100, 100});
+            break;
+        case Picture::Quiz:  // which one is it?
+            widgets::image(e, button, "Card", card, at, cardSize);
+            widgets::image(e, button, "Badge", "help", {at.x + 62, at.y - 52}, {84, 84});
+            break;
+        case Picture::Jigsaw: {  // the card in two pieces coming together
+            ui::Image* left =
+                widgets::image(e, button, "PieceLeft", card, {at.x - 8, at.y - 4}, cardSize);
+            left->setType(ui::ImageType::Filled);
+            left->setFillMethod(ui::FillMethod::Horizontal);
+            left->setFillOrigin(0);
+            left->setFillAmount(0.5f);
+            ui::Image* right =
+                widgets::image(e, button, "PieceRight", card, {at.x + 14, at.y + 8}, cardSize);
+            right->setType(ui::ImageType::Filled);
+            right->setFillMethod(ui::FillMethod::Horizontal);
+            right->setFillOrigin(1);
+            right->setFillAmount(0.5f);
+            right->transform().setLocalRotation(-10);
+            break;
+        }
+    }
+}
+
+struct Activity {
+    Picture picture;
+    const char* indonesian;
+    const char* english;
+    const char* handler;  // the button's name stem
+    void (GamesController::*press)();
+};
+
+// One row of the hub: the kind's big card, then its four activities.
+void buildRow(engine::Engine& e, GameObject* canvas, GamesController* gc, const std::string& name,
+              float y, const std::string& card, engine::Color tint, const Activity (&acts)[4],
+              int number) {
+    GameObject* row = widgets::box(e, canvas, name, {0, y}, {1240, 250});
+    ui::Image* strip = row->addComponent<ui::Image>();
+    strip->setSprite("panel");
+    strip->setColor(tint);
+    strip->setRaycastTarget(false);
+    widgets::image(e, row, "KindCard", card, {-505, 0}, {190, 190});
+    for (int i = 0; i < 4; ++i) {
+        const Activity& a = acts[i];
+        auto press = a.press;
+        ui::Button* b =
+            widgets::button(e, row, a.handler + std::to_string(number) + "Button", "cell",
+                            {-250 + i * 245.f, 0}, {224, 230}, [gc, press] { (gc->*press)(); });
+        drawPicture(e, &b->gameObject(), a.picture, card);
+        bilingual(
+            widgets::text(e, &b->gameObject(), "Label", a.indonesian, {0, -80}, {214, 52}, 34),
+            a.indonesian, a.english)
+            ->setFont("Andika-Bold");
+    }
+}
+
+}  // namespace
+
+void definePilihPermainan(engine::SceneRegistry& scenes) {
+    scenes.define("PilihPermainan", [](engine::Engine& e) {
+        addPersistentObjects(e);
+        auto* gc = e.createObject("GamesController")->addComponent<GamesController>();
+        GameObject* canvas = widgets::canvas(e, "Canvas");
+        widgets::background(e, canvas, "bg_hills");
+        bilingual(widgets::text(e, canvas, "Title", "Pilih Permainan", {0, 305}, {800, 80}, 56),
+                  "Pilih Permainan", "Choose a Game")
+            ->setFont("Andika-Bold");
+        widgets::button(e, canvas, "HomeButton", "home", {-572, 302}, {110, 110},
+                        [gc] { gc->HomePress(); });
+
+        const Activity letters[4] = {
+            {Picture::Intro, "Kenali", "Learn", "Intro", &GamesController::Intro1Press},
+            {Picture::Tracing, "Menulis", "Write", "Menulis", &GamesController::Menulis1Press},
+            {Picture::Quiz, "Tebak Suara", "Listen", "Suara", &GamesController::Suara1Press},
+            {Picture::Jigsaw, "Puzzle", "Puzzle", "Puzzle", &GamesController::Puzzle1Press},
+        };
+        const Activity numbers[4] = {
+            {Picture::Intro, "Kenali", "Learn", "Intro", &GamesController::Intro2Press},
+            {Picture::Tracing, "Menulis", "Write", "Menulis", &GamesController::Menulis2Press},
+            {Picture::Quiz, "Tebak Suara", "Listen", "Suara", &GamesController::Suara2Press},
+            {Picture::Jigsaw, "Puzzle", "Puzzle", "Puzzle", &GamesController::Puzzle2Press},
+        };
+        const engine::Color sunny{1.0f, 0.93f, 0.62f, 0.92f};
+        const engine::Color lilac{0.86f, 0.80f, 1.0f, 0.92f};
+        buildRow(e, canvas, gc, "Letters", 118, "huruf_2", sunny, letters, 1);
+        buildRow(e, canvas, gc, "Numbers", -150, "angka_3", lilac, numbers, 2);
+    });
+}
+
+}  // namespace layouts
