@@ -14,9 +14,9 @@
 //       the templates themselves as the game draws them (SDL's software renderer, no window),
 //       with the first stroke traced, the second half traced and the third one's markers lit.
 //   lumora_shapes sprites SHAPES_DIR OUT_DIR ANDIKA.ttf
-//       the pictures the templates show, at twice their size: for every stroke its fill
-//       (white, tinted with the pencil colour) and its track (white, the full band), the order
-//       markers 1 to 9 and the direction arrow.
+//       the pictures the templates show: for every stroke its fill (white, tinted with the
+//       pencil colour) and its track (white, the full band) as vector art, the order markers
+//       1 to 9 and the direction arrow as bitmaps at twice their size.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
@@ -416,28 +417,47 @@ bool savePngAlpha(const Canvas& c, const std::string& path) {
     return ok;
 }
 
-constexpr float kSpriteScale = 2;  // pixels per unit of the drawn size
+constexpr float kSpriteScale = 2;  // pixels per unit of the drawn size, for the markers
 
-// One stroke in the frame of its fill image, whose rectangle is `size` with its centre at the
-// origin of that frame.
-void drawStrokeSprite(Canvas& c, const StrokeDefinition& s, Vec2 size, float half) {
-    const View v{0, 0, kSpriteScale, size.y};
-    StrokeDefinition local = s;
-    const Vec2 mid{size.x / 2, size.y / 2};
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+    return buf;
+}
+
+// One stroke as vector art in the frame of its fill image (y down, the rectangle `size`): a
+// white band of width 2 x `half` with round ends, or a white dot. The game rasterises it at the
+// size it is drawn, so a wide arc's mostly empty square costs no more than it shows.
+std::string strokeSvg(const StrokeDefinition& s, Vec2 size, float half) {
+    const Vec2 c{size.x / 2, size.y / 2};
+    std::string body;
+    const std::string stroke = "stroke=\"#ffffff\" stroke-width=\"" + num(2 * half) +
+                               "\" stroke-linecap=\"round\" fill=\"none\"";
     switch (s.fill) {
         case Fill::Linear:
-            local.from = {mid.x, size.y - s.width / 2};
-            local.to = {mid.x, s.width / 2};
+            body = "<line x1=\"" + num(c.x) + "\" y1=\"" + num(s.width / 2) + "\" x2=\"" +
+                   num(c.x) + "\" y2=\"" + num(size.y - s.width / 2) + "\" " + stroke + "/>";
             break;
-        case Fill::Radial:
-            local.centre = mid;
-            local.startAngle = s.startAngle - lumora::ShapeTemplate::FillRotation(s);
+        case Fill::Radial: {
+            const float a0 = (s.startAngle - lumora::ShapeTemplate::FillRotation(s)) * kPi / 180;
+            const float a1 = a0 + (s.clockwise ? -1.f : 1.f) * s.sweep * kPi / 180;
+            auto at = [&](float a) {
+                return num(c.x + s.radius * std::cos(a)) + " " + num(c.y - s.radius * std::sin(a));
+            };
+            // On the screen, y down: a clockwise stroke is SVG's positive sweep.
+            body = "<path d=\"M " + at(a0) + " A " + num(s.radius) + " " + num(s.radius) + " 0 " +
+                   (s.sweep > 180 ? "1" : "0") + " " + (s.clockwise ? "1" : "0") + " " + at(a1) +
+                   "\" " + stroke + "/>";
             break;
+        }
         case Fill::Point:
-            local.at = mid;
+            body = "<circle cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" r=\"" + num(half) +
+                   "\" fill=\"#ffffff\"/>";
             break;
     }
-    fillStroke(c, v, local, half, kWhite);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(size.x) + "\" height=\"" +
+           num(size.y) + "\" viewBox=\"0 0 " + num(size.x) + " " + num(size.y) + "\">" + body +
+           "</svg>\n";
 }
 
 int writeSprites(const std::string& shapesDir, const std::string& outDir, TTF_Font* digits,
@@ -452,18 +472,28 @@ int writeSprites(const std::string& shapesDir, const std::string& outDir, TTF_Fo
         ++written;
         return true;
     };
+    auto saveSvg = [&](const std::string& text, const std::string& name) {
+        std::ofstream out(outDir + "/" + name + ".svg", std::ios::binary);
+        out << text;
+        if (!out) {
+            std::cerr << "cannot write " << name << ".svg\n";
+            return false;
+        }
+        // A picture of the same name drawn before as a bitmap would be found first.
+        std::filesystem::remove(outDir + "/" + name + ".png");
+        ++written;
+        return true;
+    };
     for (const char* prefix : {"huruf_", "angka_"})
         for (const auto& shape : ShapeDefinition::LoadAll(shapesDir, prefix, log))
             for (std::size_t k = 0; k < shape.strokes.size(); ++k) {
                 const auto& s = shape.strokes[k];
                 const Vec2 size = lumora::ShapeTemplate::StrokeSize(s);
-                const int w = static_cast<int>(std::ceil(size.x * kSpriteScale));
-                const int h = static_cast<int>(std::ceil(size.y * kSpriteScale));
-                Canvas fill = clearCanvas(w, h), track = clearCanvas(w, h);
-                drawStrokeSprite(fill, s, size, s.HalfWidth() - lumora::ShapeTemplate::kRimWidth);
-                drawStrokeSprite(track, s, size, s.HalfWidth());
-                if (!save(fill, lumora::ShapeTemplate::FillSprite(shape, k)) ||
-                    !save(track, lumora::ShapeTemplate::TrackSprite(shape, k)))
+                const float inside = s.HalfWidth() - lumora::ShapeTemplate::kRimWidth;
+                if (!saveSvg(strokeSvg(s, size, inside),
+                             lumora::ShapeTemplate::FillSprite(shape, k)) ||
+                    !saveSvg(strokeSvg(s, size, s.HalfWidth()),
+                             lumora::ShapeTemplate::TrackSprite(shape, k)))
                     return 1;
             }
     // The order markers: a white disc with a navy ring and the number.
