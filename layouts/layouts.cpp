@@ -12,6 +12,7 @@ void setupGame(engine::Engine& engine) {
     loadAssetCatalog(engine);
     engine::SceneRegistry& scenes = engine.scenes();
     defineLogo(scenes);
+    defineIntro1(scenes);
     defineMenu(scenes);
     definePilihPermainan(scenes);
     defineCredits(scenes);

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/ui/ui.h"
+#include "game/intro/intro_browser.h"
+#include "game/intro/scroll_rect_snap.h"
+#include "layouts/common/persistent.h"
+#include "layouts/common/widgets.h"
+
+namespace layouts {
+
+// How one introduction screen differs from the other.
+struct IntroScreen {
+    std::string spritePrefix;  // "huruf_" or "angka_"
+    int firstSprite = 0;       // the number of the first item's sprite
+    int items = 0;
+    float cell = 128;  // strip pitch: the view shows 1280 / cell buttons
+    float stripButton = 112;
+    int snapPoints = 2;  // one per cell of the hidden part of the strip, plus one
+    std::string tag;
+};
+
+// Builds the browser's screen around its controller: the big card with Back and Next at its
+// sides, the name with the speaker beside it, home at the top left, and the strip of item
+// buttons above the banner's strip. The strip runs right to left: the first item sits at its
+// right end, where the strip starts.
+inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
+                             const IntroScreen& s) {
+    using engine::Vec2;
+    namespace ui = engine::ui;
+    engine::GameObject* canvas = widgets::canvas(e, "Canvas");
+    widgets::background(e, canvas, "bg_hills");
+    const engine::Ref<lumora::IntroBrowser> c(browser);
+    auto on = [c](void (lumora::IntroBrowser::*fn)()) {
+        return [c, fn] {
+            if (lumora::IntroBrowser* b = c.get()) (b->*fn)();
+        };
+    };
+    // The controller's own dimming is the only dimming an arrow shows.
+    auto plainDisabled = [](ui::Button* b) {
+        ui::ColorBlock colors = b->colors();
+        colors.disabled = {1, 1, 1, 1};
+        b->setColors(colors);
+        return b;
+    };
+
+    for (int i = 0; i < s.items; ++i)
+        browser->GambarIntro.push_back(s.spritePrefix + std::to_string(s.firstSprite + i));
+
+    browser->GambarShow =
+        &widgets::image(e, canvas, "GambarShow", browser->GambarIntro.front(), {0, 140}, {320, 320})
+             ->gameObject();
+    ui::Text* name = widgets::text(e, canvas, "namaShow", "", {0, -62}, {640, 80}, 56);
+    name->setFont("Andika-Bold");
+    browser->namaShow = name;
+    browser->BackBtn =
+        plainDisabled(widgets::button(e, canvas, "BackButton", "previous", {-400, 140}, {140, 140},
+                                      on(&lumora::IntroBrowser::BackPress)));
+    browser->NextBtn =
+        plainDisabled(widgets::button(e, canvas, "NextButton", "next", {400, 140}, {140, 140},
+                                      on(&lumora::IntroBrowser::NextPress)));
+    widgets::button(e, canvas, "SpeakerButton", "speaker", {390, -62}, {100, 100},
+                    on(&lumora::IntroBrowser::SpeakerPress));
+    widgets::button(e, canvas, "HomeButton", "home", {-560, 280}, {112, 112},
+                    on(&lumora::IntroBrowser::HomePress));
+
+    // The strip: 136 px high, its bottom 94 px above the screen's, clear of the banner.
+    const float stripHeight = 136;
+    engine::GameObject* view =
+        widgets::box(e, canvas, "ScrollView", {0, -198}, {1280, stripHeight});
+    view->addComponent<ui::Image>()->setColor({1, 1, 1, 0.45f});
+    engine::GameObject* contentObject = ui::createUiObject(e, "Content", view);
+    ui::RectTransform* content = ui::rectOf(contentObject);
+    const float width = s.cell * s.items;
+    content->setAnchors({0, 0.5f}, {0, 0.5f});
+    content->setPivot({0, 0.5f});
+    content->setSizeDelta({width, stripHeight});
+    content->setAnchoredPosition({1280 - width, 0});  // right end in view: position 1
+    for (int i = 0; i < s.items; ++i) {
+        const float x = (s.items - 1 - i) * s.cell + s.cell / 2 - width / 2;
+        ui::Button* b =
+            widgets::button(e, contentObject, "ButtonInsideScroll" + std::to_string(i) + "Button",
+                            browser->GambarIntro[static_cast<std::size_t>(i)], {x, 0},
+                            {s.stripButton, s.stripButton}, [c, i] {
+                                if (lumora::IntroBrowser* br = c.get())
+                                    br->ButtonInsideScrollPress(i);
+                            });
+        browser->ButtonScroll.emplace_back(b);
+    }
+    auto* scroll = view->addComponent<ui::ScrollRect>();
+    scroll->setContent(content);
+    scroll->setVertical(false);
+    auto* snap = view->addComponent<lumora::ScrollRectSnap>();
+    snap->screens = s.snapPoints;
+    snap->snapSpeed = 8;
+    snap->inertiaCutoffMagnitude = 400;
+    snap->snapInV = false;
+    snap->controllTag = s.tag;
+    browser->ScrollView = view;
+}
+
+}  // namespace layouts
