@@ -13,6 +13,7 @@ void setupGame(engine::Engine& engine) {
     engine::SceneRegistry& scenes = engine.scenes();
     defineLogo(scenes);
     defineIntro1(scenes);
+    defineIntro2(scenes);
     defineMenu(scenes);
     definePilihPermainan(scenes);
     defineCredits(scenes);

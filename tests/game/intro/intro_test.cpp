@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "game/core/root.h"
+#include "game/intro/intro2_controller.h"
 #include "game/intro/intro_controller.h"
 #include "game/intro/scroll_rect_snap.h"
 #include "tests/support/scene_driver.h"
@@ -217,7 +218,8 @@ TEST_P(IntroTest, HomeAndTheBackKeyReturnToTheHubWithMenuMusicAndFreshCounters) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Browsers, IntroTest,
-                         ::testing::Values(Screen{"Intro1", "IntroController", 30}),
+                         ::testing::Values(Screen{"Intro1", "IntroController", 30},
+                                           Screen{"Intro2", "Intro2Controller", 11}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(Intro1, WawuIsTheTwentySixthLetterAndHasItsOwnVoice) {
@@ -232,6 +234,35 @@ TEST(Intro1, WawuIsTheTwentySixthLetterAndHasItsOwnVoice) {
     EXPECT_EQ(d.component<Image>("GambarShow")->sprite(), "huruf_26");
     EXPECT_EQ(d.sounds(), (std::vector<std::string>{"button", "WAWU"}));
     EXPECT_TRUE(d.warnings().empty());
+}
+
+TEST(Intro2, NextFromNineGlidesTwiceAsFarToTheEnd) {
+    SceneDriver d;
+    d.boot("Intro2");
+    d.frames(2);
+    auto* browser = d.component<IntroBrowser>("Intro2Controller");
+    auto* snap = d.component<ScrollRectSnap>("ScrollView");
+    auto* view = d.component<ScrollRect>("ScrollView");
+    auto framesToSettle = [&] {
+        int n = 0;
+        while (snap->LerpH && n < 1000) {
+            d.frames(1);
+            ++n;
+        }
+        return n;
+    };
+    for (int i = 0; i < 8; ++i) browser->NextPress();
+    framesToSettle();
+    browser->NextPress();  // 0.27 to 0.18
+    const int shortGlide = framesToSettle();
+    d.clearRecord();
+    browser->NextPress();  // 0.18 to 0
+    EXPECT_EQ(d.component<engine::ui::Text>("namaShow")->text(), "[10] A'ASHARA");
+    EXPECT_TRUE(d.logged("0"));
+    const int longGlide = framesToSettle();
+    EXPECT_GT(longGlide, shortGlide);
+    EXPECT_NEAR(view->horizontalNormalizedPosition(), 0, 0.005);
+    EXPECT_FALSE(d.component<Button>("NextButton")->interactable());
 }
 
 }  // namespace
