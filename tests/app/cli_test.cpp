@@ -117,13 +117,7 @@ TEST(CommandLine, TheGameStartsOnTheLogoAndMovesOnToTheMenu) {
     CliRun r = runLumora("", "wait 6\n");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> scenes;
-    bool menuRequested = false;
-    for (const auto& l : r.lines) {
+    for (const auto& l : r.lines)
         if (l["type"] == "scene") scenes.push_back(l["name"]);
-        if (l["type"] == "log" && l["text"].get<std::string>().find("'Menu'") != std::string::npos)
-            menuRequested = true;
-    }
-    ASSERT_FALSE(scenes.empty());
-    EXPECT_EQ(scenes[0], "Logo");
-    EXPECT_TRUE(menuRequested || (scenes.size() == 2 && scenes[1] == "Menu"));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Logo", "Menu"}));
 }
