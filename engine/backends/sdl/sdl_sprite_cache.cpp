@@ -8,6 +8,9 @@
 #include <locale>
 #include <regex>
 #include <sstream>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/core/recorder.h"
 
@@ -105,23 +108,121 @@ bool svgSize(const std::string& svg, int& w, int& h) {
     return true;
 }
 
-// The SVG's root element re-sized to w × h and told to stretch, so that the rasteriser draws
-// it to exactly that size (it keeps the aspect otherwise).
-std::string resizedSvg(const std::string& svg, int w, int h, int naturalW, int naturalH) {
+struct ViewBox {
+    double x = 0, y = 0, w = 1, h = 1;
+};
+
+// The part of the drawing's own coordinates that its picture shows: the view box, or the
+// size it gives itself.
+ViewBox viewBoxOf(const std::string& svg, int naturalW, int naturalH) {
+    ViewBox vb{0, 0, static_cast<double>(naturalW), static_cast<double>(naturalH)};
+    const std::size_t open = svg.find("<svg");
+    const std::size_t close = open == std::string::npos ? open : svg.find('>', open);
+    if (close == std::string::npos) return vb;
+    static const std::regex box(R"re(\sviewBox\s*=\s*["']([^"']*)["'])re");
+    std::smatch m;
+    const std::string tag = svg.substr(open, close - open);
+    if (!std::regex_search(tag, m, box)) return vb;
+    std::string numbers = m[1].str();
+    std::replace(numbers.begin(), numbers.end(), ',', ' ');
+    std::istringstream in(numbers);
+    in.imbue(std::locale::classic());
+    ViewBox read;
+    if (in >> read.x >> read.y >> read.w >> read.h && read.w > 0 && read.h > 0) vb = read;
+    return vb;
+}
+
+std::string number(double v) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(10);
+    out << v;
+    return out.str();
+}
+
+// The SVG's root element made to show the view box over exactly w × h pixels, stretched: the
+// rasteriser keeps the aspect otherwise.
+std::string resizedSvg(const std::string& svg, int w, int h, const ViewBox& vb) {
     const std::size_t open = svg.find("<svg");
     if (open == std::string::npos) return svg;
     const std::size_t close = svg.find('>', open);
     if (close == std::string::npos) return svg;
     std::string tag = svg.substr(open + 4, close - open - 4);
     static const std::regex sizing(
-        R"re(\s(width|height|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))re");
+        R"re(\s(width|height|preserveAspectRatio|viewBox)\s*=\s*("[^"]*"|'[^']*'))re");
     tag = std::regex_replace(tag, sizing, "");
-    std::string extra = " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
-                        "\" preserveAspectRatio=\"none\"";
-    if (tag.find("viewBox") == std::string::npos)
-        extra +=
-            " viewBox=\"0 0 " + std::to_string(naturalW) + " " + std::to_string(naturalH) + "\"";
+    const std::string extra = " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                              "\" viewBox=\"" + number(vb.x) + " " + number(vb.y) + " " +
+                              number(vb.w) + " " + number(vb.h) + "\" preserveAspectRatio=\"none\"";
     return svg.substr(0, open + 4) + extra + tag + svg.substr(close);
+}
+
+SDL_Surface* rasterise(const std::string& svg, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return s;
+}
+
+// A large drawing is rasterised in bands of rows on several threads (each band is the same
+// drawing with a view box of its rows), so a full-screen background is ready in a few
+// milliseconds rather than tens. Each band is drawn a few rows taller at both ends, which are
+// dropped: the rasteriser treats what crosses the edges of its picture a little differently.
+SDL_Surface* rasteriseInBands(const std::string& svg, int w, int h, const ViewBox& vb) {
+    constexpr int kLead = 16;
+    const long pixels = static_cast<long>(w) * h;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int bands = static_cast<int>(
+        std::clamp<long>(std::min<long>(pixels / 65536, h / 32), 1, std::min(8, cores)));
+    if (bands <= 1) return rasterise(resizedSvg(svg, w, h, vb), w, h);
+
+    struct Band {
+        int y0, y1, top, bottom;  // rows kept; rows drawn
+        std::string text;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Band> parts(static_cast<std::size_t>(bands));
+    for (int k = 0; k < bands; ++k) {
+        Band& b = parts[static_cast<std::size_t>(k)];
+        b.y0 = h * k / bands;
+        b.y1 = h * (k + 1) / bands;
+        b.top = std::max(0, b.y0 - kLead);
+        b.bottom = std::min(h, b.y1 + kLead);
+        const ViewBox part{vb.x, vb.y + vb.h * b.top / h, vb.w, vb.h * (b.bottom - b.top) / h};
+        b.text = resizedSvg(svg, w, b.bottom - b.top, part);
+    }
+    auto work = [&parts, w](std::size_t k) {
+        Band& b = parts[k];
+        b.surface = rasterise(b.text, w, b.bottom - b.top);
+    };
+    std::vector<std::thread> pool;
+    try {
+        for (std::size_t k = 1; k < parts.size(); ++k) pool.emplace_back(work, k);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the rest is done here.
+    }
+    work(0);
+    for (auto& t : pool) t.join();
+    for (std::size_t k = pool.size() + 1; k < parts.size(); ++k) work(k);
+
+    SDL_Surface* full = nullptr;
+    if (parts[0].surface)
+        full = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, parts[0].surface->format->format);
+    for (const Band& b : parts) {
+        if (!full) break;
+        if (!b.surface || b.surface->w != w || b.surface->h != b.bottom - b.top) {
+            SDL_FreeSurface(full);
+            full = nullptr;
+            break;
+        }
+        SDL_SetSurfaceBlendMode(b.surface, SDL_BLENDMODE_NONE);
+        SDL_Rect from{0, b.y0 - b.top, w, b.y1 - b.y0};
+        SDL_Rect to{0, b.y0, w, b.y1 - b.y0};
+        SDL_BlitSurface(b.surface, &from, full, &to);
+    }
+    for (const Band& b : parts)
+        if (b.surface) SDL_FreeSurface(b.surface);
+    return full ? full : rasterise(resizedSvg(svg, w, h, vb), w, h);
 }
 
 // A picture scaled to w × h by halving first (each halving averages neighbours), so a large
@@ -220,13 +321,9 @@ SdlSpriteCache::Entry& SdlSpriteCache::entry(const std::string& name, bool quiet
 }
 
 SDL_Surface* SdlSpriteCache::loadAt(Entry& e, Size size) {
-    if (e.vector) {
-        const std::string svg = resizedSvg(e.svg, size.first, size.second, e.naturalW, e.naturalH);
-        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, size.first, size.second) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        return s;
-    }
+    if (e.vector)
+        return rasteriseInBands(e.svg, size.first, size.second,
+                                viewBoxOf(e.svg, e.naturalW, e.naturalH));
     SDL_Surface* full = IMG_Load(e.file.string().c_str());
     if (!full) return nullptr;
     SDL_Surface* s = shrink(full, size.first, size.second);
