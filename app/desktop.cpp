@@ -23,6 +23,7 @@ int runDesktop(const Options& options) {
     config.window.fullscreen = options.fullscreen && !screenshot;
     config.keepLastFrame = screenshot;
     config.interactive = !screenshot;
+    config.requireDisplay = !screenshot && options.scriptPath.empty();
 #ifdef LUMORA_ASSET_DIR
     config.assets.addRoot(LUMORA_ASSET_DIR);
 #endif

@@ -60,6 +60,14 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendConfig& config, s
         error = b->library_.error();
         return nullptr;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (config.requireDisplay && driver && (!asked || !*asked) &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        error = std::string("no display to show a window on (SDL found only its '") + driver +
+                "' video driver)";
+        return nullptr;
+    }
     b->window_ = SdlWindow::open(config.window, error);
     if (!b->window_) return nullptr;
     if (SDL_Surface* icon = makeIcon(config.assets)) {

@@ -25,6 +25,9 @@ struct SdlBackendConfig {
     bool keepLastFrame = false;
     // False for runs that end with their script (screenshots).
     bool interactive = true;
+    // Refuse SDL's invisible drivers (offscreen, dummy) when nobody asked for them: without a
+    // display SDL falls back to one of them, and a game played in real time would be unseen.
+    bool requireDisplay = false;
     // Sound through SDL2_mixer; off, the engine's silent device keeps recording sounds.
     bool audio = true;
     // Sky blue, behind anything a screen does not cover.

@@ -16,12 +16,14 @@ struct LumoraRun {
     std::string out, err;
 };
 
-LumoraRun run(const std::string& args) {
+// Runs the program; the environment defaults to the window-less video driver and silent
+// audio, whatever the machine has.
+LumoraRun run(const std::string& args,
+              const std::string& env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy") {
     testing_support::TempDir dir;
     const std::string errFile = dir.file("err.txt");
-    // The window-less video driver and silent audio, whatever the machine has.
-    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                            std::string(LUMORA_EXE) + " " + args + " 2>" + errFile;
+    const std::string cmd =
+        "env " + env + " " + std::string(LUMORA_EXE) + " " + args + " 2>" + errFile;
     LumoraRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -79,6 +81,15 @@ TEST(Screenshot, AScreenshotNeedsTheRendererAndAWritablePlace) {
     LumoraRun bad = run("--screenshot " + dir.file("y.png") + " --script " + dir.file("bad.txt"));
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("line 2"), std::string::npos) << bad.err;
+}
+
+TEST(Desktop, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
+    // No display of any kind: SDL would only find its invisible drivers.
+    LumoraRun r = run("--scene Logo",
+                      "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\"type\":\"scene\""), std::string::npos) << r.out;
 }
 
 }  // namespace
