@@ -13,6 +13,8 @@ void setupGame(engine::Engine& engine) {
     engine::SceneRegistry& scenes = engine.scenes();
     defineLogo(scenes);
     defineIntro1(scenes);
+    defineTebakSuara1(scenes);
+    defineTebakSuara2(scenes);
     defineIntro2(scenes);
     defineMenu(scenes);
     definePilihPermainan(scenes);

@@ -1,0 +1,202 @@
+#include "game/quiz/tebak_suara_quiz.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/preferences.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "game/core/root.h"
+#include "game/core/scene_fader.h"
+#include "game/quiz/end_box_stars.h"
+
+namespace lumora {
+
+void TebakSuaraQuiz::setText(const engine::Ref<engine::ui::Text>& t, std::string s) {
+    if (t) t->setText(std::move(s));
+}
+
+void TebakSuaraQuiz::setActive(const engine::Ref<engine::GameObject>& g, bool on) {
+    if (g) g->setActive(on);
+}
+
+void TebakSuaraQuiz::start() {
+    Root& root = *Root::instance;
+    root.showBannerAd();
+    root.stopSfx();
+
+    setText(benarShow, "Benar : " + std::to_string(root.kebenaran));
+    setText(lvShow, std::to_string(root.tingkat) + "/10");
+    setText(salahShow, "Salah : " + std::to_string(root.kesalahan));
+    setText(scoreShow, "Kesalahan : " + std::to_string(root.kesalahan));
+
+    setActive(Penutup, false);
+    kepinganGambar.clear();
+
+    const int k = questionValue();
+    if (k >= 1 && k <= kind_.nameCount) {
+        layOutOptions(k);
+        jawabanBenar = kind_.spritePrefix + std::to_string(k - kind_.spriteShift);
+        namaTebakan = kind_.names[k - 1];
+        startCoroutine(PlayQuestionSounds());
+    }
+
+    if (root.noBahasa == 1) setText(soalShow, "Yang manakah " + namaTebakan + "?");
+    if (root.noBahasa == 2) setText(soalShow, "Which one is " + namaTebakan + "?");
+
+    Shuffle(kepinganGambar);
+
+    for (std::size_t i = 0; i < 4; ++i) {
+        engine::ui::Button* b = i < klikObject.size() ? klikObject[i].get() : nullptr;
+        auto* img = b ? b->gameObject().getComponent<engine::ui::Image>() : nullptr;
+        if (!img || i >= kepinganGambar.size()) {
+            engine().log().warning("Quiz answer button " + std::to_string(i) +
+                                   " has no image or no picture; left as it is");
+            continue;
+        }
+        img->setSprite(kepinganGambar[i]);
+    }
+
+    engine().log().info(namaTebakan);
+}
+
+int TebakSuaraQuiz::questionValue() {
+    const Root& root = *Root::instance;
+    const long pos = static_cast<long>(root.tingkat) + kind_.orderOffset;
+    if (pos < 0 || pos >= static_cast<long>(root.noAcakGambar.size())) {
+        engine().log().warning("Quiz question " + std::to_string(root.tingkat) +
+                               " has no entry in the question order (" +
+                               std::to_string(root.noAcakGambar.size()) + " entries); not asked");
+        return 0;
+    }
+    return root.noAcakGambar[static_cast<std::size_t>(pos)];
+}
+
+void TebakSuaraQuiz::layOutOptions(int k) {
+    // Entries k - 1 to k + 2 of the pool: the asked picture and the three after it.
+    for (int idx = k - 1; idx <= k + 2; ++idx) {
+        if (idx >= static_cast<int>(jawabanGambar.size())) {
+            engine().log().warning("Quiz picture pool has no entry " + std::to_string(idx) +
+                                   "; option left out");
+            continue;
+        }
+        kepinganGambar.push_back(jawabanGambar[static_cast<std::size_t>(idx)]);
+    }
+}
+
+void TebakSuaraQuiz::update() {
+    Root::instance->AndroidBackPress(2);
+}
+
+void TebakSuaraQuiz::Shuffle(std::vector<std::string>& list) {
+    const int n = static_cast<int>(list.size());
+    for (int i = 0; i < n; ++i) {
+        const int j = engine().random().range(i, n);
+        std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(j)]);
+    }
+}
+
+engine::Routine TebakSuaraQuiz::PlayQuestionSounds() {
+    if (adaSuaraPertanyaan) co_return;
+    adaSuaraPertanyaan = true;
+    Root& root = *Root::instance;
+    if (root.noBahasa == 1) root.playSfx("manakah");
+    if (root.noBahasa == 2) root.playSfx("manakah2");
+    co_await engine::wait::seconds(2.0);
+    (Root::instance.get()->*kind_.speakName)(namaTebakan);
+    co_await engine::wait::seconds(0.5);
+    adaSuaraPertanyaan = false;
+}
+
+void TebakSuaraQuiz::TombolSpeakerQuestion() {
+    if (!adaSuaraPertanyaan) startCoroutine(PlayQuestionSounds());
+}
+
+void TebakSuaraQuiz::TombolPress(engine::ui::Button* btn) {
+    Root& root = *Root::instance;
+    root.tingkat += 1;
+
+    auto* img = btn ? btn->gameObject().getComponent<engine::ui::Image>() : nullptr;
+    const bool right = img && img->sprite() == jawabanBenar;
+
+    if (right) {
+        root.playSfx("button");
+        root.kebenaran += 1;
+        setText(benarShow, "Benar : " + std::to_string(root.kebenaran));
+        if (root.tingkat <= 10) startCoroutine(ShowAnimBox());
+    } else if (root.tingkat <= 10) {
+        startCoroutine(ShowLoseBox());
+    }
+    if (root.tingkat >= 11) ShowEndBox();
+    setActive(Penutup, true);
+}
+
+engine::Routine TebakSuaraQuiz::ShowAnimBox() {
+    Root& root = *Root::instance;
+    if (root.noBahasa == 1) root.pujianSfx(engine().random().range(1, 5));
+    if (root.noBahasa == 2) root.pujianSfx(engine().random().range(5, 9));
+    setActive(AnimBox, true);
+    co_await engine::wait::seconds(1.3);
+    SceneFader::instance->LoadLevel(kind_.scene);
+}
+
+engine::Routine TebakSuaraQuiz::ShowLoseBox() {
+    if (BlinkAnim) BlinkAnim->play("Blink");
+    Root& root = *Root::instance;
+    root.playSfx("salah");
+    root.kesalahan += 1;
+    setText(salahShow, "Salah : " + std::to_string(root.kesalahan));
+    co_await engine::wait::seconds(1.0);
+    SceneFader::instance->LoadLevel(kind_.scene);
+}
+
+void TebakSuaraQuiz::ShowEndBox() {
+    Root& root = *Root::instance;
+    root.playSfx("komplit");
+    setActive(EndBox, true);
+
+    totalSkor = root.kebenaran * 10;
+    setText(EndScore, " " + std::to_string(totalSkor));
+
+    engine::Preferences& prefs = engine().prefs();
+    int best = prefs.getInt(kind_.bestScoreKey, 0);
+    if (best < totalSkor) {
+        prefs.setInt(kind_.bestScoreKey, totalSkor);
+        best = totalSkor;
+    }
+    setText(EndBest, " " + std::to_string(best));
+
+    if (const char* state = endBoxStarState(totalSkor); state && Bintang) Bintang->play(state);
+}
+
+void TebakSuaraQuiz::BackPress() {
+    Root& root = *Root::instance;
+    root.playSfx("button");
+    root.NormalizeVar();
+    SceneFader::instance->LoadLevel("PilihPermainan");
+    root.ChangeMusic(0);
+}
+
+void TebakSuaraQuiz::HelpPress() {
+    Root::instance->playSfx("button");
+}
+
+void TebakSuaraQuiz::EndBoxContinuePress() {
+    Root& root = *Root::instance;
+    root.RandomGenerator(kind_.randomKind);
+    root.NormalizeVar();
+    root.playSfx("button");
+    SceneFader::instance->LoadLevel(kind_.scene);
+}
+
+void TebakSuaraQuiz::EndBoxMenuPress() {
+    Root& root = *Root::instance;
+    root.NormalizeVar();
+    root.playSfx("button");
+    SceneFader::instance->LoadLevel("PilihPermainan");
+    root.ChangeMusic(0);
+}
+
+}  // namespace lumora

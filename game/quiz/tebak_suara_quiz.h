@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+class Animator;
+}
+namespace engine::ui {
+class Button;
+class Text;
+}  // namespace engine::ui
+
+namespace lumora {
+
+class Root;
+
+// A sound quiz of ten questions: a spoken name, four pictures, one of them right. Each
+// question is a fresh load of the scene; the progress lives in Root. The letter and the
+// number quiz differ only in what `QuizKind` says.
+class TebakSuaraQuiz : public engine::Component {
+  public:
+    struct QuizKind {
+        const char* scene;
+        const char* bestScoreKey;
+        int randomKind;   // the Root::RandomGenerator kind of a new order
+        int orderOffset;  // question `tingkat` reads noAcakGambar[tingkat + orderOffset]
+        const char* spritePrefix;
+        int spriteShift;  // the right answer of value k is spritePrefix + (k - spriteShift)
+        const char* const* names;  // the name of value k is names[k - 1]
+        int nameCount;
+        void (Root::*speakName)(const std::string&);
+    };
+
+    engine::Ref<engine::ui::Text> benarShow;
+    engine::Ref<engine::ui::Text> lvShow;
+    engine::Ref<engine::ui::Text> salahShow;
+    engine::Ref<engine::ui::Text> scoreShow;
+    engine::Ref<engine::ui::Text> soalShow;
+    engine::Ref<engine::ui::Text> EndScore;
+    engine::Ref<engine::ui::Text> EndBest;
+    int totalSkor = 0;
+    engine::Ref<engine::GameObject> AnimBox;
+    engine::Ref<engine::GameObject> EndBox;
+    engine::Ref<engine::Animator> Bintang;
+    engine::Ref<engine::Animator> BlinkAnim;
+    engine::Ref<engine::GameObject> Penutup;
+    std::vector<std::string> jawabanGambar;  // sprite names, the picture pool
+    std::vector<engine::Ref<engine::ui::Button>> klikObject;
+    std::vector<std::string> kepinganGambar;  // the four options of this question
+    std::string namaTebakan;
+    std::string jawabanBenar;
+    bool adaSuaraPertanyaan = false;
+
+    void start() override;
+    void update() override;
+
+    void TombolPress(engine::ui::Button* btn);
+    void TombolSpeakerQuestion();
+    void HelpPress();
+    void BackPress();
+    void EndBoxContinuePress();
+    void EndBoxMenuPress();
+    void Shuffle(std::vector<std::string>& list);
+    engine::Routine PlayQuestionSounds();
+    engine::Routine ShowAnimBox();
+    engine::Routine ShowLoseBox();
+    void ShowEndBox();
+
+  protected:
+    explicit TebakSuaraQuiz(const QuizKind& kind) : kind_(kind) {}
+
+  private:
+    void setText(const engine::Ref<engine::ui::Text>& t, std::string s);
+    void setActive(const engine::Ref<engine::GameObject>& g, bool on);
+    // The question's value from the order; 0 (with a warning) when the order is too short.
+    int questionValue();
+    void layOutOptions(int k);
+
+    const QuizKind& kind_;
+};
+
+}  // namespace lumora

@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/ads/banner_view.h"
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/preferences.h"
+#include "engine/ui/ui.h"
+#include "game/core/root.h"
+#include "game/core/scene_fader.h"
+#include "game/quiz/tebak_suara2_game_controller.h"
+#include "game/quiz/tebak_suara_game_controller.h"
+#include "layouts/common/persistent.h"
+#include "tests/support/scene_driver.h"
+
+using lumora::Root;
+using lumora::SceneFader;
+using lumora::TebakSuaraQuiz;
+using testing_support::SceneDriver;
+
+namespace {
+
+struct Quiz {
+    const char* scene;
+    const char* controller;
+    const char* bestKey;
+    int randomKind;
+};
+const Quiz kLetters{"GameTebakSuara1", "TebakSuaraGameController", "BestScoreLumoraTebakSuara1", 2};
+const Quiz kNumbers{"GameTebakSuara2", "TebakSuara2GameController", "BestScoreLumoraTebakSuara2",
+                    3};
+
+bool contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+int countPrefix(const std::vector<std::string>& v, const std::string& prefix) {
+    return static_cast<int>(std::count_if(
+        v.begin(), v.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
+}
+
+// Starts a quiz the way the hub does: counters reset, a fresh order, then the screen.
+struct QuizTest : ::testing::Test {
+    SceneDriver d;
+    Quiz quiz = kLetters;
+
+    void start(const Quiz& q, int noBahasa = 1) {
+        quiz = q;
+        if (!d.engine().scenes().has("PilihPermainan"))
+            d.engine().scenes().define("PilihPermainan",
+                                       [](engine::Engine& e) { layouts::addPersistentObjects(e); });
+        ASSERT_TRUE(d.boot(q.scene));
+        root().noBahasa = noBahasa;
+        root().NormalizeVar();
+        root().RandomGenerator(q.randomKind);
+        root().ChangeMusic(1);
+        d.frames(1);
+        waitForFade();  // from a screen change before this start
+    }
+    Root& root() { return *Root::instance; }
+    TebakSuaraQuiz* ctl() { return d.component<TebakSuaraQuiz>(quiz.controller); }
+    std::string text(const std::string& name) {
+        auto* t = d.component<engine::ui::Text>(name);
+        return t ? t->text() : "<none>";
+    }
+    std::string sprite(int i) {
+        return d.component<engine::ui::Image>("klikObject" + std::to_string(i))->sprite();
+    }
+    bool active(const std::string& name) { return d.find(name) != nullptr; }
+    int buttonWith(bool right) {
+        for (int i = 0; i < 4; ++i)
+            if ((sprite(i) == ctl()->jawabanBenar) == right) return i;
+        return -1;
+    }
+    // Taps a right or a wrong picture; returns once the next question has started (or at
+    // once when the quiz has ended).
+    void answer(bool right) {
+        const engine::Ref<TebakSuaraQuiz> asked(ctl());
+        ASSERT_TRUE(d.tapObject("klikObject" + std::to_string(buttonWith(right))));
+        if (root().tingkat >= 11) return;
+        ASSERT_TRUE(d.waitUntil([&] { return !asked && ctl() != nullptr; }, 5)) << root().tingkat;
+        waitForFade();
+    }
+    // The fader's panel takes every tap until it has uncovered the screen.
+    void waitForFade() {
+        ASSERT_TRUE(d.waitUntil([] { return !SceneFader::instance->fadePanel->activeSelf(); }, 3));
+    }
+    void play(int rightAnswers) {
+        for (int i = 0; i < 10; ++i) answer(i < rightAnswers);
+    }
+};
+
+}  // namespace
+
+TEST_F(QuizTest, LetterQuestionShowsTheBannerAsksAndSpeaksTheNameTwoSecondsLater) {
+    start(kLetters);
+    EXPECT_TRUE(root().banner()->isVisible());
+    const int k = root().noAcakGambar[1];  // the letter order is read one past the question
+    const std::string name = Root::letterNames()[static_cast<std::size_t>(k - 1)];
+    EXPECT_EQ(text("soalShow"), "Yang manakah " + name + "?");
+    EXPECT_EQ(text("lvShow"), "1/10");
+    EXPECT_EQ(text("benarShow"), "Benar : 0");
+    EXPECT_EQ(text("salahShow"), "Salah : 0");
+    EXPECT_EQ(ctl()->jawabanBenar, "huruf_" + std::to_string(k));
+    std::set<std::string> shown, expected;
+    for (int i = 0; i < 4; ++i) shown.insert(sprite(i));
+    for (int idx = k - 1; idx <= k + 2; ++idx) expected.insert(ctl()->jawabanGambar[idx]);
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(d.logged(name));
+    EXPECT_FALSE(active("Penutup"));
+
+    EXPECT_TRUE(contains(d.sounds(), "manakah"));
+    d.wait(1.95);
+    EXPECT_FALSE(contains(d.sounds(), name));
+    d.wait(0.1);
+    EXPECT_TRUE(contains(d.sounds(), name));
+}
+
+TEST_F(QuizTest, SpeakerRepeatsThePromptOnlyOnceItHasFinished) {
+    start(kLetters);
+    d.wait(1);
+    ASSERT_TRUE(d.tapObject("TombolSpeakerQuestionButton"));
+    d.wait(2);
+    EXPECT_EQ(countPrefix(d.sounds(), "manakah"), 1);  // still playing: nothing
+    d.clearRecord();
+    ASSERT_TRUE(d.tapObject("TombolSpeakerQuestionButton"));
+    EXPECT_EQ(d.sounds(), std::vector<std::string>{"manakah"});
+    d.wait(2.1);
+    EXPECT_EQ(d.sounds().size(), 2u);  // then the name
+}
+
+TEST_F(QuizTest, RightAnswerCountsPraisesCoversTheCardsAndAsksTheNextQuestion) {
+    start(kLetters);
+    d.clearRecord();
+    ASSERT_TRUE(d.tapObject("klikObject" + std::to_string(buttonWith(true))));
+    EXPECT_TRUE(contains(d.sounds(), "button"));
+    EXPECT_EQ(countPrefix(d.sounds(), "pujian") - countPrefix(d.sounds(), "pujianE"), 1);
+    EXPECT_EQ(root().kebenaran, 1);
+    EXPECT_EQ(root().tingkat, 2);
+    EXPECT_EQ(text("benarShow"), "Benar : 1");
+    EXPECT_TRUE(active("AnimBox"));
+    EXPECT_TRUE(active("Penutup"));
+
+    // The cover takes a second tap.
+    ASSERT_TRUE(d.tapObject("klikObject" + std::to_string(buttonWith(false))));
+    EXPECT_EQ(root().tingkat, 2);
+    EXPECT_FALSE(contains(d.sounds(), "salah"));
+
+    const engine::Ref<TebakSuaraQuiz> asked(ctl());
+    d.wait(1.2);
+    EXPECT_TRUE(asked);
+    d.wait(1.2);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(d.scenesLoaded(), std::vector<std::string>{kLetters.scene});
+    EXPECT_EQ(text("lvShow"), "2/10");
+    EXPECT_EQ(text("benarShow"), "Benar : 1");
+    EXPECT_FALSE(active("Penutup"));
+    EXPECT_FALSE(active("AnimBox"));
+}
+
+TEST_F(QuizTest, WrongAnswerPlaysSalahBlinksAndCounts) {
+    start(kLetters);
+    d.clearRecord();
+    ASSERT_TRUE(d.tapObject("klikObject" + std::to_string(buttonWith(false))));
+    EXPECT_TRUE(contains(d.sounds(), "salah"));
+    EXPECT_EQ(countPrefix(d.sounds(), "pujian"), 0);
+    EXPECT_EQ(d.component<engine::Animator>("BlinkAnim")->currentState(), "Blink");
+    EXPECT_EQ(root().kesalahan, 1);
+    EXPECT_EQ(root().kebenaran, 0);
+    EXPECT_EQ(text("salahShow"), "Salah : 1");
+    EXPECT_FALSE(active("AnimBox"));
+    d.wait(2.1);
+    EXPECT_EQ(d.scenesLoaded(), std::vector<std::string>{kLetters.scene});
+    EXPECT_EQ(text("lvShow"), "2/10");
+    EXPECT_EQ(text("salahShow"), "Salah : 1");
+}
+
+TEST_F(QuizTest, TenAnswersEndWithScoreStarsAndABestScoreKeptOnlyWhenHigher) {
+    start(kLetters);
+    play(7);  // the tenth answer is wrong: no blink, no count
+    EXPECT_EQ(root().tingkat, 11);
+    EXPECT_EQ(root().kesalahan, 2);
+    EXPECT_TRUE(active("EndBox"));
+    EXPECT_TRUE(contains(d.sounds(), "komplit"));
+    EXPECT_EQ(text("EndScore"), " 70");
+    EXPECT_EQ(text("EndBest"), " 70");
+    EXPECT_EQ(text("scoreShow"), "Kesalahan : 2");
+    EXPECT_EQ(d.prefs().getInt(kLetters.bestKey), 70);
+    d.frames(1);
+    EXPECT_EQ(d.component<engine::Animator>("Bintang")->currentState(), "Bintang3");
+    EXPECT_EQ(d.component<engine::Animator>("BlinkAnim")->currentState(), "Idle");
+    d.clearRecord();
+    d.wait(3);
+    EXPECT_TRUE(d.scenesLoaded().empty());  // the end box stays
+
+    // Continue: a fresh quiz on a new order.
+    const std::vector<int> oldOrder = root().noAcakGambar;
+    ASSERT_TRUE(d.tapObject("EndBoxContinueButton"));
+    EXPECT_EQ(root().tingkat, 1);
+    EXPECT_EQ(root().kebenaran, 0);
+    EXPECT_NE(root().noAcakGambar, oldOrder);
+    d.wait(1.1);
+    waitForFade();
+    EXPECT_EQ(text("lvShow"), "1/10");
+    EXPECT_FALSE(active("EndBox"));
+
+    play(2);  // 20: no star state, the stored best stands
+    EXPECT_EQ(text("EndScore"), " 20");
+    EXPECT_EQ(text("EndBest"), " 70");
+    EXPECT_EQ(d.prefs().getInt(kLetters.bestKey), 70);
+    d.frames(1);
+    EXPECT_EQ(d.component<engine::Animator>("Bintang")->currentState(), "Idle");
+    EXPECT_FALSE(d.prefs().hasKey(kNumbers.bestKey) && d.prefs().getInt(kNumbers.bestKey) != 0);
+
+    // Menu: back to the hub with the menu music and reset counters.
+    d.clearRecord();
+    ASSERT_TRUE(d.tapObject("EndBoxMenuButton"));
+    EXPECT_TRUE(contains(d.sounds(), "button"));
+    EXPECT_EQ(root().tingkat, 1);
+    EXPECT_EQ(root().musicPlayer()->clip->name, "music0");
+    d.wait(1.1);
+    EXPECT_EQ(d.sceneName(), "PilihPermainan");
+}
+
+TEST_F(QuizTest, EndStarsFollowTheScore) {
+    struct Case {
+        int right;
+        const char* state;
+    };
+    for (const Case& c : {Case{10, "Bintang3"}, Case{6, "Bintang2"}, Case{3, "Bintang1"}}) {
+        start(kNumbers);
+        play(c.right);
+        d.frames(1);
+        EXPECT_EQ(d.component<engine::Animator>("Bintang")->currentState(), c.state) << c.right;
+        EXPECT_EQ(text("EndScore"), " " + std::to_string(c.right * 10));
+        EXPECT_EQ(d.prefs().getInt(kNumbers.bestKey), 100);  // the first quiz set it
+    }
+}
+
+TEST_F(QuizTest, BackButtonAndBackKeyLeaveForTheHubMidQuiz) {
+    for (bool viaKey : {false, true}) {
+        start(kLetters);
+        answer(true);
+        EXPECT_EQ(root().tingkat, 2);
+        d.clearRecord();
+        if (viaKey) {
+            d.key(engine::Key::Back);
+            d.frames(1);
+            EXPECT_FALSE(contains(d.sounds(), "button"));
+        } else {
+            ASSERT_TRUE(d.tapObject("BackButton"));
+            EXPECT_TRUE(contains(d.sounds(), "button"));
+        }
+        EXPECT_EQ(root().tingkat, 1);
+        EXPECT_EQ(root().kebenaran, 0);
+        EXPECT_EQ(root().musicPlayer()->clip->name, "music0");
+        d.wait(1.1);
+        EXPECT_EQ(d.sceneName(), "PilihPermainan") << viaKey;
+    }
+}
+
+TEST_F(QuizTest, NumberQuizInEnglishReadsTheOrderAtTheQuestionNumberMinusOne) {
+    start(kNumbers, 2);
+    const int k = root().noAcakGambar[0];
+    const std::string name = Root::numberNames()[static_cast<std::size_t>(k - 1)];
+    EXPECT_EQ(text("soalShow"), "Which one is " + name + "?");
+    EXPECT_EQ(ctl()->jawabanBenar, "angka_" + std::to_string(k - 1));
+    EXPECT_TRUE(contains(d.sounds(), "manakah2"));
+    EXPECT_FALSE(contains(d.sounds(), "manakah"));
+    d.wait(2.05);
+    EXPECT_TRUE(contains(d.sounds(), name));
+    answer(true);
+    EXPECT_EQ(countPrefix(d.sounds(), "pujianE"), 1);
+    EXPECT_EQ(root().noAcakGambar[1], [&] {
+        for (int v = 1; v <= 11; ++v)
+            if (ctl()->jawabanBenar == "angka_" + std::to_string(v - 1)) return v;
+        return 0;
+    }());
+}
+
+TEST_F(QuizTest, LastItemsAreOfferedWithTheExtraPicturesOfThePool) {
+    struct Case {
+        Quiz quiz;
+        int k;
+        std::set<std::string> options;
+    };
+    const Case cases[] = {
+        {kLetters, 30, {"huruf_30", "huruf_1", "huruf_2", "huruf_3"}},
+        {kNumbers, 10, {"angka_9", "angka_10", "angka_0", "angka_1"}},
+    };
+    for (const Case& c : cases) {
+        start(c.quiz);
+        root().noAcakGambar.assign(11, c.k);
+        ASSERT_TRUE(d.boot(c.quiz.scene));
+        d.frames(1);
+        std::set<std::string> shown;
+        for (int i = 0; i < 4; ++i) shown.insert(sprite(i));
+        EXPECT_EQ(shown, c.options) << c.k;
+        EXPECT_EQ(buttonWith(true) >= 0, true);
+    }
+}
+
+TEST_F(QuizTest, AnOrderTooShortForTheQuestionWarnsAndAsksNothing) {
+    start(kLetters);
+    root().noAcakGambar.assign(10, 1);  // the letter quiz reads position tingkat
+    root().tingkat = 10;
+    ASSERT_TRUE(d.boot(kLetters.scene));
+    d.clearRecord();
+    d.frames(1);
+    EXPECT_FALSE(d.warnings().empty());
+    EXPECT_FALSE(contains(d.sounds(), "manakah"));
+    EXPECT_EQ(text("soalShow"), "Yang manakah ?");
+    ASSERT_TRUE(d.tapObject("klikObject0"));  // still answerable: it counts as wrong
+    EXPECT_EQ(root().tingkat, 11);
+    EXPECT_TRUE(active("EndBox"));
+}
