@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/backends/sdl/sdl_audio_device.h"
+#include "tests/support/scene_driver.h"
+
+namespace {
+
+using Kind = engine::AudioDevice::Kind;
+
+// A second of a quiet 440 Hz tone as 16-bit mono PCM.
+void writeTone(const std::string& file) {
+    const std::uint32_t rate = 22050, samples = rate;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>(
+            static_cast<std::int16_t>(2000 * ((i * 440 * 2 / rate) % 2 ? 1 : -1))));
+}
+
+struct AudioTest : ::testing::Test {
+    testing_support::TempDir dir;
+    testing_support::SceneDriver driver{false};
+
+    int warningsAbout(const std::string& what) {
+        int n = 0;
+        for (const auto& w : driver.warnings())
+            if (w.find(what) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+TEST_F(AudioTest, EffectsHaveVoicesOfTheirOwnAndMusicOneStream) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    writeTone(dir.file("tone.wav"));
+    engine::SdlAudioDevice device(driver.engine().log(), engine::AssetPaths({dir.path()}));
+    ASSERT_FALSE(device.silent());
+    const auto tone = engine::makeClip("tone", 1.0, dir.file("tone.wav"));
+
+    const auto a = device.play(*tone, 1, false, Kind::Effect);
+    const auto b = device.play(*tone, 0.5f, false, Kind::Effect);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(device.isPlaying(a));
+    EXPECT_TRUE(device.isPlaying(b));
+    device.stop(a);
+    EXPECT_FALSE(device.isPlaying(a));
+    EXPECT_TRUE(device.isPlaying(b)) << "stopping one effect leaves the other sounding";
+
+    const auto m1 = device.play(*tone, 1, true, Kind::Music);
+    ASSERT_NE(m1, 0u);
+    EXPECT_TRUE(device.isPlaying(m1));
+    const auto m2 = device.play(*tone, 1, true, Kind::Music);
+    EXPECT_TRUE(device.isPlaying(m2));
+    EXPECT_FALSE(device.isPlaying(m1)) << "new music replaces the old";
+    EXPECT_TRUE(device.isPlaying(b)) << "music does not cut effects";
+
+    // Many effects at once: none is refused for want of a channel.
+    for (int i = 0; i < 40; ++i) EXPECT_NE(device.play(*tone, 1, false, Kind::Effect), 0u);
+
+    // A clip defined without a file is looked for by its name in the sounds folder.
+    std::filesystem::create_directories(dir.path() / "sounds");
+    writeTone((dir.path() / "sounds" / "button.wav").string());
+    EXPECT_NE(device.play(*engine::makeClip("button", 1.0), 1, false, Kind::Effect), 0u);
+    EXPECT_TRUE(driver.warnings().empty());
+}
+
+TEST_F(AudioTest, AMissingClipPlaysAsNothingWithOneWarning) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::SdlAudioDevice device(driver.engine().log(), engine::AssetPaths({dir.path()}));
+    const auto lost = engine::makeClip("lost", 1.0, dir.file("lost.ogg"));
+    EXPECT_EQ(device.play(*lost, 1, false, Kind::Effect), 0u);
+    EXPECT_EQ(device.play(*lost, 1, false, Kind::Music), 0u);
+    EXPECT_EQ(device.play(*engine::makeClip("nameless", 1.0), 1, false, Kind::Effect), 0u);
+    EXPECT_EQ(device.play(*engine::makeClip("nameless", 1.0), 1, false, Kind::Effect), 0u);
+    EXPECT_EQ(warningsAbout("\"lost\""), 1);
+    EXPECT_EQ(warningsAbout("\"nameless\""), 1);
+}
+
+TEST_F(AudioTest, WithoutAnAudioDeviceTheGameGoesOnSilentWithOneWarning) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    writeTone(dir.file("tone.wav"));
+    {
+        engine::SdlAudioDevice device(driver.engine().log(), engine::AssetPaths({dir.path()}));
+        EXPECT_TRUE(device.silent());
+        const auto tone = engine::makeClip("tone", 1.0, dir.file("tone.wav"));
+        EXPECT_EQ(device.play(*tone, 1, false, Kind::Effect), 0u);
+        EXPECT_EQ(device.play(*tone, 1, true, Kind::Music), 0u);
+        EXPECT_FALSE(device.isPlaying(1));
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(driver.warnings().size(), 1u);
+    EXPECT_NE(driver.warnings()[0].find("silent"), std::string::npos) << driver.warnings()[0];
+}
+
+}  // namespace
