@@ -12,13 +12,13 @@ void setupGame(engine::Engine& engine) {
     loadAssetCatalog(engine);
     engine::SceneRegistry& scenes = engine.scenes();
     defineLogo(scenes);
-    defineIntro1(scenes);
-    defineTebakSuara1(scenes);
-    defineTebakSuara2(scenes);
-    defineIntro2(scenes);
     defineMenu(scenes);
     definePilihPermainan(scenes);
     defineCredits(scenes);
+    defineIntro1(scenes);
+    defineIntro2(scenes);
+    defineTebakSuara1(scenes);
+    defineTebakSuara2(scenes);
 }
 
 }  // namespace layouts

@@ -8,12 +8,12 @@ namespace layouts {
 
 // One function per screen, each defining its scene under its name.
 void defineLogo(engine::SceneRegistry& scenes);
-void defineIntro1(engine::SceneRegistry& scenes);
-void defineTebakSuara1(engine::SceneRegistry& scenes);
-void defineTebakSuara2(engine::SceneRegistry& scenes);
-void defineIntro2(engine::SceneRegistry& scenes);
 void defineMenu(engine::SceneRegistry& scenes);
 void definePilihPermainan(engine::SceneRegistry& scenes);
 void defineCredits(engine::SceneRegistry& scenes);
+void defineIntro1(engine::SceneRegistry& scenes);
+void defineIntro2(engine::SceneRegistry& scenes);
+void defineTebakSuara1(engine::SceneRegistry& scenes);
+void defineTebakSuara2(engine::SceneRegistry& scenes);
 
 }  // namespace layouts
