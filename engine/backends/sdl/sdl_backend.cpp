@@ -18,11 +18,12 @@ namespace engine {
 
 namespace {
 
-// The window icon: the game's own picture when the assets have one, else a sun drawn here.
+// The window icon: the game's own picture ("icon", else the sun of its logo) when the
+// assets have one, else a sun drawn here.
 SDL_Surface* makeIcon(const AssetPaths& assets) {
     if (auto png = assets.find({"sprites/icon.png"}); !png.empty())
         if (SDL_Surface* s = IMG_Load(png.string().c_str())) return s;
-    if (auto svg = assets.find({"art/icon.svg"}); !svg.empty()) {
+    if (auto svg = assets.find({"art/icon.svg", "art/logo.svg"}); !svg.empty()) {
         SDL_RWops* rw = SDL_RWFromFile(svg.string().c_str(), "rb");
         SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, 64, 64) : nullptr;
         if (rw) SDL_RWclose(rw);
@@ -183,6 +184,8 @@ bool SdlBackend::saveScreenshot(const std::string& path, std::string& error) {
 }
 
 void SdlBackend::openUrl(const std::string& url) {
+    // A screenshot run only records the address (the engine did); it opens no browser.
+    if (!config_.interactive) return;
     if (SDL_OpenURL(url.c_str()) != 0 && engine_)
         engine_->log().warning("Could not open " + url + " in the browser: " + SDL_GetError());
 }
