@@ -105,9 +105,13 @@ engine::Routine TebakSuaraQuiz::PlayQuestionSounds() {
     if (root.noBahasa == 1) root.playSfx("manakah");
     if (root.noBahasa == 2) root.playSfx("manakah2");
     co_await engine::wait::seconds(2.0);
-    (Root::instance.get()->*kind_.speakName)(namaTebakan);
+    speakName();
     co_await engine::wait::seconds(0.5);
     adaSuaraPertanyaan = false;
+}
+
+void TebakSuaraQuiz::speakName() {
+    (Root::instance.get()->*kind_.speakName)(namaTebakan);
 }
 
 void TebakSuaraQuiz::TombolSpeakerQuestion() {

@@ -81,6 +81,9 @@ class TebakSuaraQuiz : public engine::Component {
     // The question's value from the order; 0 (with a warning) when the order is too short.
     int questionValue();
     void layOutOptions(int k);
+    // Outside the prompt routine: GCC's coroutine frames confuse its uninitialised-use check
+    // on a call through a member pointer.
+    void speakName();
 
     const QuizKind& kind_;
 };

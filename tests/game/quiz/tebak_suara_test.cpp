@@ -8,6 +8,7 @@
 #include "engine/ads/banner_view.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/clip_library.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/ui.h"
@@ -47,6 +48,19 @@ int countPrefix(const std::vector<std::string>& v, const std::string& prefix) {
 struct QuizTest : ::testing::Test {
     SceneDriver d;
     Quiz quiz = kLetters;
+
+    // Without generated sounds every clip the quizzes use still plays, for one second.
+    void SetUp() override {
+        auto& clips = d.engine().service<engine::ClipLibrary>();
+        std::vector<std::string> names = {"music0",   "music1",   "button",   "salah",
+                                          "komplit",  "manakah",  "manakah2", "pujian1",
+                                          "pujian2",  "pujian3",  "pujian4",  "pujianE1",
+                                          "pujianE2", "pujianE3", "pujianE4"};
+        names.insert(names.end(), Root::letterNames().begin(), Root::letterNames().end());
+        names.insert(names.end(), Root::numberNames().begin(), Root::numberNames().end());
+        for (const std::string& n : names)
+            if (!clips.has(n)) clips.define(n, {}, 1.0);
+    }
 
     void start(const Quiz& q, int noBahasa = 1) {
         quiz = q;
@@ -317,4 +331,46 @@ TEST_F(QuizTest, AnOrderTooShortForTheQuestionWarnsAndAsksNothing) {
     ASSERT_TRUE(d.tapObject("klikObject0"));  // still answerable: it counts as wrong
     EXPECT_EQ(root().tingkat, 11);
     EXPECT_TRUE(active("EndBox"));
+}
+
+TEST_F(QuizTest, ButtonsAreBigPicturedAndClearOfTheBannerStripTextsReadable) {
+    for (const Quiz& q : {kLetters, kNumbers})
+        for (bool atEnd : {false, true}) {
+            SCOPED_TRACE(std::string(q.scene) + (atEnd ? " end box" : " question"));
+            start(q);
+            if (atEnd) play(10);
+            d.wait(0.5);  // the end box has scaled in
+            const bool art = d.engine().service<engine::ui::SpriteCatalog>().has("star_on");
+            const auto buttons = d.engine().findObjectsOfType<engine::ui::Button>();
+            EXPECT_EQ(buttons.size(), atEnd ? 9u : 7u);  // the end box's two come in
+            for (engine::ui::Button* b : buttons) {
+                const std::string& name = b->gameObject().name();
+                SCOPED_TRACE(name);
+                const engine::Rect r =
+                    b->gameObject().getComponent<engine::ui::RectTransform>()->worldRect();
+                const float least = name.rfind("klikObject", 0) == 0 ? 200.f : 96.f;
+                EXPECT_GE(r.width, least);
+                EXPECT_GE(r.height, least);
+                EXPECT_GE(r.x, 0);
+                EXPECT_GE(r.y, 90);  // the banner's strip
+                EXPECT_LE(r.x + r.width, 1280);
+                EXPECT_LE(r.y + r.height, 720);
+                auto* picture = dynamic_cast<engine::ui::Image*>(b->targetGraphic());
+                ASSERT_NE(picture, nullptr);
+                EXPECT_FALSE(picture->sprite().empty());
+                if (art) {
+                    EXPECT_FALSE(picture->spriteMissing()) << picture->sprite();
+                }
+            }
+            for (engine::ui::Text* t : d.engine().findObjectsOfType<engine::ui::Text>()) {
+                SCOPED_TRACE(t->gameObject().name());
+                EXPECT_GE(t->fontSize(), t->gameObject().name() == "soalShow" ? 40 : 32);
+                EXPECT_FALSE(t->text().empty());
+            }
+            if (art) {
+                for (engine::ui::Image* i : d.engine().findObjectsOfType<engine::ui::Image>()) {
+                    EXPECT_FALSE(i->spriteMissing()) << i->gameObject().name();
+                }
+            }
+        }
 }
