@@ -56,6 +56,8 @@ SdlBackend::SdlBackend(const SdlBackendConfig& config) : config_(config) {}
 std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendConfig& config, std::string& error) {
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Lumora");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    // A game in a window should not switch the desktop's compositing off.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     std::unique_ptr<SdlBackend> b(new SdlBackend(config));
     if (!b->library_.ok()) {
         error = b->library_.error();
