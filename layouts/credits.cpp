@@ -35,7 +35,7 @@ struct Entry {
 // A column of headings, each with the lines under it.
 void column(engine::Engine& e, GameObject* panel, const std::string& name, float x, float top,
             const Entry* entries, int count) {
-    constexpr float kWidth = 500, kHeading = 50, kLine = 48, kGap = 18;
+    constexpr float kWidth = 520, kHeading = 50, kLine = 48, kGap = 18;
     float y = top;
     for (int i = 0; i < count; ++i) {
         const Entry& en = entries[i];
@@ -81,14 +81,14 @@ void defineCredits(engine::SceneRegistry& scenes) {
             {"Jenis Huruf", "Fonts", "Andika, SIL International (OFL)\nAmiri, Khaled Hosny (OFL)",
              "Andika, SIL International (OFL)\nAmiri, Khaled Hosny (OFL)", 2},
             {"Pustaka", "Libraries",
-             "SDL2 dengan SDL_ttf, SDL_mixer dan SDL_image (zlib)\nHarfBuzz, FreeType, SQLite, "
-             "JSON for Modern C++",
-             "SDL2 with SDL_ttf, SDL_mixer and SDL_image (zlib)\nHarfBuzz, FreeType, SQLite, "
-             "JSON for Modern C++",
+             "SDL2, SDL_ttf, SDL_mixer\ndan SDL_image (zlib)\nHarfBuzz, FreeType, SQLite\nJSON for "
+             "Modern C++",
+             "SDL2, SDL_ttf, SDL_mixer\nand SDL_image (zlib)\nHarfBuzz, FreeType, SQLite\nJSON for "
+             "Modern C++",
              4},
         };
-        column(e, panel, "Left", -285, 195, left, 3);
-        column(e, panel, "Right", 285, 195, right, 2);
+        column(e, panel, "Left", -285, 205, left, 3);
+        column(e, panel, "Right", 285, 205, right, 2);
     });
 }
 
