@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
+#include "layouts/common/play_on_enable.h"
 #include "layouts/common/press_pop.h"
 
 namespace layouts::widgets {
@@ -108,6 +109,7 @@ GameObject* dialog(engine::Engine& e, GameObject* parent, const std::string& nam
     }();
     anim->controller = popIn;
     anim->unscaledTime = true;
+    holder->addComponent<PlayOnEnable>()->state = "Open";
     if (panelOut) *panelOut = &panel->gameObject();
     return holder;
 }
