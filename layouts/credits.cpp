@@ -16,13 +16,7 @@ using engine::GameObject;
 using engine::Vec2;
 namespace ui = engine::ui;
 namespace palette = widgets::palette;
-
-ui::Text* bilingual(ui::Text* t, const std::string& indonesian, const std::string& english) {
-    auto* b = t->gameObject().addComponent<lumora::BilingualText>();
-    b->indonesian = indonesian;
-    b->english = english;
-    return t;
-}
+using widgets::bilingual;
 
 struct Entry {
     const char* headingId;

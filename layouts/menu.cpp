@@ -22,14 +22,7 @@ using engine::Vec2;
 using lumora::MenuController;
 namespace ui = engine::ui;
 namespace palette = widgets::palette;
-
-// Texts that no controller field holds follow the language of the run by themselves.
-ui::Text* bilingual(ui::Text* t, const std::string& indonesian, const std::string& english) {
-    auto* b = t->gameObject().addComponent<lumora::BilingualText>();
-    b->indonesian = indonesian;
-    b->english = english;
-    return t;
-}
+using widgets::bilingual;
 
 ui::Text* caption(engine::Engine& e, GameObject* parent, const std::string& name,
                   const std::string& indonesian, const std::string& english, Vec2 pos, Vec2 size,

@@ -18,13 +18,7 @@ using engine::Vec2;
 using lumora::GamesController;
 namespace ui = engine::ui;
 namespace palette = widgets::palette;
-
-ui::Text* bilingual(ui::Text* t, const std::string& indonesian, const std::string& english) {
-    auto* b = t->gameObject().addComponent<lumora::BilingualText>();
-    b->indonesian = indonesian;
-    b->english = english;
-    return t;
-}
+using widgets::bilingual;
 
 enum class Picture { Intro, Tracing, Quiz, Jigsaw };
 

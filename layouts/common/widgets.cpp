@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
+#include "game/menus/bilingual_text.h"
 #include "layouts/common/play_on_enable.h"
 #include "layouts/common/press_pop.h"
 
@@ -65,6 +66,13 @@ ui::Text* text(engine::Engine& e, GameObject* parent, const std::string& name,
     t->setColor(color);
     t->setAlignment(align);
     t->setRaycastTarget(false);
+    return t;
+}
+
+ui::Text* bilingual(ui::Text* t, const std::string& indonesian, const std::string& english) {
+    auto* b = t->gameObject().addComponent<lumora::BilingualText>();
+    b->indonesian = indonesian;
+    b->english = english;
     return t;
 }
 

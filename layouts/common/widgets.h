@@ -48,6 +48,9 @@ engine::ui::Text* text(engine::Engine& e, engine::GameObject* parent, const std:
                        const std::string& str, engine::Vec2 pos, engine::Vec2 size, int fontSize,
                        engine::Color color = palette::navy,
                        engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter);
+// A text that follows the language of the run by itself (for captions no controller sets).
+engine::ui::Text* bilingual(engine::ui::Text* t, const std::string& indonesian,
+                            const std::string& english);
 // A picture button that pops when pressed; `onClick` runs on release over it.
 engine::ui::Button* button(engine::Engine& e, engine::GameObject* parent, const std::string& name,
                            const std::string& sprite, engine::Vec2 pos, engine::Vec2 size,
