@@ -353,7 +353,7 @@ void Engine::step(double realDt) {
     for (auto& r : persistent_->roots_) collectLive(r.get(), live_);
     for (auto& r : active_->roots_) collectLive(r.get(), live_);
     // Start runs for every component that is live now before any update of this frame.
-    const std::vector<Component*> frameList = live_;
+    const std::vector<Component*>& frameList = live_;  // only filled here, once a frame
     for (Component* c : frameList)
         if (!c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
