@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace lumora {
+
+class Pencil;
+class Pointer;
+class TableShape;
+
+// The receiver of the button events of the album and tracing screens.
+class UIEvents : public engine::Component {
+  public:
+    std::string SelectionName;  // scene name of the album
+    std::string GameName;       // scene name of the tracing screen
+
+    static engine::Ref<UIEvents> instance;
+
+    void awake() override;
+
+    void LoadGameScene();
+    void LoadAlbumScene();
+    void NextClickEvent();
+    void PreviousClickEvent();
+    void SpeechClickEvent();
+    void ResetShape();
+    void PencilClickEvent(Pencil* pencil);
+    void ResetConfirmDialogEvent(engine::GameObject* button);
+    void ResetGame();
+    void LeaveApp();
+
+    // The album's handlers.
+    void AlbumShapeEvent(TableShape* tableShape);
+    void PointerButtonEvent(Pointer* pointer);
+};
+
+}  // namespace lumora
