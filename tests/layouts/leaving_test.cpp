@@ -146,3 +146,32 @@ TEST_F(LeavingTest, TheBackKeyClosesAShownAdvertisementAndGoesNoFurther) {
     d.key(engine::Key::Back);
     EXPECT_TRUE(d.waitUntil([&] { return d.sceneName() == "Menu"; }, 3));
 }
+
+TEST_F(LeavingTest, AButtonWhoseControllerIsGoneDoesNothing) {
+    struct Case {
+        const char* scene;
+        const char* controller;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"Menu", "MenuController", "FirstFlag1Button"},
+        {"PilihPermainan", "GamesController", "Suara1Button"},
+        {"Credits", "CreditsController", "BackButton"},
+        {"GameTebakSuara1", "TebakSuaraGameController", "BackButton"},
+        {"GameTebakSuara1", "TebakSuaraGameController", "klikObject2"},
+        {"Intro1", "IntroController", "NextButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " / " + c.button);
+        ASSERT_TRUE(d.boot(c.scene));
+        d.wait(2.5);
+        ASSERT_NE(d.find(c.controller), nullptr);
+        d.engine().destroy(d.find(c.controller));
+        d.frames(1);  // freed
+        d.clearRecord();
+        ASSERT_TRUE(d.tapObject(c.button));
+        d.wait(2);
+        EXPECT_TRUE(d.scenesLoaded().empty());
+        EXPECT_EQ(d.sceneName(), c.scene);
+    }
+}
