@@ -10,6 +10,7 @@
 #include "engine/particles/particle_burst.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_catalog.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -211,26 +212,77 @@ void SdlRenderer::triangles(const Affine2& world, const std::vector<FillGeometry
                        0);
 }
 
+bool SdlRenderer::sliced(const ui::Image& img, const Affine2& world, Rect rect, Color colour) {
+    if (!catalog_ || !axisAligned(world) || world.a < 0 || world.d < 0) return false;
+    const ui::SpriteBorder b = catalog_->border(img.sprite());
+    const Vec2 natural = sprites_.naturalSize(img.sprite());
+    if (b.empty() || !(natural.x > 0) || !(natural.y > 0)) return false;
+    // Corners keep their size; on a rectangle too small for them they shrink together, so
+    // a corner stays round.
+    float k = 1;
+    if (b.left + b.right > rect.width) k = std::min(k, rect.width / (b.left + b.right));
+    if (b.bottom + b.top > rect.height) k = std::min(k, rect.height / (b.bottom + b.top));
+    const Vec2 scale = pixelScale(world);
+    const SdlTexture tex = sprites_.get(img.sprite(), natural * (k * scale.x));
+    if (!tex.texture) return true;
+    const float tw = static_cast<float>(tex.width), th = static_cast<float>(tex.height);
+    auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+    // Texture columns and rows (rows run downwards), and screen columns and rows.
+    const int sx[4] = {0, px(b.left * tw / natural.x), px(tw - b.right * tw / natural.x),
+                       tex.width};
+    const int sy[4] = {0, px(b.top * th / natural.y), px(th - b.bottom * th / natural.y),
+                       tex.height};
+    const Vec2 lo = world.apply(rect.min()), hi = world.apply(rect.max());
+    if (!finite(lo) || !finite(hi)) return true;
+    const float l = b.left * k * scale.x, r = b.right * k * scale.x;
+    const float bt = b.bottom * k * scale.y, tp = b.top * k * scale.y;
+    const int dx[4] = {px(lo.x), px(lo.x + l), px(hi.x - r), px(hi.x)};
+    const int dy[4] = {px(screen_.y - hi.y), px(screen_.y - hi.y + tp), px(screen_.y - lo.y - bt),
+                       px(screen_.y - lo.y)};
+    if (dx[3] <= 0 || dy[3] <= 0 || dx[0] >= screen_.x || dy[0] >= screen_.y) return true;
+    SDL_SetTextureColorMod(tex.texture, channel(colour.r), channel(colour.g), channel(colour.b));
+    SDL_SetTextureAlphaMod(tex.texture, channel(colour.a));
+    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            const SDL_Rect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            SDL_RenderCopy(renderer_, tex.texture, &src, &dst);
+        }
+    return true;
+}
+
 void SdlRenderer::image(const ui::Image& img, const Affine2& world, Rect rect) {
     // A sprite the catalog does not know is drawn as nothing (the catalog warned).
     if (!img.drawable()) return;
     const Color colour = img.displayColor();
     if (!(colour.a > 0) || !(rect.width > 0) || !(rect.height > 0)) return;
+    if (img.type() == ui::ImageType::Sliced && !img.sprite().empty() &&
+        sliced(img, world, rect, colour))
+        return;
     SdlTexture tex;
+    Rect uvAll{0, 0, 1, 1};
     if (!img.sprite().empty()) {
         const Vec2 scale = pixelScale(world);
         Rect at = rect;
-        if (img.preserveAspect()) {
-            const Vec2 own = sprites_.naturalSize(img.sprite());
-            at = fitted(rect, own.x, own.y);
+        const Vec2 own = img.preserveAspect() ? sprites_.naturalSize(img.sprite()) : Vec2{};
+        if (img.preserveAspect() && img.cover() && own.x > 0 && own.y > 0) {
+            // Drawn over the whole rectangle, the part of the picture that fits it.
+            const float s = std::max(rect.width / own.x, rect.height / own.y);
+            const float uw = rect.width / (own.x * s), uh = rect.height / (own.y * s);
+            uvAll = {(1 - uw) / 2, (1 - uh) / 2, uw, uh};
+            tex = sprites_.get(img.sprite(), {own.x * s * scale.x, own.y * s * scale.y});
+        } else {
+            if (img.preserveAspect()) at = fitted(rect, own.x, own.y);
+            tex = sprites_.get(img.sprite(), {at.width * scale.x, at.height * scale.y});
         }
-        tex = sprites_.get(img.sprite(), {at.width * scale.x, at.height * scale.y});
         if (!tex.texture) return;
         rect = at;
     }
     if (!img.filled() || clamp01(img.fillAmount()) >= 1) {
         if (tex.texture)
-            copy(world, rect, tex, {0, 0, 1, 1}, colour);
+            copy(world, rect, tex, uvAll, colour);
         else
             fill(world, rect, colour);
         return;
@@ -383,6 +435,7 @@ void SdlRenderer::clipTo(const Rect* clip) {
 }
 
 void SdlRenderer::drawScene(Engine& engine) {
+    catalog_ = engine.findService<ui::SpriteCatalog>();
     if (auto* ui = engine.findService<ui::Ui>())
         ui->forEachGraphic([this](const ui::Ui::DrawItem& item) {
             if (item.clip && (!(item.clip->width >= 1) || !(item.clip->height >= 1))) return;

@@ -16,6 +16,7 @@ class SdlTextCache;
 namespace ui {
 class Image;
 class Text;
+class SpriteCatalog;
 }  // namespace ui
 
 // Draws the frame: the UI tree in tree order (a later sibling in front), then the particle
@@ -51,6 +52,8 @@ class SdlRenderer {
 
   private:
     void clipTo(const Rect* clip);
+    // Draws a sliced image; false when it cannot be sliced (no border, turned or mirrored).
+    bool sliced(const ui::Image& img, const Affine2& world, Rect rect, Color colour);
     void copyPixels(const SdlTexture& tex, SDL_Rect src, SDL_Rect dst, SDL_RendererFlip flip,
                     bool opaqueColour);
 
@@ -59,6 +62,7 @@ class SdlRenderer {
     SdlTextCache& texts_;
     Vec2 screen_{1, 1};
     std::vector<SDL_Vertex> vertices_;
+    const ui::SpriteCatalog* catalog_ = nullptr;  // this frame's, set by drawScene
     SDL_Rect clip_{};
     bool clipped_ = false;
 };
