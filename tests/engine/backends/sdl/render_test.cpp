@@ -321,3 +321,39 @@ TEST_F(RenderTest, TheScreenshotIsTheLastFrame) {
 }
 
 }  // namespace
+
+TEST_F(RenderTest, ASlicedPictureKeepsItsBorderAtEverySize) {
+    writeCard((dir.path() / "sprites" / "card.png").string(), 120, 90);
+    eng->service<ui::SpriteCatalog>().setBorder("card", {12, 12, 12, 12});
+    // 120 × 90 pixels and 300 × 150 pixels (reference units are half pixels here).
+    for (ui::Image* img : {image("Small", {2 * 160, 2 * 95}, {240, 180}, "card", {1, 1, 1, 1}),
+                           image("Large", {2 * 450, 2 * 200}, {600, 300}, "card", {1, 1, 1, 1})})
+        img->setType(ui::ImageType::Sliced);
+    frame();
+    // A border is kept in layout units, as the art's own pixels are: the picture's ten-pixel
+    // band is ten units, five pixels on this half-size screen, at both sizes. Left edges at
+    // x 100 and 300, mid-height rows 95 and 200.
+    for (const auto& [x0, y] : {std::pair{100, 95}, std::pair{300, 200}}) {
+        SCOPED_TRACE(x0);
+        for (int x = x0 + 1; x < x0 + 4; ++x) EXPECT_GT(at(x, y).b, 90) << x;
+        for (int x = x0 + 6; x < x0 + 20; ++x) EXPECT_GT(at(x, y).r, 240) << x;
+    }
+    // The large one's right band is where its rectangle ends (x 450 + 150 = 600).
+    EXPECT_GT(at(598, 200).b, 90);
+    EXPECT_GT(at(590, 200).r, 240);
+}
+
+TEST_F(RenderTest, ACoveringPictureFillsItsRectangleCroppedNotStretched) {
+    writeCard((dir.path() / "sprites" / "wide.png").string(), 200, 100);
+    ui::Image* img = image("Wide", {2 * 320, 2 * 180}, {200, 200}, "wide", {1, 1, 1, 1});
+    img->setPreserveAspect(true);
+    img->setCover(true);
+    frame();
+    // A 100 × 100 pixel square from x 270 to 370: the picture's left and right bands are cut
+    // away, its top and bottom bands stay at full height.
+    EXPECT_GT(at(272, 180).r, 240);
+    EXPECT_GT(at(367, 180).r, 240);
+    EXPECT_GT(at(320, 132).b, 90);
+    EXPECT_GT(at(320, 228).b, 90);
+    EXPECT_LT(at(266, 180).r, 10) << "nothing outside the rectangle";
+}
