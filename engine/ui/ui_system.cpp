@@ -153,6 +153,19 @@ void Ui::forEachGraphic(const std::function<void(const DrawItem&)>& visit) const
     walkCanvases(rootCanvases(), f);
 }
 
+void Ui::forEachGraphic(const std::function<void(const DrawItem&)>& visit, int minOrder,
+                        int maxOrder) const {
+    auto f = [&visit](Graphic& g, const Affine2& world, const Rect& r, int depth,
+                      const Rect* clip) {
+        visit(DrawItem{g, world, r, depth, clip});
+    };
+    std::vector<Canvas*> canvases = rootCanvases();
+    std::erase_if(canvases, [minOrder, maxOrder](const Canvas* c) {
+        return c->sortingOrder() < minOrder || c->sortingOrder() >= maxOrder;
+    });
+    walkCanvases(canvases, f);
+}
+
 void Ui::raycast(Vec2 p, std::vector<RaycastResult>& out) const {
     out.clear();
     auto f = [&out, p](Graphic& g, const Affine2& w, const Rect& r, int depth, const Rect* clip) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/ads/ads_service.h"
 #include "engine/backends/sdl/sdl_sprite_cache.h"
@@ -393,27 +394,62 @@ void SdlRenderer::particles(Engine& engine) {
     }
 }
 
-void SdlRenderer::advertisements(Engine& engine) {
+void SdlRenderer::adLabel(Rect area, float height) {
+    // A dark pill with the label in white, at the area's top left corner.
+    SdlTextCache::Style style;
+    style.font = "Andika-Bold";
+    style.pixelSize = std::max(12, static_cast<int>(std::lround(height * 0.62f)));
+    const SdlTexture tex = texts_.get(ads::AdsService::kLabel, style);
+    if (!tex.texture) return;
+    const Affine2 screen;
+    const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+    const float pad = height * 0.35f;
+    const Rect pill{area.x + pad * 0.5f, area.y + area.height - height - pad * 0.5f, w + 2 * pad,
+                    height};
+    fill(screen, pill, {0.2f, 0.2f, 0.24f, 0.92f});
+    copy(screen, {pill.x + pad, pill.y + (height - h) / 2, w, h}, tex, {0, 0, 1, 1},
+         Color::white());
+}
+
+void SdlRenderer::banners(Engine& engine) {
     auto* ads = engine.findService<ads::AdsService>();
     if (!ads) return;
     const Affine2 screen;  // the stand-in works in screen pixels
-    auto picture = [&](const char* sprite, Rect r, Color fallback) {
-        if (!(r.width > 0) || !(r.height > 0)) return;
-        const SdlTexture tex = sprites_.get(sprite, r.size());
-        if (tex.texture)
-            copy(screen, r, tex, {0, 0, 1, 1}, Color::white());
-        else
-            fill(screen, r, fallback);
-    };
-    for (const auto& banner : ads->banners())
-        if (banner && banner->isVisible())
-            picture(ads::BannerView::kSprite, banner->rect(), {1, 1, 1, 0.95f});
-    if (auto card = ads->showingInterstitial()) {
-        // The game's navy, dimmed, behind a card that may not cover every screen shape.
-        fill(screen, {0, 0, screen_.x, screen_.y}, {0.12f, 0.16f, 0.34f, 0.85f});
-        picture(ads::InterstitialAd::kSprite, card->cardRect(), {1, 1, 1, 1});
-        picture(ads::InterstitialAd::kCloseSprite, card->closeButtonRect(), {1, 0.45f, 0.4f, 1});
+    for (const auto& banner : ads->banners()) {
+        if (!banner || !banner->isVisible()) continue;
+        const Rect r = banner->rect();
+        if (!(r.width > 0) || !(r.height > 0)) continue;
+        // The strip in the advertisement's own paper grey, its picture in proportion on it.
+        fill(screen, r, {0.925f, 0.906f, 0.875f, 1});
+        const Vec2 own = sprites_.naturalSize(ads::BannerView::kSprite);
+        const Rect at = fitted(r, own.x, own.y);
+        const SdlTexture tex = sprites_.get(ads::BannerView::kSprite, at.size());
+        if (tex.texture) copy(screen, at, tex, {0, 0, 1, 1}, Color::white());
+        const float rule = std::max(2.0f, std::round(r.height / 30));
+        fill(screen, {r.x, r.y + r.height - rule, r.width, rule}, {0.36f, 0.35f, 0.4f, 1});
+        adLabel(r, std::min(r.height * 0.42f, 40.0f));
     }
+}
+
+void SdlRenderer::advertisements(Engine& engine) {
+    auto* ads = engine.findService<ads::AdsService>();
+    if (!ads) return;
+    auto card = ads->showingInterstitial();
+    if (!card) return;
+    const Affine2 screen;
+    const Rect all{0, 0, screen_.x, screen_.y};
+    fill(screen, all, {0.925f, 0.906f, 0.875f, 1});
+    const Vec2 own = sprites_.naturalSize(ads::InterstitialAd::kSprite);
+    const Rect at = fitted(card->cardRect(), own.x, own.y);
+    const SdlTexture tex = sprites_.get(ads::InterstitialAd::kSprite, at.size());
+    if (tex.texture) copy(screen, at, tex, {0, 0, 1, 1}, Color::white());
+    adLabel(all, std::clamp(std::min(screen_.x, screen_.y) * 0.06f, 28.0f, 72.0f));
+    const Rect close = card->closeButtonRect();
+    const SdlTexture x = sprites_.get(ads::InterstitialAd::kCloseSprite, close.size());
+    if (x.texture)
+        copy(screen, close, x, {0, 0, 1, 1}, Color::white());
+    else
+        fill(screen, close, {1, 0.45f, 0.4f, 1});
 }
 
 void SdlRenderer::clipTo(const Rect* clip) {
@@ -436,17 +472,23 @@ void SdlRenderer::clipTo(const Rect* clip) {
 
 void SdlRenderer::drawScene(Engine& engine) {
     catalog_ = engine.findService<ui::SpriteCatalog>();
-    if (auto* ui = engine.findService<ui::Ui>())
-        ui->forEachGraphic([this](const ui::Ui::DrawItem& item) {
-            if (item.clip && (!(item.clip->width >= 1) || !(item.clip->height >= 1))) return;
-            clipTo(item.clip);
-            if (const auto* img = dynamic_cast<const ui::Image*>(&item.graphic))
-                image(*img, item.world, item.rect);
-            else if (const auto* txt = dynamic_cast<const ui::Text*>(&item.graphic))
-                text(*txt, item.world, item.rect);
-        });
+    auto* ui = engine.findService<ui::Ui>();
+    const auto draw = [this](const ui::Ui::DrawItem& item) {
+        if (item.clip && (!(item.clip->width >= 1) || !(item.clip->height >= 1))) return;
+        clipTo(item.clip);
+        if (const auto* img = dynamic_cast<const ui::Image*>(&item.graphic))
+            image(*img, item.world, item.rect);
+        else if (const auto* txt = dynamic_cast<const ui::Text*>(&item.graphic))
+            text(*txt, item.world, item.rect);
+    };
+    // The banner lies over the screen's own canvases and under a fade that covers them all.
+    constexpr int over = ads::AdsService::kOverBannerOrder;
+    if (ui) ui->forEachGraphic(draw, std::numeric_limits<int>::min(), over);
     clipTo(nullptr);
     particles(engine);
+    banners(engine);
+    if (ui) ui->forEachGraphic(draw, over, std::numeric_limits<int>::max());
+    clipTo(nullptr);
     advertisements(engine);
 }
 

@@ -46,12 +46,14 @@ class SdlRenderer {
     void image(const ui::Image& img, const Affine2& world, Rect rect);
     void text(const ui::Text& txt, const Affine2& world, Rect rect);
     void particles(Engine& engine);
+    void banners(Engine& engine);
     void advertisements(Engine& engine);
 
     Vec2 screenPixels() const { return screen_; }
 
   private:
     void clipTo(const Rect* clip);
+    void adLabel(Rect area, float height);
     // Draws a sliced image; false when it cannot be sliced (no border, turned or mirrored).
     bool sliced(const ui::Image& img, const Affine2& world, Rect rect, Color colour);
     void copyPixels(const SdlTexture& tex, SDL_Rect src, SDL_Rect dst, SDL_RendererFlip flip,

@@ -286,11 +286,12 @@ TEST_F(RenderTest, ConfettiAndTheAdvertisingCardAreDrawnInFront) {
     ASSERT_TRUE(card->isLoaded());
     card->show();
     frame();
-    // The card covers everything, the confetti too: no sprite is at hand here, so it is
-    // its plain white stand-in, with the coral close button at the top right.
+    // The card covers everything, the confetti too: no sprite is at hand here, so it is its
+    // paper-grey ground, with the coral close button at the top right.
     const Rgb middle = at(kW / 2, kH / 2);
-    EXPECT_EQ(middle.r, 255);
-    EXPECT_EQ(middle.g, 255);
+    EXPECT_EQ(middle.r, 236);
+    EXPECT_EQ(middle.g, 231);
+    EXPECT_EQ(middle.b, 223);
     const auto close = card->closeButtonRect();
     const Rgb button = at(static_cast<int>(close.center().x), static_cast<int>(close.center().y));
     EXPECT_GT(button.r, 200);
@@ -356,4 +357,35 @@ TEST_F(RenderTest, ACoveringPictureFillsItsRectangleCroppedNotStretched) {
     EXPECT_GT(at(320, 132).b, 90);
     EXPECT_GT(at(320, 228).b, 90);
     EXPECT_LT(at(266, 180).r, 10) << "nothing outside the rectangle";
+}
+
+TEST_F(RenderTest, AdvertisementsCarryTheirLabelAndTheBannerLiesUnderTheFade) {
+    auto& ads = eng->service<engine::ads::AdsService>();
+    ads.setLoadDelay(0);
+    auto banner = engine::ads::BannerView::create(*eng, "test-banner",
+                                                  engine::ads::AdSize::adaptiveFullWidthBanner(),
+                                                  engine::ads::AdPosition::Bottom);
+    banner->loadAd();
+    frame();
+    banner->show();
+    frame();
+    const engine::Rect strip = banner->rect();
+    ASSERT_GT(strip.height, 0);
+    // The dark label pill at the strip's top left, on the strip's paper grey.
+    const Rgb label = at(static_cast<int>(strip.x) + 6, static_cast<int>(strip.height) - 8);
+    EXPECT_LT(label.r, 80);
+    const Rgb paper = at(static_cast<int>(strip.width) - 3, static_cast<int>(strip.height) - 3);
+    EXPECT_EQ(paper.r, 236);
+
+    // A fading canvas over everything covers the banner too.
+    GameObject* fade = ui::createCanvas(*eng, "Fade");
+    fade->getComponent<ui::Canvas>()->setSortingOrder(engine::ads::AdsService::kOverBannerOrder);
+    auto* panel = ui::createUiObject(*eng, "Panel", fade);
+    ui::rectOf(panel)->setAnchors({0, 0}, {1, 1});
+    ui::rectOf(panel)->setSizeDelta({0, 0});
+    panel->addComponent<ui::Image>()->setColor({0, 0, 1, 1});
+    frame();
+    const Rgb covered = at(static_cast<int>(strip.width) - 3, static_cast<int>(strip.height) - 3);
+    EXPECT_EQ(covered.b, 255);
+    EXPECT_EQ(covered.r, 0);
 }
