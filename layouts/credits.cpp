@@ -36,7 +36,7 @@ void column(engine::Engine& e, GameObject* panel, const std::string& name, float
         const Entry& en = entries[i];
         const std::string stem = name + std::to_string(i);
         bilingual(widgets::text(e, panel, stem + "Heading", en.headingId, {x, y - kHeading / 2},
-                                {kWidth, kHeading}, 38, palette::coral),
+                                {kWidth, kHeading}, 38, palette::coralText),
                   en.headingId, en.headingEn)
             ->setFont("Andika-Bold");
         y -= kHeading;

@@ -51,7 +51,7 @@ ui::Text* pill(engine::Engine& e, GameObject* parent, const std::string& buttonN
 // The title of a dialog, in the band at the top of its panel.
 ui::Text* dialogTitle(engine::Engine& e, GameObject* panel, const std::string& name,
                       const std::string& str, Vec2 panelSize, int fontSize) {
-    const float band = panelSize.y * 96.f / 440.f;  // the sky-blue band of the "dialog" art
+    const float band = 96.f;  // the sky-blue band of the sliced "dialog" art, at any size
     ui::Text* t = widgets::text(e, panel, name, str, {0, panelSize.y / 2 - band / 2},
                                 {panelSize.x - 80, band - 8}, fontSize, palette::white);
     t->setFont("Andika-Bold");

@@ -135,10 +135,10 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
                     engine::bind(q, &lumora::TebakSuaraQuiz::HelpPress));
     panel(e, canvas, "Counters", {0, 292}, {820, 100}, {1, 1, 1, 0.9f});
     q->benarShow =
-        boldText(e, canvas, "benarShow", "Benar : 0", {-260, 292}, {280, 70}, 36, palette::grass);
+        boldText(e, canvas, "benarShow", "Benar : 0", {-260, 292}, {280, 70}, 36, palette::grassText);
     q->lvShow = boldText(e, canvas, "lvShow", "1/10", {0, 292}, {200, 80}, 52);
     q->salahShow =
-        boldText(e, canvas, "salahShow", "Salah : 0", {260, 292}, {280, 70}, 36, palette::coral);
+        boldText(e, canvas, "salahShow", "Salah : 0", {260, 292}, {280, 70}, 36, palette::coralText);
 
     // The written question, with the speaker that asks it again.
     panel(e, canvas, "Question", {-40, 168}, {900, 116}, {1, 1, 1, 0.95f});
