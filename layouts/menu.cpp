@@ -157,17 +157,18 @@ void buildConsent(engine::Engine& e, GameObject* canvas, MenuController* mc) {
     box->addComponent<lumora::ConsentDialog>();
     mc->GDPR = box;
     mc->judulGDPR = dialogTitle(e, panel, "judulGDPR",
-                                "Apakah Anda Ingin Meningkatkan Pengalaman Iklan Anda?", size, 44);
-    mc->isiGDPR = widgets::text(e, panel, "isiGDPR", "", {0, -2}, {1110, 340}, 32);
-    const Vec2 button{360, 110};
+                                "Apakah Anda Ingin Meningkatkan Pengalaman Iklan Anda?", size, 34);
+    mc->isiGDPR = widgets::text(e, panel, "isiGDPR", "", {0, 6}, {1090, 330}, 32);
+    // Clear of the panel's edges: 60 units at the sides, 50 under them.
+    const Vec2 button{340, 110};
     mc->privacyGDPR =
-        pill(e, panel, "PrivacyButton", "privacyGDPR", "Kebijakan Privasi", {-395, -255},
-             "button_blue", engine::bind(mc, &MenuController::PrivacyBtn), button, 36);
+        pill(e, panel, "PrivacyButton", "privacyGDPR", "Kebijakan Privasi", {-370, -240},
+             "button_blue", engine::bind(mc, &MenuController::PrivacyBtn), button, 34);
     mc->disagreeGDPR =
-        pill(e, panel, "DisagreeButton", "disagreeGDPR", "Tidak Setuju", {0, -255}, "button_alt",
-             engine::bind(mc, &MenuController::DisagreeBtn), button, 36);
-    mc->agreeGDPR = pill(e, panel, "AgreeButton", "agreeGDPR", "Setuju", {395, -255}, "button",
-                         engine::bind(mc, &MenuController::AgreeBtn), button, 36);
+        pill(e, panel, "DisagreeButton", "disagreeGDPR", "Tidak Setuju", {0, -240}, "button_alt",
+             engine::bind(mc, &MenuController::DisagreeBtn), button, 34);
+    mc->agreeGDPR = pill(e, panel, "AgreeButton", "agreeGDPR", "Setuju", {370, -240}, "button",
+                         engine::bind(mc, &MenuController::AgreeBtn), button, 34);
 }
 
 void buildOpenLink(engine::Engine& e, GameObject* canvas, MenuController* mc) {
