@@ -196,6 +196,7 @@ engine::GameObject* build(engine::Engine& e, engine::GameObject* parent,
         path->quarterRestriction = true;
         path->completeOffset = s.CompleteOffset();
         path->radialAngleOffset = s.fill == Fill::Radial ? s.Radial().alpha : 0;
+        path->traceArea = &areaRect->gameObject();
         shapeComponent->paths.emplace_back(path);
 
         auto* fillRect = uiChild(e, "Fill", stroke, {0, 0}, size, fillTurn);
