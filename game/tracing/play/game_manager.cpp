@@ -225,7 +225,7 @@ bool GameManager::OnCurrentBand(engine::Vec2 point, const engine::RaycastHit2D& 
     engine::GameObject* band = p->traceArea.get();
     if (!band) return true;
     for (auto* c : band->getComponents<engine::Collider2D>())
-        if (c->enabled() && c->overlapPoint(point)) return true;
+        if (c->overlapPoint(point)) return true;
     return false;
 }
 
@@ -240,6 +240,8 @@ void GameManager::OnStartHitCollider(const engine::RaycastHit2D& hit) {
         return;
     }
     p->stopAllCoroutines();
+    freshStroke = true;
+    tracedFill = pathFillImage ? pathFillImage->fillAmount() : 0;
     if (pathFillImage && currentPencil) pathFillImage->setColor(currentPencil->value);
 }
 
@@ -261,14 +263,14 @@ void GameManager::RadialFill() {
                                      p->radialAngleOffset);
     const TracingFill::RadialStep step =
         TracingFill::Radial(angle, p->quarterRestriction, targetQuarter);
-    targetQuarter = step.targetQuarter;
     if (!step.accepted) {
         image->setFillAmount(0);
         return;
     }
-    fillAmount = step.fillAmount;
-    image->setFillAmount(fillAmount);
-    CheckPathComplete();
+    constexpr float kTurn = 6.2831853f;
+    if (!FollowsTheFinger(step.fillAmount, kTurn * direction.length())) return;
+    targetQuarter = step.targetQuarter;
+    TakeFill(step.fillAmount);
 }
 
 void GameManager::LinearFill() {
@@ -283,16 +285,29 @@ void GameManager::LinearFill() {
                                   p->type, {r.width, r.height}, p->flip);
     if (engine::GameObject* s = MarkerObject("obj1")) s->transform().setPosition(ends.start);
     if (engine::GameObject* e = MarkerObject("obj2")) e->transform().setPosition(ends.end);
-    fillAmount = TracingFill::Linear(clickPostion, ends);
-    image->setFillAmount(fillAmount);
-    CheckPathComplete();
+    const float next = TracingFill::Linear(clickPostion, ends);
+    if (!FollowsTheFinger(next, (ends.end.xy() - ends.start.xy()).length())) return;
+    TakeFill(next);
 }
 
 void GameManager::PointFill() {
-    engine::ui::Image* image = pathFillImage.get();
-    if (!image) return;
-    fillAmount = TracingFill::Point();
-    image->setFillAmount(fillAmount);
+    if (!pathFillImage) return;
+    TakeFill(TracingFill::Point());
+}
+
+bool GameManager::FollowsTheFinger(float next, float worldPerFill) const {
+    const Path* p = path.get();
+    if (!p || !p->traceArea || freshStroke || next <= tracedFill) return true;
+    if (!(worldPerFill > 0)) return false;
+    const float lead = maxFillLead * p->transform().lossyScale().x / worldPerFill;
+    return next - tracedFill <= lead;
+}
+
+void GameManager::TakeFill(float amount) {
+    fillAmount = amount;
+    tracedFill = amount;
+    freshStroke = false;
+    if (engine::ui::Image* image = pathFillImage.get()) image->setFillAmount(fillAmount);
     CheckPathComplete();
 }
 

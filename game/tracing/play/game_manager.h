@@ -49,6 +49,10 @@ class GameManager : public engine::Component {
     engine::AudioClipPtr wrongSFX;
     engine::AudioClipPtr lockedSFX;
     std::string shapeLabel = "Shape";
+    // On a stroke with a band of its own, how far (in the shape's own pixels) the fill may run
+    // ahead of where it stands in one step: a finger that skips along the stroke, or comes
+    // back onto it further on, holds the fill until it returns to where the fill stopped.
+    float maxFillLead = 48;
     engine::Ref<engine::ui::Text> resetYes, resetNo;
 
     static engine::Ref<GameManager> instance;
@@ -97,6 +101,11 @@ class GameManager : public engine::Component {
     // Whether `point` lies on the band of the stroke being traced (its own trace area or its
     // start); a stroke without a band of its own takes the whole trace area.
     bool OnCurrentBand(engine::Vec2 point, const engine::RaycastHit2D& hit) const;
+    // Whether a fill may go to `next`: on a stroke with its own band the first fill after the
+    // press is taken as it is, later ones may lead by `maxFillLead` at most. `worldPerFill` is
+    // the distance along the stroke, in world units, of the whole fill.
+    bool FollowsTheFinger(float next, float worldPerFill) const;
+    void TakeFill(float amount);
     void PlayEffect(const engine::AudioClipPtr& clip);
     void SetNextButtonInviting(bool on, bool trigger);
     engine::GameObject* MarkerObject(const char* name);
@@ -112,6 +121,8 @@ class GameManager : public engine::Component {
     engine::Vec3 cursorDefaultSize{1, 1, 1};
     engine::Vec3 cursorClickSize{1, 1, 1};
     float targetQuarter = 90;
+    float tracedFill = 0;      // the fill the finger has brought the stroke to
+    bool freshStroke = false;  // no fill since the press
     engine::RaycastHit2D hit2d;
     engine::Ref<engine::GameObject> startMarker, endMarker;  // "obj1" and "obj2"
 };
