@@ -341,10 +341,12 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     GameObject* winPanel =
         &widgets::image(e, win, "Panel", "dialog", {0, -10}, {640, 460})->gameObject();
     winPanel->getComponent<ui::Image>()->setRaycastTarget(true);
-    bilingual(boldText(e, winPanel, "Level", "Hebat!", {0, 176}, {560, 76}, 54, palette::white),
-              "Hebat!", "Well done!");
+    ui::Text* level =
+        bilingual(boldText(e, winPanel, "Level", "Hebat!", {0, 176}, {560, 76}, 54, palette::white),
+                  "Hebat!", "Well done!");
     GameObject* stars = widgets::box(e, winPanel, "Stars", {0, 44}, {480, 160});
     const char* starNames[] = {"FirstStarFading", "SecondStarFading", "ThirdStarFading"};
+    engine::Animator* starAnimators[3] = {};
     for (int k = 0; k < 3; ++k) {
         const float size = k == 1 ? 150.f : 124.f;
         ui::Image* off = widgets::image(e, stars, starNames[k], "star_off",
@@ -354,7 +356,8 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
         onImage->setSprite("star_on");
         onImage->setRaycastTarget(false);
         on->setActive(false);
-        off->gameObject().addComponent<engine::Animator>()->controller = starController();
+        starAnimators[k] = off->gameObject().addComponent<engine::Animator>();
+        starAnimators[k]->controller = starController();
     }
     auto* effect = stars->addComponent<lumora::StarsEffect>();
     effect->starsEffectPrefab = starBurstTemplate();
@@ -371,6 +374,10 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     winDialog->starSoundEffect = clip(e, "bintang");
     winDialog->timer = timer;
     winDialog->starsEffect = effect;
+    winDialog->levelTitle = level;
+    winDialog->firstStarFading = starAnimators[0];
+    winDialog->secondStarFading = starAnimators[1];
+    winDialog->thirdStarFading = starAnimators[2];
     gm->winDialog = winDialog;
 
     // The reset question, over a white layer.
