@@ -363,7 +363,7 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     effect->starsEffectPrefab = starBurstTemplate();
     effect->starsEffectParent = stars;
     button(winPanel, "WinResetButton", "reset", {-150, -150}, {112, 112},
-           engine::bind(gm, &lumora::GameManager::ResetShape));
+           engine::bind(events, &lumora::UIEvents::ResetShape));
     button(winPanel, "WinAlbumButton", "back", {0, -150}, {112, 112},
            engine::bind(events, &lumora::UIEvents::LoadAlbumScene));
     button(winPanel, "WinNextButton", "next", {150, -150}, {112, 112},
