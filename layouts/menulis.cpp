@@ -341,9 +341,10 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     GameObject* winPanel =
         &widgets::image(e, win, "Panel", "dialog", {0, -10}, {640, 460})->gameObject();
     winPanel->getComponent<ui::Image>()->setRaycastTarget(true);
-    ui::Text* level =
-        bilingual(boldText(e, winPanel, "Level", "Hebat!", {0, 176}, {560, 76}, 54, palette::white),
-                  "Hebat!", "Well done!");
+    bilingual(boldText(e, winPanel, "Header", "Hebat!", {0, 176}, {560, 76}, 54, palette::white),
+              "Hebat!", "Well done!");
+    // The name of the shape just traced, between the stars and the buttons.
+    ui::Text* level = boldText(e, winPanel, "Level", "", {0, -44}, {560, 64}, 44, palette::violet);
     GameObject* stars = widgets::box(e, winPanel, "Stars", {0, 44}, {480, 160});
     const char* starNames[] = {"FirstStarFading", "SecondStarFading", "ThirdStarFading"};
     engine::Animator* starAnimators[3] = {};

@@ -390,7 +390,10 @@ void GameManager::OnShapeComplete() {
 
     if (Timer* t = timer.get()) t->Stop();
     Area::Show();
-    if (WinDialog* w = winDialog.get()) w->Show();
+    if (WinDialog* w = winDialog.get()) {
+        w->SetLevelTitle(s->GetTitle());
+        w->Show();
+    }
     SetNextButtonInviting(true, true);
     if (engine::GameObject* w = winEffect.get()) w->setActive(true);
     PlayEffect(completedSFX);

@@ -236,7 +236,8 @@ TEST(TracingCompletion, TheWinDialogsStarsFadeInHalfASecondApartEachWithItsSound
         EXPECT_EQ(t.played("bintang"), stars);
         EXPECT_TRUE(t.d.find("winEffect")) << "the celebration";
         EXPECT_EQ(t.anim("Area"), "Shown");
-        EXPECT_EQ(t.text("Level"), "Hebat!");
+        EXPECT_EQ(t.text("Header"), "Hebat!");
+        EXPECT_EQ(t.text("Level"), "ALIF") << "the name of the shape traced";
     }
 }
 
