@@ -273,7 +273,7 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     gm->shapeOrder = boldText(e, canvas, "shapeOrder", "", {210, 292}, {120, 80}, 40);
 
     widgets::image(e, canvas, "TimePanel", "panel", {470, 292}, {300, 112}, {1, 1, 1, 0.92f});
-    bilingual(widgets::text(e, canvas, "TimeCaption", "Waktu", {380, 318}, {110, 40}, 28), "Waktu",
+    bilingual(widgets::text(e, canvas, "TimeCaption", "Waktu", {380, 318}, {120, 44}, 32), "Waktu",
               "Time");
     ui::Text* seconds = boldText(e, canvas, "Time", "0", {380, 276}, {110, 52}, 40);
     auto* timer = seconds->gameObject().addComponent<lumora::Timer>();
