@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/bind.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -192,6 +194,10 @@ int ScrollSnapRect::GetNearestPage() const {
         }
     }
     return nearest;
+}
+
+void ScrollSnapRect::describe(nlohmann::json& out) const {
+    out["page"] = _currentPage;
 }
 
 void ScrollSnapRect::OnBeginDrag() {

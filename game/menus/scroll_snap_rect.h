@@ -45,6 +45,8 @@ class ScrollSnapRect : public engine::Component, public engine::ui::DragHandler 
     void onBeginDrag(const engine::ui::PointerEvent&) override { OnBeginDrag(); }
     void onDrag(const engine::ui::PointerEvent&) override { OnDrag(); }
     void onEndDrag(const engine::ui::PointerEvent&) override { OnEndDrag(); }
+    // "page": the page shown or glided to, for the command line's tree.
+    void describe(nlohmann::json& out) const override;
 
     // Read access for tests and screens.
     int currentPage() const { return _currentPage; }
