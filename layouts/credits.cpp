@@ -33,13 +33,14 @@ struct Entry {
 // A page of the credits: a panel with headings, each with the lines under it.
 void page(engine::Engine& e, GameObject* content, int index, Vec2 size, const Entry* entries,
           int count) {
-    constexpr float kWidth = 880, kHeading = 54, kLine = 46, kGap = 22;
+    constexpr float kWidth = 860, kHeading = 60, kBelowHeading = 8, kLine = 50, kGap = 22;
     GameObject* holder = widgets::box(e, content, "Page" + std::to_string(index), {0, 0}, size);
     GameObject* panel =
-        &widgets::image(e, holder, "Panel", "panel", {0, 0}, {980, 420})->gameObject();
+        &widgets::image(e, holder, "Panel", "panel", {0, 0}, {940, 420})->gameObject();
     float block = 0;
     for (int i = 0; i < count; ++i)
-        block += kHeading + kLine * static_cast<float>(entries[i].lines) + (i ? kGap : 0);
+        block += kHeading + kBelowHeading + kLine * static_cast<float>(entries[i].lines) +
+                 (i ? kGap : 0);
     float y = block / 2;
     for (int i = 0; i < count; ++i) {
         const Entry& en = entries[i];
@@ -48,7 +49,7 @@ void page(engine::Engine& e, GameObject* content, int index, Vec2 size, const En
                                 {kWidth, kHeading}, 40, palette::coral),
                   en.headingId, en.headingEn)
             ->setFont("Andika-Bold");
-        y -= kHeading;
+        y -= kHeading + kBelowHeading;
         const float h = kLine * static_cast<float>(en.lines);
         bilingual(
             widgets::text(e, panel, stem + "Body", en.bodyId, {0, y - h / 2}, {kWidth, h}, 34),

@@ -5,7 +5,6 @@
 #include "engine/core/bind.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
-#include "game/core/root.h"
 #include "game/menus/escape_event.h"
 #include "game/menus/game_controller.h"
 #include "layouts/common/persistent.h"
@@ -52,9 +51,6 @@ engine::AnimatorControllerPtr starsController() {
 
 void buildLevel(engine::Engine& e) {
     addPersistentObjects(e);
-    const lumora::Root* root = lumora::Root::instance.get();
-    const bool english = root && root->noBahasa == 2;
-
     GameObject* holder = e.createObject("GameController");
     auto* gc = holder->addComponent<lumora::GameController>();
     holder->addComponent<lumora::EscapeEvent>()->escapeEvent.push_back(
@@ -86,17 +82,17 @@ void buildLevel(engine::Engine& e) {
     GameObject* winPanel =
         &widgets::image(e, win, "Panel", "panel", {0, 0}, {560, 320})->gameObject();
     widgets::image(e, winPanel, "BigStar", "star_on", {0, 30}, {200, 200});
-    boldText(e, winPanel, "Label", english ? "Great!" : "Hebat!", {0, -110}, {480, 70}, 52,
-             palette::grass);
+    bilingual(boldText(e, winPanel, "Label", "Hebat!", {0, -110}, {480, 70}, 52, palette::grass),
+              "Hebat!", "Great!");
     win->setActive(false);
     gc->AnimBox = win;
 
-    // The end box: stars, mistakes, continue or home.
+    // The end box: stars, then continue or home.
     GameObject* endPanel = nullptr;
-    GameObject* end = widgets::dialog(e, canvas, "EndBox", {720, 480}, &endPanel);
-    boldText(e, endPanel, "Title", english ? "Well done!" : "Selesai!", {0, 180}, {600, 80}, 52,
-             palette::white);
-    GameObject* stars = widgets::box(e, endPanel, "Bintang", {0, 60}, {480, 150});
+    GameObject* end = widgets::dialog(e, canvas, "EndBox", {640, 440}, &endPanel);
+    bilingual(boldText(e, endPanel, "Title", "Selesai!", {0, 160}, {560, 80}, 52, palette::white),
+              "Selesai!", "Well done!");
+    GameObject* stars = widgets::box(e, endPanel, "Bintang", {0, 30}, {480, 150});
     for (int i = 0; i < 3; ++i) {
         const float size = i == 1 ? 140.f : 116.f;
         ui::Image* off = widgets::image(
@@ -109,9 +105,9 @@ void buildLevel(engine::Engine& e) {
     auto* starAnim = stars->addComponent<engine::Animator>();
     starAnim->controller = starsController();
     gc->Bintang = starAnim;
-    widgets::button(e, endPanel, "EndBoxContinueButton", "reset", {-110, -160}, {112, 112},
+    widgets::button(e, endPanel, "EndBoxContinueButton", "reset", {-110, -130}, {112, 112},
                     engine::bind(gc, &lumora::GameController::EndBoxContinuePress));
-    widgets::button(e, endPanel, "EndBoxMenuButton", "home", {110, -160}, {112, 112},
+    widgets::button(e, endPanel, "EndBoxMenuButton", "home", {110, -130}, {112, 112},
                     engine::bind(gc, &lumora::GameController::EndBoxMenuPress));
     end->setActive(false);
     gc->EndBox = end;
