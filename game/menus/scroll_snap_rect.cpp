@@ -57,7 +57,8 @@ void ScrollSnapRect::start() {
     SetPagePositions();
     SetPage(startingPage);
     InitPageSelection();
-    SetPageSelection(startingPage);
+    // The page shown: a starting page outside the pages was clamped to one.
+    SetPageSelection(_currentPage);
 
     if (nextButton) bindButton(nextButton.get(), &ScrollSnapRect::NextScreen);
     if (prevButton) bindButton(prevButton.get(), &ScrollSnapRect::PreviousScreen);

@@ -145,6 +145,8 @@ TEST_F(PagerTest, TheStartingPageIsClampedToThePages) {
         build(s);
         EXPECT_EQ(pager().currentPage(), shown);
         EXPECT_EQ(content(), pager().pagePositions()[static_cast<std::size_t>(shown)]);
+        EXPECT_EQ(pager().markedPage(), shown) << "the icon of the page shown";
+        EXPECT_TRUE(d.warnings().empty());
     }
 }
 
