@@ -42,7 +42,7 @@ void definePilihLevel(engine::SceneRegistry& scenes) {
         // One row of big square buttons; the controller writes their numbers and locks.
         widgets::image(e, canvas, "Panel", "panel", {0, 20}, {1160, 300});
         for (int i = 0; i < kLevels; ++i) {
-            const std::string name = "level" + std::to_string(i) + "Button";
+            const std::string name = "levelButtons" + std::to_string(i);
             ui::Button* b =
                 widgets::button(e, canvas, name, "level_open",
                                 {-440.f + 220.f * static_cast<float>(i), 20}, {190, 190}, nullptr);

@@ -76,9 +76,9 @@ TEST(LevelsCommandLine, ALevelFromTheSelectionShowsItsFrameAndBackLeadsToTheMenu
     const auto lines = runHeadless("--scene PilihLevel",
                                    "wait 2\n"
                                    "dump\n"
-                                   "tap-object level3Button\n"  // locked: nothing happens
+                                   "tap-object levelButtons3\n"  // locked: nothing happens
                                    "wait 2\n"
-                                   "tap-object level1Button\n"
+                                   "tap-object levelButtons1\n"
                                    "wait 2.5\n"
                                    "dump\n"
                                    "tap-object BackButton\n"
@@ -91,10 +91,10 @@ TEST(LevelsCommandLine, ALevelFromTheSelectionShowsItsFrameAndBackLeadsToTheMenu
     ASSERT_EQ(t.size(), 2u);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        const json b = object(t[0], "Canvas/level" + std::to_string(i) + "Button");
+        const json b = object(t[0], "Canvas/levelButtons" + std::to_string(i));
         EXPECT_EQ(b["interactable"], i < 3);
         EXPECT_EQ(b["sprite"], i < 3 ? "level_open" : "level_locked");
-        EXPECT_EQ(object(t[0], "Canvas/level" + std::to_string(i) + "Button/Label")["text"],
+        EXPECT_EQ(object(t[0], "Canvas/levelButtons" + std::to_string(i) + "/Label")["text"],
                   std::to_string(i + 1));
     }
     EXPECT_EQ(object(t[1], "Canvas/lvShow")["text"], "Level 2");

@@ -15,7 +15,7 @@ using Strings = std::vector<std::string>;
 namespace {
 
 std::string button(int level) {
-    return "level" + std::to_string(level - 1) + "Button";
+    return "levelButtons" + std::to_string(level - 1);
 }
 
 engine::ui::Text* label(Driver& d, int level) {
