@@ -22,6 +22,8 @@ void setupGame(engine::Engine& engine) {
     defineTebakSuara1(scenes);
     defineTebakSuara2(scenes);
     defineMenulis(scenes);
+    definePilihLevel(scenes);
+    defineGameLevels(scenes);
 }
 
 }  // namespace layouts
