@@ -19,6 +19,8 @@ void setupGame(engine::Engine& engine) {
     defineIntro2(scenes);
     defineTebakSuara1(scenes);
     defineTebakSuara2(scenes);
+    defineJigsaw1(scenes);
+    defineJigsaw2(scenes);
 }
 
 }  // namespace layouts

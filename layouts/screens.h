@@ -15,5 +15,7 @@ void defineIntro1(engine::SceneRegistry& scenes);
 void defineIntro2(engine::SceneRegistry& scenes);
 void defineTebakSuara1(engine::SceneRegistry& scenes);
 void defineTebakSuara2(engine::SceneRegistry& scenes);
+void defineJigsaw1(engine::SceneRegistry& scenes);
+void defineJigsaw2(engine::SceneRegistry& scenes);
 
 }  // namespace layouts
