@@ -127,8 +127,10 @@ void buildJigsawScreen(engine::Engine& e, lumora::JigsawGame* game, lumora::Piec
     game->BlinkBox = blinkBox;
     game->BlinkAnim = blink;
 
-    // Praise when both pieces fit; its veil keeps the tray still until the next level.
-    GameObject* praise = rewards::praiseBox(e, canvas, {0, kPlayY - 20}, {1280, 540}, english);
+    // Praise when both pieces fit, low enough to leave the finished cards in sight; its veil
+    // keeps the tray still until the next level.
+    GameObject* praise =
+        rewards::praiseBox(e, canvas, {0, kPlayY - 20}, {1280, 540}, english, {0, -70});
     auto* veil = praise->addComponent<ui::Image>();
     veil->setColor({1, 1, 1, 0});
     game->AnimBox = praise;

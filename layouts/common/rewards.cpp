@@ -83,9 +83,10 @@ ui::Image* panel(engine::Engine& e, GameObject* parent, const std::string& name,
     return widgets::image(e, parent, name, "panel", pos, size, tint);
 }
 
-GameObject* praiseBox(engine::Engine& e, GameObject* parent, Vec2 pos, Vec2 size, bool english) {
+GameObject* praiseBox(engine::Engine& e, GameObject* parent, Vec2 pos, Vec2 size, bool english,
+                      Vec2 panelAt) {
     GameObject* praise = widgets::box(e, parent, "AnimBox", pos, size);
-    GameObject* praisePanel = &panel(e, praise, "Panel", {0, 0}, {560, 320})->gameObject();
+    GameObject* praisePanel = &panel(e, praise, "Panel", panelAt, {560, 320})->gameObject();
     widgets::image(e, praisePanel, "BigStar", "star_on", {0, 30}, {200, 200});
     widgets::image(e, praisePanel, "LeftStar", "star_on", {-190, -40}, {110, 110});
     widgets::image(e, praisePanel, "RightStar", "star_on", {190, -40}, {110, 110});

@@ -26,10 +26,10 @@ engine::ui::Image* panel(engine::Engine& e, engine::GameObject* parent, const st
                          engine::Vec2 pos, engine::Vec2 size,
                          engine::Color tint = widgets::palette::white);
 
-// "AnimBox": a holder of `size` at `pos` with a star panel in its middle that swells in each
-// time the holder is shown; hidden until then.
+// "AnimBox": a holder of `size` at `pos` with a star panel at `panelAt` in it (from its middle)
+// that swells in when the holder is shown; hidden until then.
 engine::GameObject* praiseBox(engine::Engine& e, engine::GameObject* parent, engine::Vec2 pos,
-                              engine::Vec2 size, bool english);
+                              engine::Vec2 size, bool english, engine::Vec2 panelAt = {0, 0});
 
 struct EndBox {
     engine::GameObject* box = nullptr;    // "EndBox", hidden
