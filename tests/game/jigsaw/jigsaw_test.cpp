@@ -249,9 +249,9 @@ TEST_F(JigsawTest, AHeldPieceFollowsTheFingerInTheSameFrameAboveTheRestAndOutOfR
 }
 
 TEST_F(JigsawTest, EveryReleaseAwayFromItsSlotSendsThePieceBackSmallAndCountsOneWrongDrop) {
-    enum Where { Tray, Background, OtherPiece, OtherSlot, Tap };
+    enum Where { Tray, Background, OtherPiece, OtherSlot, Tap, TapInOneFrame };
     for (const Kind& k : {kLetters, kNumbers})
-        for (Where w : {Tray, Background, OtherPiece, OtherSlot, Tap}) {
+        for (Where w : {Tray, Background, OtherPiece, OtherSlot, Tap, TapInOneFrame}) {
             SCOPED_TRACE(std::string(k.scene) + " case " + std::to_string(w));
             start(k);
             const int p = pieceFor("dropObject");
@@ -273,6 +273,11 @@ TEST_F(JigsawTest, EveryReleaseAwayFromItsSlotSendsThePieceBackSmallAndCountsOne
                     break;
                 case Tap:
                     ASSERT_TRUE(d.tapObject(piece(p)));
+                    break;
+                case TapInOneFrame:
+                    ASSERT_TRUE(d.pressObject(piece(p)));
+                    d.release();
+                    d.frames(1);
                     break;
             }
             EXPECT_EQ(at(piece(p)).position(), home);
@@ -497,4 +502,77 @@ TEST_F(JigsawTest, AnOrderOrAPictureSetTooShortWarnsAndTheLevelStillPlays) {
     d.frames(1);
     EXPECT_GE(d.warnings().size(), 2u);  // pictures 10 and 11 are missing
     EXPECT_EQ(sprite(piece(game()->noAcakNoJawaban[0])), "angka_8");
+}
+
+TEST_F(JigsawTest, TheHubsPuzzleButtonsOpenARealRunAndTheBackKeyComesBack) {
+    struct Case {
+        const char* button;
+        Kind kind;
+    };
+    for (const Case& c : {Case{"Puzzle1Button", kLetters}, Case{"Puzzle2Button", kNumbers}}) {
+        SCOPED_TRACE(c.button);
+        kind = c.kind;
+        ASSERT_TRUE(d.boot("PilihPermainan"));
+        d.frames(1);
+        waitForFade();
+        ASSERT_TRUE(d.tapObject(c.button));
+        d.wait(1.8);
+        ASSERT_EQ(d.sceneName(), c.kind.scene);
+        EXPECT_EQ(text("lvShow"), "Level 1");
+        EXPECT_EQ(root().noAcakGambar.size(), static_cast<std::size_t>(c.kind.items));
+        EXPECT_GE(pieceFor("dropObject"), 0);
+        EXPECT_GE(pieceFor("dropObject2"), 0);
+        EXPECT_EQ(count(d.sounds(), c.kind.prompt), 1);
+        finishLevel(1);
+        EXPECT_EQ(text("lvShow"), "Level 2");
+        d.key(engine::Key::Back);
+        d.wait(1.8);
+        EXPECT_EQ(d.sceneName(), "PilihPermainan");
+        EXPECT_EQ(root().tingkat, 1);
+        EXPECT_EQ(root().kesalahan, 0);
+    }
+}
+
+TEST_F(JigsawTest, PiecesAndButtonsAreBigEnoughForAFingerAndClearOfTheBannerStrip) {
+    for (const Kind& k : {kLetters, kNumbers})
+        for (bool atEnd : {false, true}) {
+            SCOPED_TRACE(std::string(k.scene) + (atEnd ? " end box" : " level"));
+            start(k);
+            if (atEnd) {
+                openLevel(10, 0);
+                finishLevel();
+            }
+            d.wait(0.5);  // the end box has scaled in
+            std::vector<engine::GameObject*> targets;
+            for (engine::ui::Button* b : d.engine().findObjectsOfType<engine::ui::Button>())
+                targets.push_back(&b->gameObject());
+            EXPECT_EQ(targets.size(), atEnd ? 4u : 2u);
+            if (!atEnd)
+                for (int i = 0; i < 4; ++i) targets.push_back(d.find(piece(i)));
+            for (engine::GameObject* g : targets) {
+                SCOPED_TRACE(g->name());
+                const engine::Rect r = g->getComponent<engine::ui::RectTransform>()->worldRect();
+                EXPECT_GE(r.width, 96);
+                EXPECT_GE(r.height, 96);
+                EXPECT_GE(r.x, 0);
+                EXPECT_GE(r.y, 90);  // the banner's strip
+                EXPECT_LE(r.x + r.width, 1280);
+                EXPECT_LE(r.y + r.height, 720);
+            }
+            for (const char* slot : {"dropObject", "dropObject2"}) {
+                const engine::Rect r =
+                    d.find(slot)->getComponent<engine::ui::RectTransform>()->worldRect();
+                EXPECT_GE(r.y, 90) << slot;
+                EXPECT_LE(r.y + r.height, 720 - 120) << slot << " stays below the level bar";
+            }
+            for (engine::ui::Text* t : d.engine().findObjectsOfType<engine::ui::Text>()) {
+                EXPECT_GE(t->fontSize(), 32) << t->gameObject().name();
+                EXPECT_FALSE(t->text().empty()) << t->gameObject().name();
+            }
+            if (d.engine().service<engine::ui::SpriteCatalog>().has("star_on")) {
+                for (engine::ui::Image* i : d.engine().findObjectsOfType<engine::ui::Image>()) {
+                    EXPECT_FALSE(i->spriteMissing()) << i->gameObject().name();
+                }
+            }
+        }
 }
