@@ -82,9 +82,9 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
 
     // Top bar: back, the counters, help.
     widgets::button(e, canvas, "BackButton", "back", {-560, 290}, {112, 112},
-                    [q] { q->BackPress(); });
+                    engine::bind(q, &lumora::TebakSuaraQuiz::BackPress));
     widgets::button(e, canvas, "HelpButton", "help", {560, 290}, {112, 112},
-                    [q] { q->HelpPress(); });
+                    engine::bind(q, &lumora::TebakSuaraQuiz::HelpPress));
     panel(e, canvas, "Counters", {0, 292}, {820, 100}, {1, 1, 1, 0.9f});
     q->benarShow =
         boldText(e, canvas, "benarShow", "Benar : 0", {-260, 292}, {280, 70}, 36, palette::grass);
@@ -96,7 +96,7 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     panel(e, canvas, "Question", {-40, 168}, {900, 116}, {1, 1, 1, 0.95f});
     q->soalShow = boldText(e, canvas, "soalShow", "", {-40, 168}, {860, 100}, 54);
     widgets::button(e, canvas, "TombolSpeakerQuestionButton", "speaker", {500, 168}, {116, 116},
-                    [q] { q->TombolSpeakerQuestion(); });
+                    engine::bind(q, &lumora::TebakSuaraQuiz::TombolSpeakerQuestion));
 
     // The four picture buttons on a tray that blinks after a wrong answer.
     GameObject* tray = widgets::box(e, canvas, "BlinkAnim", {0, -50}, {1210, 300});
@@ -109,7 +109,7 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
         ui::Button* b = widgets::button(e, cards, "klikObject" + std::to_string(i), "",
                                         {-450.f + i * 300.f, 0}, {250, 250}, nullptr);
         b->gameObject().getComponent<ui::Image>()->setPreserveAspect(true);
-        b->addListener([q, b] { q->TombolPress(b); });
+        b->addListener(engine::bind(q, &lumora::TebakSuaraQuiz::TombolPress, b));
         q->klikObject.push_back(b);
     }
 

@@ -59,6 +59,7 @@ class Ui : public Service {
         const Affine2& world;  // own space to screen pixels
         const Rect& rect;      // in own space
         int depth;
+        const Rect* clip;  // in screen pixels; null when nothing clips it
     };
     // Every enabled graphic on an active object under a root canvas, back to front.
     void forEachGraphic(const std::function<void(const DrawItem&)>& visit) const;

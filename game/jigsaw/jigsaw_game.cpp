@@ -5,7 +5,6 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
-#include "engine/input/input.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/graphic.h"
 #include "game/core/root.h"
@@ -96,13 +95,7 @@ void JigsawGame::givePicture(const engine::Ref<engine::GameObject>& obj,
 }
 
 void JigsawGame::update() {
-    if (engine().service<engine::Input>().keyDown(engine::Key::Back)) leaving();
     Root::instance->AndroidBackPress(2);
-}
-
-void JigsawGame::leaving() {
-    stopAllCoroutines();
-    cancelInvoke();
 }
 
 void JigsawGame::TambahKesalahan() {
@@ -149,7 +142,6 @@ void JigsawGame::ShowEndBox() {
 }
 
 void JigsawGame::BackPress() {
-    leaving();
     Root& root = *Root::instance;
     root.playSfx("button");
     root.NormalizeVar();
@@ -162,7 +154,6 @@ void JigsawGame::HelpPress() {
 }
 
 void JigsawGame::EndBoxContinuePress() {
-    leaving();
     Root& root = *Root::instance;
     root.RandomGenerator(kind_.randomKind);
     root.NormalizeVar();
@@ -171,7 +162,6 @@ void JigsawGame::EndBoxContinuePress() {
 }
 
 void JigsawGame::EndBoxMenuPress() {
-    leaving();
     Root& root = *Root::instance;
     root.NormalizeVar();
     root.playSfx("button");

@@ -74,8 +74,6 @@ class JigsawGame : public engine::Component {
     void givePicture(const engine::Ref<engine::GameObject>& obj,
                      const std::vector<std::string>& set, int index, const char* what);
     void setText(const engine::Ref<engine::ui::Text>& t, std::string s);
-    // Leaving the screen ends what this screen still had pending (the praise's reload).
-    void leaving();
 
     const JigsawKind& kind_;
 };

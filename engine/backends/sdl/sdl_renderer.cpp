@@ -364,14 +364,35 @@ void SdlRenderer::advertisements(Engine& engine) {
     }
 }
 
+void SdlRenderer::clipTo(const Rect* clip) {
+    if (!clip) {
+        if (clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
+        clipped_ = false;
+        return;
+    }
+    const int x0 = static_cast<int>(std::floor(clip->x));
+    const int x1 = static_cast<int>(std::ceil(clip->x + clip->width));
+    const int top = static_cast<int>(std::floor(screen_.y - clip->y - clip->height));
+    const int bottom = static_cast<int>(std::ceil(screen_.y - clip->y));
+    const SDL_Rect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+    if (clipped_ && r.x == clip_.x && r.y == clip_.y && r.w == clip_.w && r.h == clip_.h) return;
+    // SDL reads an empty rectangle as no clip at all: a fully clipped item is simply skipped.
+    clip_ = r;
+    clipped_ = true;
+    SDL_RenderSetClipRect(renderer_, &clip_);
+}
+
 void SdlRenderer::drawScene(Engine& engine) {
     if (auto* ui = engine.findService<ui::Ui>())
         ui->forEachGraphic([this](const ui::Ui::DrawItem& item) {
+            if (item.clip && (!(item.clip->width >= 1) || !(item.clip->height >= 1))) return;
+            clipTo(item.clip);
             if (const auto* img = dynamic_cast<const ui::Image*>(&item.graphic))
                 image(*img, item.world, item.rect);
             else if (const auto* txt = dynamic_cast<const ui::Text*>(&item.graphic))
                 text(*txt, item.world, item.rect);
         });
+    clipTo(nullptr);
     particles(engine);
     advertisements(engine);
 }

@@ -50,6 +50,7 @@ class SdlRenderer {
     Vec2 screenPixels() const { return screen_; }
 
   private:
+    void clipTo(const Rect* clip);
     void copyPixels(const SdlTexture& tex, SDL_Rect src, SDL_Rect dst, SDL_RendererFlip flip,
                     bool opaqueColour);
 
@@ -58,6 +59,8 @@ class SdlRenderer {
     SdlTextCache& texts_;
     Vec2 screen_{1, 1};
     std::vector<SDL_Vertex> vertices_;
+    SDL_Rect clip_{};
+    bool clipped_ = false;
 };
 
 }  // namespace engine

@@ -446,31 +446,25 @@ TEST_F(JigsawTest, ContinueStartsANewRunOfTheSameKindAndMenuGoesToTheHub) {
     }
 }
 
-TEST_F(JigsawTest, LeavingMidLevelDuringThePraiseOrItsFadeStaysOnTheHub) {
-    enum When { MidLevel, Praise, PraiseFade };
+TEST_F(JigsawTest, LeavingMidLevelOrDuringThePraiseStaysOnTheHub) {
     for (bool viaKey : {false, true})
-        for (When w : {MidLevel, Praise, PraiseFade}) {
-            SCOPED_TRACE(std::string(viaKey ? "back key" : "back button") + " at " +
-                         std::to_string(w));
+        for (bool duringPraise : {false, true}) {
+            SCOPED_TRACE(std::string(viaKey ? "back key" : "back button") +
+                         (duringPraise ? " during the praise" : " mid-level"));
             start(kLetters);
             finishLevel(1);
             ASSERT_EQ(root().tingkat, 2);
-            if (w != MidLevel) {
+            if (duringPraise) {
                 dragOnto(pieceFor("dropObject"), "dropObject");
                 dragOnto(pieceFor("dropObject2"), "dropObject2");
                 ASSERT_TRUE(active("AnimBox"));
-                d.wait(w == Praise ? 0.5 : 1.5);  // 1.3 s: the praise asks for the reload
+                d.wait(0.5);  // the praise asks for the reload at 1.3 s
             }
             d.clearRecord();
             if (viaKey) {
                 d.key(engine::Key::Back);
                 d.frames(1);
                 EXPECT_EQ(count(d.sounds(), "button"), 0);
-            } else if (w == PraiseFade) {
-                // The fader's cover takes the tap; only the key leaves now.
-                EXPECT_TRUE(d.tapObject("BackButton"));
-                EXPECT_EQ(root().tingkat, 3);
-                continue;
             } else {
                 ASSERT_TRUE(d.tapObject("BackButton"));
                 EXPECT_EQ(count(d.sounds(), "button"), 1);
@@ -481,8 +475,32 @@ TEST_F(JigsawTest, LeavingMidLevelDuringThePraiseOrItsFadeStaysOnTheHub) {
             EXPECT_EQ(root().musicPlayer()->clip->name, "music0");
             d.wait(6);
             EXPECT_EQ(d.sceneName(), "PilihPermainan");
+            EXPECT_EQ(d.scenesLoaded(), Strings{"PilihPermainan"});
             EXPECT_EQ(d.engine().findObjectOfType<JigsawGame>(), nullptr);
         }
+}
+
+TEST_F(JigsawTest, UnderTheFadeToTheNextLevelTheBackButtonAndKeyDoNothing) {
+    for (bool viaKey : {false, true}) {
+        SCOPED_TRACE(viaKey ? "back key" : "back button");
+        start(kNumbers);
+        dragOnto(pieceFor("dropObject"), "dropObject");
+        dragOnto(pieceFor("dropObject2"), "dropObject2");
+        d.wait(1.5);  // the fade to level 2 has begun
+        ASSERT_TRUE(SceneFader::instance->fadePanel->activeSelf());
+        if (viaKey) {
+            d.key(engine::Key::Back);
+            d.frames(1);
+        } else {
+            EXPECT_TRUE(d.tapObject("BackButton"));
+        }
+        EXPECT_EQ(root().tingkat, 2);
+        waitForFade();
+        EXPECT_EQ(d.sceneName(), kNumbers.scene);
+        EXPECT_EQ(text("lvShow"), "Level 2");
+        d.wait(3);
+        EXPECT_EQ(d.sceneName(), kNumbers.scene);
+    }
 }
 
 TEST_F(JigsawTest, AnOrderOrAPictureSetTooShortWarnsAndTheLevelStillPlays) {
