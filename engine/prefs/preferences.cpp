@@ -161,7 +161,7 @@ std::string schemaProblem(sqlite3* db, bool& missing) {
     {
         Stmt st(db, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'");
         if (st && sqlite3_step(st.s) == SQLITE_ROW && sqlite3_column_int(st.s, 0) > 0)
-            return "it has triggers";
+            return "it has triggers";  // a trigger can swallow or alter every write
     }
     Stmt st(db, "PRAGMA table_info(prefs)");
     std::map<std::string, int> pk;
@@ -253,8 +253,10 @@ int rebuild(sqlite3* db, const std::string& path, const std::string& problem, At
                   ") and rebuilding it failed: " + (error.empty() ? describe(db, rc) : error);
         return rc;
     }
-    a.rebuilt = problem + "; rebuilt it with its " + std::to_string(rows.size()) +
-                " readable entries and kept the original as " + aside;
+    a.rebuilt = "has a table of the wrong shape (" + problem + "); rebuilt it with its " +
+                std::to_string(rows.size()) +
+                (rows.size() == 1 ? " readable entry" : " readable entries") +
+                " and kept the original as " + aside;
     return SQLITE_OK;
 }
 
@@ -396,7 +398,13 @@ std::unique_ptr<Preferences> Preferences::open(const std::string& path, Log& log
                     "); left it as it is, and the progress of this run is kept in memory only");
         return inMemory({});
     };
-    if (options.readOnly && existed) return readOnly("opened read-only");
+    if (options.readOnly) {
+        if (existed) return readOnly("opened read-only");
+        log.warning(head +
+                    " does not exist and is not made (opened read-only); the progress "
+                    "of this run is kept in memory only");
+        return inMemory({});
+    }
 
     const auto deadline = std::chrono::steady_clock::now() + options.busyWait;
     Attempt a;
@@ -408,12 +416,7 @@ std::unique_ptr<Preferences> Preferences::open(const std::string& path, Log& log
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (a.db) {
-        if (!a.rebuilt.empty()) log.warning(head + ": " + a.rebuilt);
-        if (options.readOnly) {
-            Rows rows = readRows(a.db);
-            sqlite3_close(a.db);
-            return inMemory(rows);
-        }
+        if (!a.rebuilt.empty()) log.warning(head + " " + a.rebuilt);
         sqlite3_busy_timeout(a.db, static_cast<int>(options.busyWait.count()));
         return std::unique_ptr<Preferences>(new Preferences(a.db, path, log, true));
     }

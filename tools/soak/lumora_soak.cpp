@@ -81,12 +81,14 @@ const char* kindName(Prefs::Change::Kind k) {
     return k == Prefs::Change::Set ? "set" : k == Prefs::Change::Delete ? "delete" : "deleteAll";
 }
 
-std::vector<engine::Vec2> liveButtons(engine::Engine& eng) {
+// The centres of every interactable button on screen, but the one named `skip`.
+std::vector<engine::Vec2> liveButtons(engine::Engine& eng, const std::string& skip) {
     std::vector<engine::Vec2> out;
     for (engine::Scene* s : {&eng.persistentScene(), &eng.activeScene()})
         for (engine::GameObject* root : s->roots())
             for (auto* b : root->getComponentsInChildren<engine::ui::Button>())
-                if (b->interactable()) out.push_back(b->gameObject().transform().screenCenter());
+                if (b->interactable() && b->gameObject().name() != skip)
+                    out.push_back(b->gameObject().transform().screenCenter());
     return out;
 }
 
@@ -129,7 +131,8 @@ int runChild(const std::string& store, std::uint64_t seed, int steps, int fd) {
         for (int i = 0; i < n && !eng->quitRequested(); ++i) eng->step(kFrame);
     };
     auto somewhere = [&]() -> engine::Vec2 {
-        const auto buttons = liveButtons(*eng);
+        // Leaving the game ends the run: its button is pressed rarely, so that runs go deep.
+        const auto buttons = liveButtons(*eng, pick(10) == 0 ? "" : "ExitYesButton");
         if (!buttons.empty() && pick(4) != 0)
             return buttons[static_cast<std::size_t>(pick(static_cast<int>(buttons.size())))];
         return {static_cast<float>(pick(kWidth)), static_cast<float>(pick(kHeight))};
@@ -176,8 +179,8 @@ int runChild(const std::string& store, std::uint64_t seed, int steps, int fd) {
 // ---- the parent: runs, kills and checks ----
 
 struct Totals {
-    int runs = 0, kills = 0, crashes = 0, hangs = 0, lostKeys = 0, wrongValues = 0,
-        storeWarnings = 0;
+    int runs = 0, kills = 0, killsInAChange = 0, crashes = 0, hangs = 0, lostKeys = 0,
+        wrongValues = 0, storeWarnings = 0;
     long events = 0, steps = 0, committed = 0;
     std::set<std::string> scenes;
     std::vector<std::string> problems;
@@ -316,6 +319,7 @@ void soakRun(const Options& o, int run, Totals& t) {
             if (!killed && lines == killAfter) {
                 ::kill(pid, SIGKILL);
                 killed = true;
+                if (model.pending) ++t.killsInAChange;
             }
         }
     }
@@ -406,10 +410,10 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (const auto& p : t.problems) std::cout << "lumora_soak: " << p << '\n';
     std::cout << "lumora_soak: " << t.runs << " runs, " << t.steps << " steps, " << t.events
-              << " events, " << t.committed << " committed changes, " << t.kills << " kills, "
-              << t.crashes << " crashes, " << t.hangs << " hangs, " << t.lostKeys << " lost keys, "
-              << t.wrongValues << " wrong values, " << t.storeWarnings
-              << " store warnings; scenes:";
+              << " events, " << t.committed << " committed changes, " << t.kills << " kills ("
+              << t.killsInAChange << " right after a change began), " << t.crashes << " crashes, "
+              << t.hangs << " hangs, " << t.lostKeys << " lost keys, " << t.wrongValues
+              << " wrong values, " << t.storeWarnings << " store warnings; scenes:";
     for (const auto& s : t.scenes) std::cout << ' ' << s;
     std::cout << "; " << static_cast<int>(seconds) << " s\n";
     const bool bad = t.crashes || t.hangs || t.lostKeys || t.wrongValues || t.storeWarnings ||
