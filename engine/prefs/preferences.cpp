@@ -108,7 +108,7 @@ std::string quoted(const std::string& name) {
 sqlite3* memoryStore(const Rows& rows) {
     sqlite3* db = nullptr;
     if (sqlite3_open(":memory:", &db) != SQLITE_OK || run(db, kCreate) != SQLITE_OK) {
-        sqlite3_close(db);
+        sqlite3_close_v2(db);
         return nullptr;
     }
     run(db, "BEGIN");
@@ -269,7 +269,7 @@ Attempt tryOpen(const std::string& path, std::chrono::milliseconds wait) {
         a.fault = faultOf(code);
         if (a.fault == Fault::None) a.fault = Fault::Other;
         if (a.error.empty()) a.error = why.empty() ? describe(db, code) : why;
-        sqlite3_close(db);
+        sqlite3_close_v2(db);
         a.db = nullptr;
         return a;
     };
@@ -327,11 +327,11 @@ std::optional<Rows> readOnlyRows(const std::string& path, std::string& error) {
         }
         if (rc == SQLITE_OK) {
             Rows rows = readRows(db);
-            sqlite3_close(db);
+            sqlite3_close_v2(db);
             return rows;
         }
         if (error.empty()) error = describe(db, rc);
-        sqlite3_close(db);
+        sqlite3_close_v2(db);
     }
     return std::nullopt;
 }
@@ -497,14 +497,14 @@ Preferences::Preferences(sqlite3* db, std::string path, Log& log, bool persisten
 Preferences::~Preferences() {
     if (!db_) return;
     if (persistent_) run(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
-    sqlite3_close(db_);
+    sqlite3_close_v2(db_);
 }
 
 void Preferences::keepInMemory(const std::string& why) {
     log_.warning("Preferences file " + path_ + " cannot be saved (" + why +
                  "); the progress of this run is kept in memory only");
     sqlite3* mem = memoryStore(readRows(db_));
-    sqlite3_close(db_);
+    sqlite3_close_v2(db_);
     db_ = mem;
     persistent_ = false;
 }
