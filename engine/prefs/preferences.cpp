@@ -176,7 +176,8 @@ std::string schemaProblem(sqlite3* db, bool& missing) {
 // A write that is rolled back at once: a store whose writes do not stick is of the wrong shape.
 int probeWrite(sqlite3* db, bool& sticks) {
     sticks = false;
-    int rc = run(db, "SAVEPOINT probe");
+    // A whole transaction rolled back writes nothing to the journal.
+    int rc = run(db, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) return rc;
     rc = bindAndStep(db, kProbeKey, 1);
     if (rc == SQLITE_OK) {
@@ -186,8 +187,7 @@ int probeWrite(sqlite3* db, bool& sticks) {
             sticks = sqlite3_step(st.s) == SQLITE_ROW && sqlite3_column_int(st.s, 0) == 1;
         }
     }
-    run(db, "ROLLBACK TO probe");
-    run(db, "RELEASE probe");
+    run(db, "ROLLBACK");
     return rc;
 }
 
