@@ -27,13 +27,13 @@ struct CliRun {
 };
 
 // Runs the game binary headless with a script; collects its JSON lines and its error output.
-CliRun runLumora(const std::string& args, const std::string& script) {
+CliRun runLumora(const std::string& args, const std::string& script, const std::string& env = {}) {
     testing_support::TempDir dir;
     const std::string scriptFile = dir.file("script.txt");
     const std::string errFile = dir.file("err.txt");
     std::ofstream(scriptFile) << script;
-    const std::string cmd = std::string(LUMORA_EXE) + " --headless " + args + " --script " +
-                            scriptFile + " 2>" + errFile;
+    const std::string cmd = env + " " + std::string(LUMORA_EXE) + " --headless " + args +
+                            " --script " + scriptFile + " 2>" + errFile;
     CliRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -297,4 +297,24 @@ TEST(CommandLine, TerminateOrInterruptSavesAndEndsWithAQuitEvent) {
         sqlite3_finalize(st);
         sqlite3_close(db);
     }
+}
+
+TEST(CommandLine, AMalformedAssetIndexCostsItsEntriesNotTheGame) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "sounds");
+    std::ofstream(dir.path() / "sounds" / "index.json")
+        << R"({"clips": [{"id": "button", "file": 5}, {"id": "salah", "file": null},
+                         {"id": "menu", "seconds": [1]}]})";
+    CliRun r = runLumora("--scene Menu", "wait 1\n", "LUMORA_ASSETS=" + dir.path().string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    int named = 0;
+    for (const auto& l : r.lines)
+        if (l["type"] == "log" &&
+            l["text"].get<std::string>().find("index.json") != std::string::npos)
+            ++named;
+    EXPECT_EQ(named, 3);
+    bool menu = false;
+    for (const auto& l : r.lines)
+        if (l["type"] == "scene" && l["name"] == "Menu") menu = true;
+    EXPECT_TRUE(menu);
 }
