@@ -312,6 +312,7 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
 
 int runHeadless(const Options& options) {
     // Terminate and interrupt end the run as a quit does: the store is saved and closed.
+    stopSignal = 0;
     struct sigaction stop {};
     stop.sa_handler = onStopSignal;
     sigemptyset(&stop.sa_mask);
