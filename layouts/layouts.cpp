@@ -19,6 +19,7 @@ void setupGame(engine::Engine& engine) {
     defineIntro2(scenes);
     defineTebakSuara1(scenes);
     defineTebakSuara2(scenes);
+    definePilihHurufAngka(scenes);
 }
 
 }  // namespace layouts

@@ -15,5 +15,6 @@ void defineIntro1(engine::SceneRegistry& scenes);
 void defineIntro2(engine::SceneRegistry& scenes);
 void defineTebakSuara1(engine::SceneRegistry& scenes);
 void defineTebakSuara2(engine::SceneRegistry& scenes);
+void definePilihHurufAngka(engine::SceneRegistry& scenes);  // the two tracing albums
 
 }  // namespace layouts
