@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/core/bind.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 #include "game/menus/bilingual_text.h"
@@ -59,7 +60,7 @@ void defineCredits(engine::SceneRegistry& scenes) {
                   "Credits")
             ->setFont("Andika-Bold");
         widgets::button(e, canvas, "BackButton", "back", {-572, 300}, {110, 110},
-                        [cc] { cc->BackPress(); });
+                        engine::bind(cc, &lumora::CreditsController::BackPress));
 
         GameObject* panel =
             &widgets::image(e, canvas, "Panel", "panel", {0, -20}, {1180, 500})->gameObject();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/bind.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 #include "game/intro/intro_browser.h"
@@ -32,12 +33,7 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
     namespace ui = engine::ui;
     engine::GameObject* canvas = widgets::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_hills");
-    const engine::Ref<lumora::IntroBrowser> c(browser);
-    auto on = [c](void (lumora::IntroBrowser::*fn)()) {
-        return [c, fn] {
-            if (lumora::IntroBrowser* b = c.get()) (b->*fn)();
-        };
-    };
+    auto on = [browser](void (lumora::IntroBrowser::*fn)()) { return engine::bind(browser, fn); };
     // The controller's own dimming is the only dimming an arrow shows.
     auto plainDisabled = [](ui::Button* b) {
         ui::ColorBlock colors = b->colors();
@@ -80,13 +76,11 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
     content->setAnchoredPosition({1280 - width, 0});  // right end in view: position 1
     for (int i = 0; i < s.items; ++i) {
         const float x = (s.items - 1 - i) * s.cell + s.cell / 2 - width / 2;
-        ui::Button* b =
-            widgets::button(e, contentObject, "ButtonInsideScroll" + std::to_string(i) + "Button",
-                            browser->GambarIntro[static_cast<std::size_t>(i)], {x, 0},
-                            {s.stripButton, s.stripButton}, [c, i] {
-                                if (lumora::IntroBrowser* br = c.get())
-                                    br->ButtonInsideScrollPress(i);
-                            });
+        ui::Button* b = widgets::button(
+            e, contentObject, "ButtonInsideScroll" + std::to_string(i) + "Button",
+            browser->GambarIntro[static_cast<std::size_t>(i)], {x, 0},
+            {s.stripButton, s.stripButton},
+            engine::bind(browser, &lumora::IntroBrowser::ButtonInsideScrollPress, i));
         browser->ButtonScroll.emplace_back(b);
     }
     auto* scroll = view->addComponent<ui::ScrollRect>();

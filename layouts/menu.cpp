@@ -1,6 +1,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/bind.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 #include "game/core/root.h"
@@ -88,9 +89,9 @@ void buildFirstBox(engine::Engine& e, GameObject* canvas, MenuController* mc) {
     for (const Flag& f :
          {Flag{1, "flag_id", "Bahasa Indonesia", -250}, Flag{2, "flag_en", "English", 250}}) {
         const int no = f.no;
-        ui::Button* b =
-            widgets::button(e, box, "FirstFlag" + std::to_string(no) + "Button", "panel",
-                            {f.x, -110}, {400, 300}, [mc, no] { mc->FirstFlagPress(no); });
+        ui::Button* b = widgets::button(e, box, "FirstFlag" + std::to_string(no) + "Button",
+                                        "panel", {f.x, -110}, {400, 300},
+                                        engine::bind(mc, &MenuController::FirstFlagPress, no));
         widgets::image(e, &b->gameObject(), "Flag", f.sprite, {0, 30}, {270, 180});
         widgets::text(e, &b->gameObject(), "Label", f.name, {0, -100}, {360, 64}, 40)
             ->setFont("Andika-Bold");
@@ -103,13 +104,14 @@ void buildMenuBox(engine::Engine& e, GameObject* canvas, MenuController* mc) {
     widgets::image(e, box, "Sun", "logo", {-250, 215}, {170, 170});
     widgets::text(e, box, "Title", "Lumora", {60, 210}, {520, 150}, 120)->setFont("Andika-Bold");
 
-    widgets::button(e, box, "GameButton", "play", {0, -40}, {250, 250}, [mc] { mc->GamePress(); });
+    widgets::button(e, box, "GameButton", "play", {0, -40}, {250, 250},
+                    engine::bind(mc, &MenuController::GamePress));
     caption(e, box, "GameLabel", "Main", "Play", {0, -205}, {300, 60}, 44, true);
     widgets::button(e, box, "OptionsButton", "options", {-380, -60}, {160, 160},
-                    [mc] { mc->OptionsPress(); });
+                    engine::bind(mc, &MenuController::OptionsPress));
     caption(e, box, "OptionsLabel", "Pengaturan", "Options", {-380, -180}, {300, 56}, 36);
     widgets::button(e, box, "CreditsButton", "credits", {380, -60}, {160, 160},
-                    [mc] { mc->CreditsPress(); });
+                    engine::bind(mc, &MenuController::CreditsPress));
     caption(e, box, "CreditsLabel", "Kredit", "Credits", {380, -180}, {300, 56}, 36);
 }
 
@@ -120,8 +122,9 @@ void buildOptionsBox(engine::Engine& e, GameObject* canvas, MenuController* mc) 
     mc->OptionsBox = box;
     bilingual(dialogTitle(e, panel, "Title", "Pengaturan", size, 52), "Pengaturan", "Options");
 
-    ui::Image* flag = pictureButton(e, panel, "FlagButton", "OptionsChangeFlag", "flag_id",
-                                    {-160, 55}, {240, 160}, [mc] { mc->FlagPress(); });
+    ui::Image* flag =
+        pictureButton(e, panel, "FlagButton", "OptionsChangeFlag", "flag_id", {-160, 55},
+                      {240, 160}, engine::bind(mc, &MenuController::FlagPress));
     auto* changeFlag = flag->gameObject().addComponent<lumora::ChangeSprite>();
     changeFlag->indoSprite = "flag_id";
     changeFlag->engSprite = "flag_en";
@@ -133,7 +136,7 @@ void buildOptionsBox(engine::Engine& e, GameObject* canvas, MenuController* mc) 
     const bool musicOn = lumora::Root::instance ? lumora::Root::instance->soundOn : true;
     ui::Image* speaker = pictureButton(e, panel, "MusicButton", "OptionsChangeSpeaker",
                                        musicOn ? "music_on" : "music_off", {160, 55}, {160, 160},
-                                       [mc] { mc->MusicButton(); });
+                                       engine::bind(mc, &MenuController::MusicButton));
     auto* changeSpeaker = speaker->gameObject().addComponent<lumora::ChangeSpeaker>();
     changeSpeaker->onSprite = "music_on";
     changeSpeaker->offSprite = "music_off";
@@ -141,9 +144,9 @@ void buildOptionsBox(engine::Engine& e, GameObject* canvas, MenuController* mc) 
     caption(e, panel, "MusicLabel", "Musik", "Music", {160, -65}, {300, 56}, 38);
 
     mc->linkGDPR = pill(e, panel, "LinkButton", "linkGDPR", "Kebijakan", {0, -190}, "button_blue",
-                        [mc] { mc->LinkBtn(); }, {380, 104});
+                        engine::bind(mc, &MenuController::LinkBtn), {380, 104});
     widgets::button(e, panel, "CloseButton", "close", {size.x / 2 - 40, size.y / 2 - 40},
-                    {120, 120}, [mc] { mc->CloseButton(); });
+                    {120, 120}, engine::bind(mc, &MenuController::CloseButton));
     box->setActive(false);
 }
 
@@ -157,15 +160,14 @@ void buildConsent(engine::Engine& e, GameObject* canvas, MenuController* mc) {
                                 "Apakah Anda Ingin Meningkatkan Pengalaman Iklan Anda?", size, 44);
     mc->isiGDPR = widgets::text(e, panel, "isiGDPR", "", {0, -2}, {1110, 340}, 32);
     const Vec2 button{360, 110};
-    mc->privacyGDPR = pill(
-        e, panel, "PrivacyButton", "privacyGDPR", "Kebijakan Privasi", {-395, -255}, "button_blue",
-        [mc] { mc->PrivacyBtn(); }, button, 36);
-    mc->disagreeGDPR = pill(
-        e, panel, "DisagreeButton", "disagreeGDPR", "Tidak Setuju", {0, -255}, "button_alt",
-        [mc] { mc->DisagreeBtn(); }, button, 36);
-    mc->agreeGDPR = pill(
-        e, panel, "AgreeButton", "agreeGDPR", "Setuju", {395, -255}, "button",
-        [mc] { mc->AgreeBtn(); }, button, 36);
+    mc->privacyGDPR =
+        pill(e, panel, "PrivacyButton", "privacyGDPR", "Kebijakan Privasi", {-395, -255},
+             "button_blue", engine::bind(mc, &MenuController::PrivacyBtn), button, 36);
+    mc->disagreeGDPR =
+        pill(e, panel, "DisagreeButton", "disagreeGDPR", "Tidak Setuju", {0, -255}, "button_alt",
+             engine::bind(mc, &MenuController::DisagreeBtn), button, 36);
+    mc->agreeGDPR = pill(e, panel, "AgreeButton", "agreeGDPR", "Setuju", {395, -255}, "button",
+                         engine::bind(mc, &MenuController::AgreeBtn), button, 36);
 }
 
 void buildOpenLink(engine::Engine& e, GameObject* canvas, MenuController* mc) {
@@ -176,9 +178,9 @@ void buildOpenLink(engine::Engine& e, GameObject* canvas, MenuController* mc) {
     widgets::image(e, panel, "Sun", "logo", {0, size.y / 2 - 52}, {96, 96});
     mc->questionGDPR = widgets::text(e, panel, "questionGDPR", "", {0, 25}, {760, 190}, 40);
     mc->yesLinkGDPR = pill(e, panel, "yesLinkButton", "yesLinkGDPR", "Ya", {-190, -160}, "button",
-                           [mc] { mc->yesLinkBtn(); });
+                           engine::bind(mc, &MenuController::yesLinkBtn));
     mc->noLinkGDPR = pill(e, panel, "noLinkButton", "noLinkGDPR", "Tidak", {190, -160},
-                          "button_alt", [mc] { mc->noLinkBtn(); });
+                          "button_alt", engine::bind(mc, &MenuController::noLinkBtn));
     box->setActive(false);
 }
 
@@ -193,9 +195,9 @@ void buildExitBox(engine::Engine& e, GameObject* canvas, MenuController* mc) {
                                  {0, 35}, {680, 170}, 48);
     mc->exitText->setFont("Andika-Bold");
     mc->yesText = pill(e, panel, "ExitYesButton", "yesText", "Ya · Yes", {-180, -140}, "button_alt",
-                       [mc] { mc->ExitYes(); });
+                       engine::bind(mc, &MenuController::ExitYes));
     mc->noText = pill(e, panel, "ExitNoButton", "noText", "Tidak · No", {180, -140}, "button",
-                      [mc] { mc->ExitNo(); });
+                      engine::bind(mc, &MenuController::ExitNo));
     box->setActive(false);
 }
 

@@ -1,6 +1,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/bind.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 #include "game/menus/bilingual_text.h"
@@ -82,7 +83,7 @@ void buildRow(engine::Engine& e, GameObject* canvas, GamesController* gc, const 
         auto press = a.press;
         ui::Button* b =
             widgets::button(e, row, a.handler + std::to_string(number) + "Button", "cell",
-                            {-250 + i * 245.f, 0}, {224, 230}, [gc, press] { (gc->*press)(); });
+                            {-250 + i * 245.f, 0}, {224, 230}, engine::bind(gc, press));
         drawPicture(e, &b->gameObject(), a.picture, card);
         bilingual(
             widgets::text(e, &b->gameObject(), "Label", a.indonesian, {0, -80}, {214, 52}, 34),
@@ -103,7 +104,7 @@ void definePilihPermainan(engine::SceneRegistry& scenes) {
                   "Pilih Permainan", "Choose a Game")
             ->setFont("Andika-Bold");
         widgets::button(e, canvas, "HomeButton", "home", {-572, 302}, {110, 110},
-                        [gc] { gc->HomePress(); });
+                        engine::bind(gc, &GamesController::HomePress));
 
         const Activity letters[4] = {
             {Picture::Intro, "Kenali", "Learn", "Intro", &GamesController::Intro1Press},

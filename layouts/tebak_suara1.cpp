@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/core/bind.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 #include "game/core/root.h"
@@ -129,9 +130,9 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
 
     // Top bar: back, the counters, help.
     widgets::button(e, canvas, "BackButton", "back", {-560, 290}, {112, 112},
-                    [q] { q->BackPress(); });
+                    engine::bind(q, &lumora::TebakSuaraQuiz::BackPress));
     widgets::button(e, canvas, "HelpButton", "help", {560, 290}, {112, 112},
-                    [q] { q->HelpPress(); });
+                    engine::bind(q, &lumora::TebakSuaraQuiz::HelpPress));
     panel(e, canvas, "Counters", {0, 292}, {820, 100}, {1, 1, 1, 0.9f});
     q->benarShow =
         boldText(e, canvas, "benarShow", "Benar : 0", {-260, 292}, {280, 70}, 36, palette::grass);
@@ -143,7 +144,7 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     panel(e, canvas, "Question", {-40, 168}, {900, 116}, {1, 1, 1, 0.95f});
     q->soalShow = boldText(e, canvas, "soalShow", "", {-40, 168}, {860, 100}, 54);
     widgets::button(e, canvas, "TombolSpeakerQuestionButton", "speaker", {500, 168}, {116, 116},
-                    [q] { q->TombolSpeakerQuestion(); });
+                    engine::bind(q, &lumora::TebakSuaraQuiz::TombolSpeakerQuestion));
 
     // The four picture buttons on a tray that blinks after a wrong answer.
     GameObject* tray = widgets::box(e, canvas, "BlinkAnim", {0, -50}, {1210, 300});
@@ -156,7 +157,7 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
         ui::Button* b = widgets::button(e, cards, "klikObject" + std::to_string(i), "",
                                         {-450.f + i * 300.f, 0}, {250, 250}, nullptr);
         b->gameObject().getComponent<ui::Image>()->setPreserveAspect(true);
-        b->addListener([q, b] { q->TombolPress(b); });
+        b->addListener(engine::bind(q, &lumora::TebakSuaraQuiz::TombolPress, b));
         q->klikObject.push_back(b);
     }
 
@@ -210,9 +211,9 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     q->scoreShow = widgets::text(e, endPanel, "scoreShow", "Kesalahan : 0", {0, -108}, {500, 40},
                                  32, palette::coral);
     widgets::button(e, endPanel, "EndBoxContinueButton", "reset", {-110, -200}, {112, 112},
-                    [q] { q->EndBoxContinuePress(); });
+                    engine::bind(q, &lumora::TebakSuaraQuiz::EndBoxContinuePress));
     widgets::button(e, endPanel, "EndBoxMenuButton", "home", {110, -200}, {112, 112},
-                    [q] { q->EndBoxMenuPress(); });
+                    engine::bind(q, &lumora::TebakSuaraQuiz::EndBoxMenuPress));
     end->setActive(false);
     q->EndBox = end;
 

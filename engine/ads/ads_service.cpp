@@ -104,10 +104,17 @@ void AdsService::beginFrame() {
     std::erase_if(interstitials_, [](const auto& w) { return w.expired(); });
 
     // The card's close button works like a button: pressed and released on it.
-    const Input* in = engine_.findService<Input>();
+    Input* in = engine_.findService<Input>();
     auto ad = showingInterstitial();
     if (!in || !ad) {
         pressOnClose_ = false;
+        return;
+    }
+    // As on a phone, the back key closes a shown advertisement and goes no further.
+    if (in->keyDown(Key::Back)) {
+        in->consumeKey(Key::Back);
+        pressOnClose_ = false;
+        ad->close();
         return;
     }
     const bool onClose = ad->closeButtonRect().contains(in->pointerPosition());

@@ -22,7 +22,7 @@ struct BoundArg {
 };
 
 template <class P>
-    requires std::is_base_of_v<Object, P>
+requires std::is_base_of_v<Object, P>
 struct BoundArg<P*> {
     using Stored = Ref<P>;
     static Stored keep(P* p) { return Ref<P>(p); }
@@ -36,8 +36,10 @@ struct BoundArg<P*> {
 // component (or a pointer argument) is gone, calling it does nothing. This is how buttons,
 // events and delayed actions are wired; a lambda holding a raw pointer is not.
 template <class T, class U, class... Params, class... Args>
-    requires std::is_base_of_v<U, T> && (sizeof...(Params) == sizeof...(Args))
-std::function<void()> bind(T* target, void (U::*method)(Params...), Args&&... args) {
+requires std::is_base_of_v<U, T> &&
+    (sizeof...(Params) == sizeof...(Args)) std::function<void()> bind(T* target,
+                                                                      void (U::*method)(Params...),
+                                                                      Args&&... args) {
     using Tuple = std::tuple<typename detail::BoundArg<std::decay_t<Params>>::Stored...>;
     Tuple kept{detail::BoundArg<std::decay_t<Params>>::keep(std::forward<Args>(args))...};
     return [ref = Ref<T>(target), method, kept = std::move(kept)]() {

@@ -16,14 +16,17 @@ Engine::Engine(std::unique_ptr<Backend> backend)
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
       active_(std::make_unique<Scene>("")),
       settings_(std::make_unique<Settings>()) {
+    routines_.setLog(&log_);
     recorder_.setClock([this] { return time_.realtimeSinceStartup; });
 }
 
 Engine::~Engine() {
-    // Tear down in a defined order: routines hold frames that may refer to objects.
-    routines_.stopAll(nullptr);
+    // Tear down in a defined order: routine frames may refer to their objects, so they go
+    // before the objects are freed.
     for (Scene* s : {active_.get(), persistent_.get()})
         for (GameObject* r : s->roots()) markDestroyed(r);
+    routines_.stopEverything();
+    routines_.collect();
     freeDestroyed();
     active_.reset();
     persistent_.reset();
@@ -293,6 +296,8 @@ bool Engine::bootScene(const std::string& name) {
         log_.warning("Scene '" + name + "' couldn't be loaded because it has not been defined");
         return false;
     }
+    // Inside a frame the old scene is still being walked: load at the frame's end instead.
+    if (inFrame_) return loadScene(name);
     performLoad(name);
     return true;
 }
@@ -311,13 +316,14 @@ void Engine::performLoad(const std::string& name) {
     const SceneRegistry::Build* build = registry_.find(name);
     if (!build) return;
     for (GameObject* r : active_->roots()) markDestroyed(r);
+    routines_.collect();  // frames first: they may still refer to their objects
     freeDestroyed();
-    routines_.collect();
     active_ = std::make_unique<Scene>(name);
     {
         BuildScope scope(*this);
         (*build)(*this);
     }
+    routines_.collect();
     freeDestroyed();
     for (Service* s : servicesNow()) s->sceneLoaded();
     recorder_.record("scene", {{"name", name}});
@@ -381,11 +387,18 @@ void Engine::step(double realDt) {
 
     // 7. free and load
     inFrame_ = false;
-    freeDestroyed();
     routines_.collect();
+    freeDestroyed();
     std::vector<std::string> loads;
     loads.swap(pendingLoads_);
     for (const auto& name : loads) performLoad(name);
+}
+
+void Engine::stopSceneWork() {
+    const Scene* screen = active_.get();
+    auto onScreen = [screen](const Component& c) { return c.gameObject().scene() == screen; };
+    routines_.stopIf(onScreen);
+    invokes_.cancelIf(onScreen);
 }
 
 // --- application ---

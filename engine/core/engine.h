@@ -46,6 +46,9 @@ class Engine {
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
     bool loadPending() const { return !pendingLoads_.empty(); }
+    // The loaded screen is being left: every routine and delayed call of its components
+    // stops, so nothing it had pending runs (or loads a screen) after it asked to go.
+    void stopSceneWork();
 
     // --- objects ---
     GameObject* createObject(std::string name, GameObject* parent = nullptr);

@@ -25,6 +25,12 @@ class InvokeScheduler {
     void cancel(const Component* owner);
     void cancel(const Component* owner, const std::string& name);
     bool isInvoking(const Component* owner, const std::string& name = {}) const;
+    // Cancels every call whose live owner passes the test.
+    template <class Pred>
+    void cancelIf(Pred pred) {
+        for (auto& e : entries_)
+            if (e->owner && e->ownerAlive() && pred(*e->owner)) e->cancelled = true;
+    }
     void tick();
     std::size_t count() const { return entries_.size(); }
 

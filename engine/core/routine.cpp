@@ -1,14 +1,23 @@
 #include "engine/core/routine.h"
 
 #include <algorithm>
+#include <exception>
 #include <iterator>
+#include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/recorder.h"
 
 namespace engine {
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
+    // A routine that failed or was stopped does not hand back to the routine awaiting it.
+    if (p.runner && (p.runner->failed || p.runner->stopped)) {
+        p.runner->finished = true;
+        return std::noop_coroutine();
+    }
     if (p.continuation) {
         if (p.runner) p.runner->leaf = p.continuation;
         return p.continuation;
@@ -18,8 +27,18 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
-    // A throwing routine simply ends; the game must not stop for it.
-    if (runner) runner->finished = true;
+    // The game must not stop for it: the routine and every routine waiting on it end.
+    if (!runner) return;
+    const char* what = "unknown exception";
+    std::string text;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        text = e.what();
+        what = text.c_str();
+    } catch (...) {
+    }
+    runner->scheduler->fail(*runner, what);
 }
 
 std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
@@ -53,6 +72,19 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
 
 RoutineScheduler::~RoutineScheduler() {
     runners_.clear();
+}
+
+void RoutineScheduler::fail(RoutineRunner& r, const char* what) {
+    r.failed = true;
+    r.finished = true;
+    if (!log_) return;
+    std::string owner = "no owner";
+    if (r.owner && r.ownerAlive()) owner = "'" + r.owner->gameObject().name() + "'";
+    log_->warning("A routine of " + owner + " ended with an exception: " + what);
+}
+
+void RoutineScheduler::stopEverything() {
+    for (auto& r : runners_) r->stopped = true;
 }
 
 RoutineId RoutineScheduler::start(Component* owner, Routine routine) {

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Component;
+class Log;
 class RoutineScheduler;
 struct RoutineRunner;
 
@@ -90,6 +91,7 @@ struct RoutineRunner {
     std::int64_t resumeFrame = 0;
     bool finished = false;
     bool stopped = false;
+    bool failed = false;  // an exception escaped one of its routines
 
     bool ownerAlive() const {
         auto l = ownerLife.lock();
@@ -107,6 +109,14 @@ class RoutineScheduler {
     RoutineId start(Component* owner, Routine routine);
     void stop(RoutineId id);
     void stopAll(const Component* owner);
+    // Stops every routine whose live owner passes the test.
+    template <class Pred>
+    void stopIf(Pred pred) {
+        for (auto& r : runners_)
+            if (r->owner && r->ownerAlive() && pred(*r->owner)) r->stopped = true;
+    }
+    // Stops every routine, owned or not (the engine's teardown).
+    void stopEverything();
     bool running(RoutineId id) const;
     std::size_t count() const;
 
@@ -116,9 +126,13 @@ class RoutineScheduler {
     void collect();
 
     const Time& time() const { return time_; }
+    void setLog(Log* log) { log_ = log; }
+    // An exception escaped a routine of this runner: it ends with a warning.
+    void fail(RoutineRunner& r, const char* what);
 
   private:
     const Time& time_;
+    Log* log_ = nullptr;
     std::vector<std::unique_ptr<RoutineRunner>> runners_;
     std::uint64_t nextId_ = 1;
     bool ticking_ = false;

@@ -5,7 +5,23 @@
 namespace engine {
 
 bool Input::keyDown(Key k) const {
+    if (keysShielded()) return false;
     return std::find(keys_.begin(), keys_.end(), k) != keys_.end();
+}
+
+void Input::consumeKey(Key k) {
+    std::erase(keys_, k);
+}
+
+Input::KeyShield Input::shieldKeys() {
+    auto token = std::make_shared<int>(0);
+    shields_.push_back(token);
+    return token;
+}
+
+bool Input::keysShielded() const {
+    return std::any_of(shields_.begin(), shields_.end(),
+                       [](const auto& w) { return !w.expired(); });
 }
 
 void Input::queuePress(Vec2 p) {
@@ -24,6 +40,7 @@ void Input::queueKey(Key k) {
 void Input::beginFrame() {
     down_ = up_ = false;
     keys_.clear();
+    std::erase_if(shields_, [](const auto& w) { return w.expired(); });
     for (const Event& e : queue_) {
         switch (e.kind) {
             case Event::Press:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -20,7 +21,16 @@ class Input : public Service {
     bool pointerUp() const { return up_; }      // went up this frame
     bool pointerHeld() const { return held_; }
     Vec2 pointerPosition() const { return position_; }
+    // Down this frame, unless taken by someone in front (an advertisement) or shielded.
     bool keyDown(Key k) const;
+    // The key was handled by what covers the screen: nothing else sees it this frame.
+    void consumeKey(Key k);
+
+    // While a shield is held, no key reads as down (a screen change covers the screen).
+    // Dropping the handle, or the owner's routine frame that holds it, lifts the shield.
+    using KeyShield = std::shared_ptr<void>;
+    [[nodiscard]] KeyShield shieldKeys();
+    bool keysShielded() const;
 
     void queuePress(Vec2 p);
     void queueMove(Vec2 p);
@@ -37,6 +47,7 @@ class Input : public Service {
     };
     std::vector<Event> queue_;
     std::vector<Key> keys_;
+    std::vector<std::weak_ptr<void>> shields_;
     Vec2 position_{};
     bool down_ = false, up_ = false, held_ = false;
 };

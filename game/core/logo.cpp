@@ -1,12 +1,12 @@
 #include "game/core/logo.h"
 
+#include "engine/core/bind.h"
 #include "engine/core/engine.h"
 
 namespace lumora {
 
 void Logo::start() {
-    invoke(
-        "LoadScene", [this] { LoadScene(); }, sleepTime);
+    invoke("LoadScene", engine::bind(this, &Logo::LoadScene), sleepTime);
 }
 
 void Logo::LoadScene() {

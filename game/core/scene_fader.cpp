@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "game/core/my_coroutine.h"
 
 namespace lumora {
@@ -22,10 +23,14 @@ void SceneFader::MakeSingleton() {
 }
 
 void SceneFader::LoadLevel(const std::string& level) {
+    // The screen that asked is leaving: nothing it had pending may run or load a screen.
+    engine().stopSceneWork();
     startCoroutine(FadeInOut(level));
 }
 
 engine::Routine SceneFader::FadeInOut(std::string level) {
+    // While the panel covers the screen the back key does nothing.
+    const engine::Input::KeyShield shield = engine().service<engine::Input>().shieldKeys();
     if (fadePanel) fadePanel->setActive(true);
     if (fadeAnim) fadeAnim->play("FadeIn");
     co_await MyCoroutine::WaitForRealSeconds(engine(), 1.0f);

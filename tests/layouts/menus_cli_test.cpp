@@ -152,3 +152,24 @@ TEST(MenusCommandLine, ANewUserFromTheLogoThroughConsentAndOptionsToAnActivityAn
     EXPECT_EQ((*prefs)["values"]["GDPR"], 123);
     EXPECT_EQ((*prefs)["values"]["Lumora Initialized"], 123);
 }
+
+TEST(MenusCommandLine, AChildWhoLeavesAQuizMidAnswerStaysOnTheHub) {
+    for (const char* leave : {"tap-object BackButton", "key back"}) {
+        SCOPED_TRACE(leave);
+        int status = -1;
+        // Whichever card is tapped, the praise or the blink is running when the child leaves.
+        const auto lines = runHeadless("--scene PilihPermainan --seed 3",
+                                       "wait 1\n"
+                                       "tap-object Suara1Button\n"
+                                       "wait 2.5\n"
+                                       "tap-object klikObject0\n"
+                                       "wait 0.5\n" +
+                                           std::string(leave) +
+                                           "\n"
+                                           "wait 6\n",
+                                       status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(field(lines, "scene", "name"),
+                  (Strings{"PilihPermainan", "GameTebakSuara1", "PilihPermainan"}));
+    }
+}

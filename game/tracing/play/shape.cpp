@@ -1,6 +1,7 @@
 #include "game/tracing/play/shape.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/bind.h"
 #include "engine/core/engine.h"
 
 namespace lumora {
@@ -19,8 +20,7 @@ TracingPackage::Path* Shape::PathAt(std::size_t k) const {
 
 void Shape::start() {
     if (paths.empty()) return;
-    invoke(
-        "EnableTracingHand", [this] { EnableTracingHand(); }, kFirstHintDelay);
+    invoke("EnableTracingHand", engine::bind(this, &Shape::EnableTracingHand), kFirstHintDelay);
     ShowPathNumbers(0);
 }
 

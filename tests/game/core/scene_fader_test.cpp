@@ -115,7 +115,7 @@ TEST_F(FaderTest, BackKeyOfKindTwoGoesToTheHubWithMenuMusicAndResetCounters) {
     EXPECT_EQ(Root::instance->tingkat, 1);
     EXPECT_EQ(Root::instance->musicPlayer()->clip->name, "music0");
     for (const auto& s : d.sounds()) EXPECT_NE(s, "button");  // no click
-    d.wait(1.1);
+    d.wait(1.8);  // until the fade has ended: during it the back key does nothing
     EXPECT_EQ(d.sceneName(), "PilihPermainan");
 
     reader = d.engine().createObject("reader")->addComponent<BackReader>();

@@ -214,6 +214,7 @@ TEST_P(IntroTest, HomeAndTheBackKeyReturnToTheHubWithMenuMusicAndFreshCounters) 
         EXPECT_EQ(root.kesalahan, 0);
         EXPECT_EQ(root.jenisMenulis, "huruf");
         EXPECT_TRUE(d.waitUntil([&] { return d.sceneName() == "PilihPermainan"; }, 3));
+        d.wait(0.8);  // the fade ends: the back key works again
     }
 }
 
