@@ -20,6 +20,7 @@ void setupGame(engine::Engine& engine) {
     defineTebakSuara1(scenes);
     defineTebakSuara2(scenes);
     definePilihHurufAngka(scenes);
+    defineMenulis(scenes);
 }
 
 }  // namespace layouts

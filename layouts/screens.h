@@ -16,5 +16,6 @@ void defineIntro2(engine::SceneRegistry& scenes);
 void defineTebakSuara1(engine::SceneRegistry& scenes);
 void defineTebakSuara2(engine::SceneRegistry& scenes);
 void definePilihHurufAngka(engine::SceneRegistry& scenes);  // the two tracing albums
+void defineMenulis(engine::SceneRegistry& scenes);  // "MenulisHuruf" and "MenulisAngka"
 
 }  // namespace layouts
