@@ -7,11 +7,11 @@
 #include "engine/anim/animator.h"
 #include "engine/core/bind.h"
 #include "engine/core/engine.h"
-#include "engine/prefs/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "game/tracing/album/album_progress.h"
 #include "game/tracing/album/data_manager.h"
 #include "game/tracing/album/group.h"
 #include "game/tracing/album/pointer.h"
@@ -79,6 +79,7 @@ void ShapesTable::BuildShapes() {
     const int count = catalogue ? static_cast<int>(catalogue->shapes.size()) : 0;
     const int perGroup = shapesPerGroup < 1 ? 1 : shapesPerGroup;
 
+    const AlbumProgress progress(engine());
     engine::GameObject* group = nullptr;
     int groupIndex = 0;
     for (int ID = 0; ID < count; ++ID) {
@@ -118,14 +119,14 @@ void ShapesTable::BuildShapes() {
             thumbnail->transform().setLocalScale({s, s, 0});
             if (engine::ui::RectTransform* rt = engine::ui::rectOf(thumbnail))
                 rt->setAnchoredPosition3D({0, 0, 0});
-            freeze(thumbnail, ID);
+            freeze(thumbnail, ID, progress);
         } else {
             engine().log().warning("Cell " + cell->name() + " has no Content or shape template");
         }
 
         if (auto* button = cell->getComponent<engine::ui::Button>(); button && tableShape)
             button->addListener(engine::bind(tableShape, &TableShape::OnClick));
-        SettingUpTableShape(entry, tableShape, ID, groupIndex);
+        SettingUpTableShape(entry, tableShape, ID, groupIndex, progress);
     }
 
     if (engine::ui::Text* text = collectedStarsText.get())
@@ -141,7 +142,7 @@ void ShapesTable::BuildShapes() {
         engine().log().warning("The album has no group slider");
 }
 
-void ShapesTable::freeze(engine::GameObject* thumbnail, int ID) {
+void ShapesTable::freeze(engine::GameObject* thumbnail, int ID, const AlbumProgress& progress) {
     if (auto* shape = thumbnail->getComponent<Shape>()) shape->setEnabled(false);
     if (auto* animator = thumbnail->getComponent<engine::Animator>()) animator->setEnabled(false);
     setChildActive(thumbnail, "TracingHand", false);
@@ -149,7 +150,6 @@ void ShapesTable::freeze(engine::GameObject* thumbnail, int ID) {
     for (engine::Animator* a : thumbnail->getComponentsInChildren<engine::Animator>(true))
         a->setEnabled(false);
 
-    engine::Preferences& prefs = engine().prefs();
     for (engine::GameObject* stroke :
          CommonUtil::FindChildrenByTag(thumbnail->findChild("Paths"), "Path")) {
         int from = 0, to = 0;
@@ -160,22 +160,27 @@ void ShapesTable::freeze(engine::GameObject* thumbnail, int ID) {
         setChildActive(stroke, "Start", false);
         engine::GameObject* fillObject = CommonUtil::FindChildByTag(stroke, "Fill");
         auto* fill = fillObject ? fillObject->getComponent<engine::ui::Image>() : nullptr;
-        if (!prefs.hasKey(DataManager::GetPathStrKey(engine(), ID, from, to))) continue;
+        if (!progress.HasKey(DataManager::GetPathStrKey(engine(), ID, from, to))) continue;
         for (engine::GameObject* marker :
              CommonUtil::FindChildrenByTag(stroke->findChild("Numbers"), "Number"))
             marker->setActive(false);
         if (!fill) continue;
         fill->setFillAmount(1);
-        fill->setColor(DataManager::GetShapePathColor(engine(), ID, from, to));
+        fill->setColor(progress.GetShapePathColor(ID, from, to));
     }
 }
 
 void ShapesTable::SettingUpTableShape(ShapesManager::Shape& shape, TableShape* tableShape, int ID,
                                       int groupIndex) {
+    SettingUpTableShape(shape, tableShape, ID, groupIndex, AlbumProgress(engine()));
+}
+
+void ShapesTable::SettingUpTableShape(ShapesManager::Shape& shape, TableShape* tableShape, int ID,
+                                      int groupIndex, const AlbumProgress& progress) {
     if (!tableShape) return;
     engine::Engine& e = engine();
-    shape.isLocked = DataManager::IsShapeLocked(e, ID);
-    shape.starsNumber = DataManager::GetShapeStars(e, ID);
+    shape.isLocked = progress.IsShapeLocked(ID);
+    shape.starsNumber = progress.GetShapeStars(ID);
     if (tableShape->ID == 0) shape.isLocked = false;
 
     engine::GameObject& cell = tableShape->gameObject();
@@ -186,10 +191,9 @@ void ShapesTable::SettingUpTableShape(ShapesManager::Shape& shape, TableShape* t
         setChildActive(&cell, "Lock", false);
     }
 
-    engine::Preferences& prefs = e.prefs();
-    const bool nextKnown = prefs.hasKey(DataManager::GetLockedStrKey(e, ID + 1));
-    if (!shape.isLocked && ((nextKnown && DataManager::IsShapeLocked(e, ID + 1)) ||
-                            (!nextKnown && !prefs.hasKey(DataManager::GetStarsStrKey(e, ID)))))
+    const bool nextKnown = progress.HasKey(DataManager::GetLockedStrKey(e, ID + 1));
+    if (!shape.isLocked && ((nextKnown && progress.IsShapeLocked(ID + 1)) ||
+                            (!nextKnown && !progress.HasKey(DataManager::GetStarsStrKey(e, ID)))))
         SetSelectedGroup(groupIndex);
 
     using Stars = ShapesManager::Shape::StarsNumber;

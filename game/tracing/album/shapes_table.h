@@ -17,6 +17,7 @@ class Text;
 
 namespace lumora {
 
+class AlbumProgress;
 class TableShape;
 
 // Builds the album one frame after its screen starts: a cell per catalogue entry with a
@@ -53,11 +54,14 @@ class ShapesTable : public engine::Component {
     void BuildShapes();
     void SettingUpTableShape(ShapesManager::Shape& shape, TableShape* tableShape, int ID,
                              int groupIndex);
+    // The same, with the store already read.
+    void SettingUpTableShape(ShapesManager::Shape& shape, TableShape* tableShape, int ID,
+                             int groupIndex, const AlbumProgress& progress);
     void SetSelectedGroup(int groupIndex);
     void OnChangeGroup(int currentGroup);
 
   private:
-    void freeze(engine::GameObject* thumbnail, int ID);
+    void freeze(engine::GameObject* thumbnail, int ID, const AlbumProgress& progress);
 };
 
 }  // namespace lumora
