@@ -13,6 +13,7 @@
 #include "game/menus/pilih_huruf_menu.h"
 #include "game/tracing/album/album_back_key.h"
 #include "game/tracing/album/group.h"
+#include "game/tracing/album/group_fit.h"
 #include "game/tracing/album/pointer.h"
 #include "game/tracing/album/scroll_slider.h"
 #include "game/tracing/album/shapes_table.h"
@@ -47,7 +48,7 @@ struct Album {
 
 // Heights of the bands of the screen, in the reference layout, from the bottom: the banner's
 // strip, the page dots, the pages, the top bar.
-constexpr float kBanner = 94;
+constexpr float kBanner = 112;  // the banner keeps its height in pixels: room for it at 4:3 too
 constexpr float kDotsRow = 96;
 constexpr float kTopBar = 128;
 constexpr float kSideMargin = 150;  // room for the page buttons beside the pages
@@ -137,6 +138,7 @@ engine::Template groupTemplate(int columns, Vec2 cell) {
                 GameObject* g = ui::createUiObject(e, "Group", parent);
                 g->setTag("Group");
                 g->addComponent<lumora::Group>();
+                g->addComponent<lumora::GroupFit>();
                 auto* grid = g->addComponent<ui::GridLayoutGroup>();
                 grid->setCellSize(cell);
                 grid->setSpacing({kCellGap, kCellGap});

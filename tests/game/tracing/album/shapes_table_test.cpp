@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/clip_library.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/ui.h"
@@ -44,6 +46,10 @@ class Album : public testing_support::SceneDriver {
   public:
     explicit Album(std::string prefsFile = {}) : SceneDriver(true, std::move(prefsFile)) {
         defineTracingStandIns(engine());
+        // The prompts play whether or not the build generated the voices.
+        auto& clips = engine().service<engine::ClipLibrary>();
+        for (const char* id : {"pilih huruf", "pilih huruf2", "pilih angka", "pilih angka2"})
+            if (!clips.has(id)) clips.define(id, {}, 2.0);
     }
 
     // Boots the album for a writing kind; `progress` writes the store before the grid is built.
@@ -380,4 +386,60 @@ TEST(ShapesTable, ProgressComesBackOnTheNextLaunch) {
     EXPECT_EQ(b.stars(0), (Strings{"star_on", "star_on", "star_on"}));
     EXPECT_TRUE(b.isOpen(2));
     EXPECT_TRUE(b.locked(3));
+}
+
+TEST(ShapesTable, EveryCellStaysInsideThePageAtEveryAspectAndAfterATurn) {
+    struct Case {
+        engine::Vec2 built, turned;
+        int columns;
+    };
+    for (const Case& c : {Case{{1280, 720}, {1024, 768}, 6}, Case{{1024, 768}, {1280, 720}, 4},
+                          Case{{2340, 1080}, {1024, 768}, 6}}) {
+        SCOPED_TRACE(std::to_string(c.built.x) + " then " + std::to_string(c.turned.x));
+        Album a;
+        a.engine().setScreenSize(c.built);
+        a.open("PilihHuruf");
+        EXPECT_EQ(a.component<ui::GridLayoutGroup>("Group-01")->constraintCount(), c.columns);
+        for (engine::Vec2 size : {c.built, c.turned}) {
+            a.engine().setScreenSize(size);
+            a.frames(3);
+            const engine::Rect page = ui::rectOf(a.find("ScrollSlider"))->worldRect();
+            for (int id = 0; id < 12; ++id) {
+                SCOPED_TRACE(id);
+                const engine::Rect r = ui::rectOf(a.cell(id))->worldRect();
+                EXPECT_GE(r.x, page.x - 1);
+                EXPECT_LE(r.x + r.width, page.x + page.width + 1);
+                EXPECT_GE(r.y, page.y - 1);
+                EXPECT_LE(r.y + r.height, page.y + page.height + 1);
+                const float scale = std::min(size.x / 1280, size.y / 720);  // pixels per unit
+                EXPECT_GE(r.width, 96 * scale) << "big enough for a finger";
+            }
+        }
+    }
+}
+
+TEST(ShapesTable, EachAlbumAsksInTheChildsLanguageAndSaysSoOnItsTitle) {
+    struct Case {
+        const char* scene;
+        int bahasa;
+        const char* prompt;
+        const char* title;
+    };
+    for (const Case& c : {Case{"PilihHuruf", 1, "pilih huruf", "Pilih Huruf"},
+                          Case{"PilihHuruf", 2, "pilih huruf2", "Choose a Letter"},
+                          Case{"PilihAngka", 1, "pilih angka", "Pilih Angka"},
+                          Case{"PilihAngka", 2, "pilih angka2", "Choose a Number"}}) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.prompt);
+        Album a;
+        a.engine().scenes().define("Before",
+                                   [](engine::Engine& en) { layouts::addPersistentObjects(en); });
+        ASSERT_TRUE(a.boot("Before"));
+        lumora::Root::instance->noBahasa = c.bahasa;
+        a.engine().loadScene(c.scene);
+        a.frames(4);
+        ASSERT_EQ(a.sceneName(), c.scene);
+        const Strings played = a.sounds();
+        EXPECT_NE(std::find(played.begin(), played.end(), c.prompt), played.end());
+        EXPECT_EQ(a.text("Title"), c.title);
+    }
 }
