@@ -155,6 +155,7 @@ engine::Template pointerTemplate() {
                 g->setTag("Pointer");
                 auto* dot = g->addComponent<ui::Image>();
                 dot->setSprite("dot_off");
+                dot->setColor({1, 1, 1, 0.3f});  // as the slider dims a page that is not shown
                 dot->setPreserveAspect(true);
                 auto* button = g->addComponent<ui::Button>();
                 button->setTargetGraphic(dot);
