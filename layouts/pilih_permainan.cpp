@@ -76,6 +76,7 @@ void buildRow(engine::Engine& e, GameObject* canvas, GamesController* gc, const 
     ui::Image* strip = row->addComponent<ui::Image>();
     strip->setSprite("panel");
     strip->setColor(tint);
+    widgets::dress(strip);
     strip->setRaycastTarget(false);
     widgets::image(e, row, "KindCard", card, {-505, 0}, {190, 190});
     for (int i = 0; i < 4; ++i) {

@@ -98,6 +98,10 @@ class RectTransform final : public Transform {
     Canvas* drivingCanvas() const;
     // The enabled graphic (image, text) on this object, if any.
     Graphic* graphic() const { return graphic_; }
+    // Its descendants are drawn and hit only inside its own rectangle (a scroll view's
+    // viewport, a RectMask2D).
+    bool clipsChildren() const { return clipsChildren_; }
+    void setClipsChildren(bool on) { clipsChildren_ = on; }
 
     // One step of the rectangle arithmetic, for passes that walk the tree downwards (ray
     // casts, drawing, layout): this object's rectangle and local matrix inside a parent
@@ -136,6 +140,7 @@ class RectTransform final : public Transform {
     Vec2 sizeDelta_{100, 100};
     Ref<Canvas> canvas_;          // set by a Canvas on this object
     Graphic* graphic_ = nullptr;  // set by the enabled Graphic on this object
+    bool clipsChildren_ = false;
 };
 
 // The RectTransform of an object, or null when it has a plain Transform.

@@ -232,6 +232,8 @@ void ScrollRect::advance() {
 void ScrollRect::onEnable() {
     havePrev_ = false;
     engine().service<Ui>();
+    // The content shows, and takes touches, only through the viewport.
+    if (RectTransform* vp = viewport()) vp->setClipsChildren(true);
 }
 
 void ScrollRect::onDisable() {

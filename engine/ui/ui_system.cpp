@@ -26,16 +26,39 @@ std::vector<int> treeKey(Engine& engine, const GameObject* g) {
     return key;
 }
 
+// The screen rectangle a placed rectangle covers (its bounding box when turned).
+Rect screenBounds(const Affine2& w, const Rect& r) {
+    const Vec2 corners[4] = {w.apply(r.min()), w.apply({r.x + r.width, r.y}), w.apply(r.max()),
+                             w.apply({r.x, r.y + r.height})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width);
+    const float y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 // Walks one object and its descendants in draw order (a later sibling in front), handing
-// every enabled graphic with its world matrix and rectangle to f.
+// every enabled graphic with its world matrix, rectangle and clip to f.
 template <class F>
 void walk(const GameObject& g, const Affine2& parentWorld, const Rect& parentRect,
-          bool parentIsRect, int& depth, F& f) {
+          bool parentIsRect, const Rect* clip, int& depth, F& f) {
     if (!g.activeSelf()) return;
     const Transform& t = g.transform();
     Affine2 world;
     Rect r;
     bool isRect = false;
+    Rect ownClip;
+    const Rect* childClip = clip;
     // RectTransform is final: comparing the type is enough, and cheaper than a cast.
     if (typeid(t) == typeid(RectTransform)) {
         const auto* rt = static_cast<const RectTransform*>(&t);
@@ -44,11 +67,16 @@ void walk(const GameObject& g, const Affine2& parentWorld, const Rect& parentRec
         rt->placeIn(parentRect, parentIsRect, r, local);
         world = parentWorld * local;
         isRect = true;
-        if (Graphic* gr = rt->graphic()) f(*gr, world, r, depth++);
+        if (Graphic* gr = rt->graphic()) f(*gr, world, r, depth++, clip);
+        if (rt->clipsChildren()) {
+            ownClip = screenBounds(world, r);
+            if (clip) ownClip = intersect(ownClip, *clip);
+            childClip = &ownClip;
+        }
     } else {
         world = parentWorld * t.localMatrix();
     }
-    for (GameObject* c : g.children()) walk(*c, world, r, isRect, depth, f);
+    for (GameObject* c : g.children()) walk(*c, world, r, isRect, childClip, depth, f);
 }
 
 template <class F>
@@ -59,8 +87,9 @@ void walkCanvases(const std::vector<Canvas*>& canvases, F& f) {
         if (!rt) continue;
         const Affine2 world = c->rootWorld();
         const Rect r = c->rootRect();
-        if (Graphic* gr = rt->graphic()) f(*gr, world, r, depth++);
-        for (GameObject* ch : c->gameObject().children()) walk(*ch, world, r, true, depth, f);
+        if (Graphic* gr = rt->graphic()) f(*gr, world, r, depth++, nullptr);
+        for (GameObject* ch : c->gameObject().children())
+            walk(*ch, world, r, true, nullptr, depth, f);
     }
 }
 
@@ -117,17 +146,32 @@ std::vector<Canvas*> Ui::rootCanvases() const {
 }
 
 void Ui::forEachGraphic(const std::function<void(const DrawItem&)>& visit) const {
-    auto f = [&visit](Graphic& g, const Affine2& world, const Rect& r, int depth) {
-        visit(DrawItem{g, world, r, depth});
+    auto f = [&visit](Graphic& g, const Affine2& world, const Rect& r, int depth,
+                      const Rect* clip) {
+        visit(DrawItem{g, world, r, depth, clip});
     };
     walkCanvases(rootCanvases(), f);
 }
 
+void Ui::forEachGraphic(const std::function<void(const DrawItem&)>& visit, int minOrder,
+                        int maxOrder) const {
+    auto f = [&visit](Graphic& g, const Affine2& world, const Rect& r, int depth,
+                      const Rect* clip) {
+        visit(DrawItem{g, world, r, depth, clip});
+    };
+    std::vector<Canvas*> canvases = rootCanvases();
+    std::erase_if(canvases, [minOrder, maxOrder](const Canvas* c) {
+        return c->sortingOrder() < minOrder || c->sortingOrder() >= maxOrder;
+    });
+    walkCanvases(canvases, f);
+}
+
 void Ui::raycast(Vec2 p, std::vector<RaycastResult>& out) const {
     out.clear();
-    auto f = [&out, p](Graphic& g, const Affine2& w, const Rect& r, int depth) {
+    auto f = [&out, p](Graphic& g, const Affine2& w, const Rect& r, int depth, const Rect* clip) {
         if (!g.raycastTarget()) return;
-        if (w.b == 0 && w.c == 0) {  // axis-aligned: compare in screen space
+        if (clip && !clip->contains(p)) return;  // clipped away: nothing there to touch
+        if (w.b == 0 && w.c == 0) {              // axis-aligned: compare in screen space
             if (w.a == 0 || w.d == 0) return;
             const float x0 = w.tx + w.a * r.x, x1 = w.tx + w.a * (r.x + r.width);
             const float y0 = w.ty + w.d * r.y, y1 = w.ty + w.d * (r.y + r.height);

@@ -59,9 +59,13 @@ class Ui : public Service {
         const Affine2& world;  // own space to screen pixels
         const Rect& rect;      // in own space
         int depth;
+        const Rect* clip;  // in screen pixels; null when nothing clips it
     };
     // Every enabled graphic on an active object under a root canvas, back to front.
     void forEachGraphic(const std::function<void(const DrawItem&)>& visit) const;
+    // The same for the root canvases whose sorting order is in [minOrder, maxOrder).
+    void forEachGraphic(const std::function<void(const DrawItem&)>& visit, int minOrder,
+                        int maxOrder) const;
 
     // Every ray-cast target under the screen point, front-most first. Inactive objects and
     // disabled graphics are not hit; a zero-scaled one neither. out is cleared first.

@@ -32,6 +32,10 @@ constexpr engine::Color shade{0.12f, 0.16f, 0.33f, 0.55f};  // dims what lies be
 }  // namespace palette
 
 // Positions are in the 1280 × 720 reference layout, measured from the parent's centre.
+// The corners the panel art keeps when it is drawn at any size (set once at start-up).
+void registerSpriteBorders(engine::Engine& e);
+// A picture keeps its proportions inside its rectangle; panel art with a border is sliced.
+void dress(engine::ui::Image* img);
 engine::GameObject* canvas(engine::Engine& e, const std::string& name, int sortingOrder = 0);
 // An empty UI object at a position and size.
 engine::GameObject* box(engine::Engine& e, engine::GameObject* parent, const std::string& name,

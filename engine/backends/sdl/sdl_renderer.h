@@ -16,6 +16,7 @@ class SdlTextCache;
 namespace ui {
 class Image;
 class Text;
+class SpriteCatalog;
 }  // namespace ui
 
 // Draws the frame: the UI tree in tree order (a later sibling in front), then the particle
@@ -45,11 +46,16 @@ class SdlRenderer {
     void image(const ui::Image& img, const Affine2& world, Rect rect);
     void text(const ui::Text& txt, const Affine2& world, Rect rect);
     void particles(Engine& engine);
+    void banners(Engine& engine);
     void advertisements(Engine& engine);
 
     Vec2 screenPixels() const { return screen_; }
 
   private:
+    void clipTo(const Rect* clip);
+    void adLabel(Rect area, float height);
+    // Draws a sliced image; false when it cannot be sliced (no border, turned or mirrored).
+    bool sliced(const ui::Image& img, const Affine2& world, Rect rect, Color colour);
     void copyPixels(const SdlTexture& tex, SDL_Rect src, SDL_Rect dst, SDL_RendererFlip flip,
                     bool opaqueColour);
 
@@ -58,6 +64,9 @@ class SdlRenderer {
     SdlTextCache& texts_;
     Vec2 screen_{1, 1};
     std::vector<SDL_Vertex> vertices_;
+    const ui::SpriteCatalog* catalog_ = nullptr;  // this frame's, set by drawScene
+    SDL_Rect clip_{};
+    bool clipped_ = false;
 };
 
 }  // namespace engine

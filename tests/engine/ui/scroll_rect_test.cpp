@@ -279,3 +279,33 @@ TEST_F(ScrollTest, BadValuesNeverCrash) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+
+TEST_F(ScrollTest, ContentIsDrawnAndTouchedOnlyThroughTheViewport) {
+    // A button on the content, half inside the view (x 490 to 790) and half beyond it.
+    GameObject* cell = createUiObject(e(), "Cell", contentObject);
+    rectOf(cell)->setAnchors({0, 0.5f}, {0, 0.5f});
+    rectOf(cell)->setSizeDelta({100, 100});
+    rectOf(cell)->setAnchoredPosition({300, 0});  // x 740 to 840 on the screen
+    cell->addComponent<Image>();
+    int clicks = 0;
+    cell->addComponent<Button>()->addListener([&clicks] { ++clicks; });
+    d.frames(1);
+
+    std::vector<RaycastResult> hits;
+    e().service<Ui>().raycast({820, 360}, hits);
+    EXPECT_TRUE(hits.empty());
+    d.tap({820, 360});
+    EXPECT_EQ(clicks, 0);
+    d.tap({760, 360});
+    EXPECT_EQ(clicks, 1);
+
+    engine::Rect drawnClip{};
+    e().service<Ui>().forEachGraphic([&](const Ui::DrawItem& item) {
+        if (item.graphic.gameObject().name() == "Cell" && item.clip) drawnClip = *item.clip;
+    });
+    EXPECT_EQ(drawnClip, (engine::Rect{490, 310, 300, 100}));
+}
+
+}  // namespace ui_test

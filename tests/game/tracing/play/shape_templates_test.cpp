@@ -327,23 +327,85 @@ TEST_P(ShapeFileTest, AFingerAlongEachStrokeCompletesItInsideTheTraceArea) {
 TEST_P(ShapeFileTest, AFingerGoingBackwardsDoesNotComplete) {
     for (std::size_t k = 0; k < def.strokes.size(); ++k) {
         const StrokeDefinition& s = def.strokes[k];
+        SCOPED_TRACE("stroke " + std::to_string(k + 1));
         if (s.fill != StrokeDefinition::FillMethod::Point) {
-            SCOPED_TRACE("stroke " + std::to_string(k + 1));
-            auto points = fingerPath(s);
-            std::reverse(points.begin(), points.end());
-            if (Path* path = pressAt(d, shape, points.front())) {
-                // A closed loop ends where it starts: the press begins it, the fill must not.
-                ASSERT_EQ(path, strokeOf(root, k));
-                Finger finger{path};
-                for (const Vec2& p : points) {
-                    finger.at(p);
-                    ASSERT_FALSE(finger.complete())
-                        << "completed backwards at " << p.x << ", " << p.y;
-                }
+            const Vec2 end = onScreen(s.End());
+            EXPECT_EQ(pressAt(d, shape, end), nullptr)
+                << "a press at its end (" << end.x << ", " << end.y << ") begins the stroke";
+        }
+        if (s.fill == StrokeDefinition::FillMethod::Radial) {
+            // From the real start the wrong way round, one whole turn of the stroke's circle,
+            // for as long as the finger stays inside the trace area (leaving it releases the
+            // stroke).
+            Path* path = pressAt(d, shape, onScreen(s.Start()));
+            ASSERT_EQ(path, strokeOf(root, k)) << "a press at its start begins the stroke";
+            Finger finger{path};
+            const float back = s.clockwise ? 1.0f : -1.0f;
+            const int steps = std::max(8, static_cast<int>(2 * 3.14159f * s.radius / 3));
+            int inside = 0;
+            for (int i = 0; i <= steps; ++i) {
+                const float a = (s.startAngle + back * 360.0f * i / steps) * 3.14159265f / 180;
+                const Vec2 p = onScreen(s.centre + Vec2{std::cos(a), std::sin(a)} * s.radius);
+                if (!engine::Physics2D::raycast(d.engine(), p)) break;
+                ++inside;
+                finger.at(p);
+                ASSERT_FALSE(finger.complete())
+                    << "completed the wrong way round at " << p.x << ", " << p.y;
             }
+            EXPECT_GT(inside, 0);
         }
         strokeOf(root, k)->completed = true;
         showCurrent();
+    }
+}
+
+// Two forms that were once drawn wrongly: ن as a three-quarter ring begun over its top, ٥ as a
+// ring left open by the round caps of a single turn.
+TEST(ShapeForms, NunIsABowlFromTheTopOfItsRightArmWithItsDotAbove) {
+    SceneDriver d(false);
+    const ShapeDefinition nun = load(d, "huruf_25_nun.json");
+    ASSERT_EQ(nun.strokes.size(), 2u);
+    const StrokeDefinition& bowl = nun.strokes[0];
+    const StrokeDefinition& dot = nun.strokes[1];
+    ASSERT_EQ(bowl.fill, StrokeDefinition::FillMethod::Radial);
+    ASSERT_EQ(dot.fill, StrokeDefinition::FillMethod::Point);
+    // Down the right arm first, round the bottom and up to the left: about half a circle, open
+    // at the top.
+    EXPECT_TRUE(bowl.clockwise);
+    EXPECT_GT(bowl.Start().x, bowl.centre.x);
+    EXPECT_GT(bowl.Start().y, bowl.centre.y) << "the right arm rises above the bowl's middle";
+    EXPECT_LT(bowl.End().x, bowl.centre.x);
+    EXPECT_GE(bowl.End().y, bowl.centre.y - 0.1f * bowl.radius);
+    EXPECT_GE(bowl.sweep, 180.0f);
+    EXPECT_LE(bowl.sweep, 240.0f);
+    const float top = bowl.centre.y + bowl.radius;
+    for (int i = 0; i <= 32; ++i)
+        EXPECT_LT(bowl.PointAt(i / 32.0f).y, top - 0.3f * bowl.radius) << "the top is open";
+    // The dot is centred over the bowl, above both arms.
+    EXPECT_LT(std::fabs(dot.at.x - bowl.centre.x), 0.15f * bowl.radius);
+    EXPECT_GT(dot.at.y - dot.HalfWidth(), std::max(bowl.Start().y, bowl.End().y));
+}
+
+TEST(ShapeForms, KhamsaIsAClosedRing) {
+    SceneDriver d(false);
+    const ShapeDefinition five = load(d, "angka_05.json");
+    ASSERT_FALSE(five.strokes.empty());
+    const StrokeDefinition& first = five.strokes.front();
+    ASSERT_EQ(first.fill, StrokeDefinition::FillMethod::Radial);
+    // Every point of the ring, across its width, lies on a band: round caps that only touch at
+    // the centre line leave a notch on either edge.
+    for (int i = 0; i < 360; ++i) {
+        const float a = i * 3.14159265f / 180;
+        for (float across : {-0.9f, -0.5f, 0.0f, 0.5f, 0.9f}) {
+            const float r = first.radius + across * first.HalfWidth();
+            const Vec2 p = first.centre + Vec2{std::cos(a), std::sin(a)} * r;
+            float nearest = 1e9f;
+            for (const StrokeDefinition& s : five.strokes)
+                for (int j = 0; j <= 400; ++j)
+                    nearest = std::min(nearest, (s.PointAt(j / 400.0f) - p).length());
+            EXPECT_LE(nearest, first.HalfWidth())
+                << "the ring is open at " << i << " degrees, " << across << " across";
+        }
     }
 }
 
