@@ -273,7 +273,7 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     gm->shapeOrder = boldText(e, canvas, "shapeOrder", "", {210, 292}, {120, 80}, 40);
 
     widgets::image(e, canvas, "TimePanel", "panel", {470, 292}, {300, 112}, {1, 1, 1, 0.92f});
-    bilingual(widgets::text(e, canvas, "TimeCaption", "Waktu", {380, 318}, {110, 40}, 28), "Waktu",
+    bilingual(widgets::text(e, canvas, "TimeCaption", "Waktu", {380, 318}, {120, 44}, 32), "Waktu",
               "Time");
     ui::Text* seconds = boldText(e, canvas, "Time", "0", {380, 276}, {110, 52}, 40);
     auto* timer = seconds->gameObject().addComponent<lumora::Timer>();
@@ -341,10 +341,13 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     GameObject* winPanel =
         &widgets::image(e, win, "Panel", "dialog", {0, -10}, {640, 460})->gameObject();
     winPanel->getComponent<ui::Image>()->setRaycastTarget(true);
-    bilingual(boldText(e, winPanel, "Level", "Hebat!", {0, 176}, {560, 76}, 54, palette::white),
+    bilingual(boldText(e, winPanel, "Header", "Hebat!", {0, 176}, {560, 76}, 54, palette::white),
               "Hebat!", "Well done!");
+    // The name of the shape just traced, between the stars and the buttons.
+    ui::Text* level = boldText(e, winPanel, "Level", "", {0, -44}, {560, 64}, 44, palette::violet);
     GameObject* stars = widgets::box(e, winPanel, "Stars", {0, 44}, {480, 160});
     const char* starNames[] = {"FirstStarFading", "SecondStarFading", "ThirdStarFading"};
+    engine::Animator* starAnimators[3] = {};
     for (int k = 0; k < 3; ++k) {
         const float size = k == 1 ? 150.f : 124.f;
         ui::Image* off = widgets::image(e, stars, starNames[k], "star_off",
@@ -354,13 +357,14 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
         onImage->setSprite("star_on");
         onImage->setRaycastTarget(false);
         on->setActive(false);
-        off->gameObject().addComponent<engine::Animator>()->controller = starController();
+        starAnimators[k] = off->gameObject().addComponent<engine::Animator>();
+        starAnimators[k]->controller = starController();
     }
     auto* effect = stars->addComponent<lumora::StarsEffect>();
     effect->starsEffectPrefab = starBurstTemplate();
     effect->starsEffectParent = stars;
     button(winPanel, "WinResetButton", "reset", {-150, -150}, {112, 112},
-           engine::bind(gm, &lumora::GameManager::ResetShape));
+           engine::bind(events, &lumora::UIEvents::ResetShape));
     button(winPanel, "WinAlbumButton", "back", {0, -150}, {112, 112},
            engine::bind(events, &lumora::UIEvents::LoadAlbumScene));
     button(winPanel, "WinNextButton", "next", {150, -150}, {112, 112},
@@ -371,6 +375,10 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     winDialog->starSoundEffect = clip(e, "bintang");
     winDialog->timer = timer;
     winDialog->starsEffect = effect;
+    winDialog->levelTitle = level;
+    winDialog->firstStarFading = starAnimators[0];
+    winDialog->secondStarFading = starAnimators[1];
+    winDialog->thirdStarFading = starAnimators[2];
     gm->winDialog = winDialog;
 
     // The reset question, over a white layer.

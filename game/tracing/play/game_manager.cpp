@@ -167,6 +167,12 @@ void GameManager::update() {
     const engine::Vec3 pointer = GetCurrentPlatformClickPosition(engine::Camera::main(engine()));
     DrawHand(pointer);
 
+    // The back key goes one step back, to the album, as its button does.
+    if (input.keyDown(engine::Key::Back)) {
+        if (UIEvents* events = UIEvents::instance.get()) events->LoadAlbumScene();
+        return;
+    }
+
     Shape* s = shape.get();
     if (!s || s->completed) return;
 
@@ -384,7 +390,10 @@ void GameManager::OnShapeComplete() {
 
     if (Timer* t = timer.get()) t->Stop();
     Area::Show();
-    if (WinDialog* w = winDialog.get()) w->Show();
+    if (WinDialog* w = winDialog.get()) {
+        w->SetLevelTitle(s->GetTitle());
+        w->Show();
+    }
     SetNextButtonInviting(true, true);
     if (engine::GameObject* w = winEffect.get()) w->setActive(true);
     PlayEffect(completedSFX);

@@ -84,6 +84,11 @@ inline void defineAlbumStandIn(engine::Engine& e, const Kind& kind,
             });
 }
 
+// The shapes of a writing kind in catalogue order, as the catalogue reads them.
+inline std::vector<ShapeDefinition> definitions(const Kind& kind, engine::Log& log) {
+    return ShapeDefinition::LoadAll(kShapeDir, kind.prefix, log);
+}
+
 struct TracingScreen {
     testing_support::SceneDriver d;
     Kind kind = kLetters;
@@ -145,6 +150,18 @@ struct TracingScreen {
         d.release();
         d.frames(1);
     }
+
+    // A finger on the stroke's centre line from its start to its end, `step` box pixels a frame.
+    void trace(const StrokeDefinition& s, bool thenLift = true, float step = 6);
+    void traceAll(const ShapeDefinition& def) {
+        for (const StrokeDefinition& s : def.strokes) trace(s);
+    }
+    ShapeDefinition current() {
+        return definitions(kind, e().log())
+            .at(static_cast<std::size_t>(ShapesManager::Shape::selectedShapeID));
+    }
+    int storedInt(const std::string& key) { return d.prefs().getInt(key); }
+    bool stored(const std::string& key) { return d.prefs().hasKey(key); }
 };
 
 // The centre line of a stroke in box units, from its start to its end, `step` pixels apart.
@@ -156,9 +173,11 @@ inline std::vector<Vec2> centreLine(const StrokeDefinition& s, float step = 6) {
     return out;
 }
 
-// The shapes of a writing kind in catalogue order, as the catalogue reads them.
-inline std::vector<ShapeDefinition> definitions(const Kind& kind, engine::Log& log) {
-    return ShapeDefinition::LoadAll(kShapeDir, kind.prefix, log);
+inline void TracingScreen::trace(const StrokeDefinition& s, bool thenLift, float step) {
+    const std::vector<Vec2> points = centreLine(s, step);
+    press(onScreen(points.front()));
+    for (std::size_t i = 1; i < points.size(); ++i) move(onScreen(points[i]));
+    if (thenLift) lift();
 }
 
 }  // namespace tracing_screen
