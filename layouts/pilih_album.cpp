@@ -312,8 +312,9 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     slider->callBackHolder = &table->gameObject();
 
     // The back key leads where the back button does.
-    e.createObject("BackKey")->addComponent<lumora::AlbumBackKey>()->onBack =
-        engine::bind(menu, &Menu::BackPress);
+    auto* backKey = e.createObject("BackKey")->addComponent<lumora::AlbumBackKey>();
+    backKey->onBack = engine::bind(menu, &Menu::BackPress);
+    backKey->loading = loading;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ namespace lumora {
 
 void AlbumBackKey::update() {
     if (pressed_ || !engine().service<engine::Input>().keyDown(engine::Key::Back)) return;
+    if (engine::GameObject* l = loading.get(); l && l->activeInHierarchy()) return;
     pressed_ = true;
     if (onBack) onBack();
 }

@@ -312,6 +312,21 @@ TEST(ShapesTable, LettersAndNumbersKeepTheirOwnProgress) {
     EXPECT_TRUE(c.locked(5));
 }
 
+TEST(ShapesTable, TheBackKeyLeavesOnceTheAlbumShowsNotWhileItIsBuilt) {
+    Album a;
+    ASSERT_TRUE(a.boot("PilihHuruf"));
+    a.key(engine::Key::Back);  // meant for the screen before
+    a.frames(1);
+    EXPECT_TRUE(ShapesManager::instance);
+    a.frames(2);
+    ASSERT_FALSE(a.find("loading"));
+    a.key(engine::Key::Back);
+    a.frames(1);
+    EXPECT_FALSE(ShapesManager::instance);
+    a.wait(1.8);
+    EXPECT_EQ(a.sceneName(), "PilihPermainan");
+}
+
 TEST(ShapesTable, AnEmptyCatalogueGivesNoCellsAndSaysSo) {
     Album a;
     ASSERT_TRUE(a.boot("PilihHuruf"));
