@@ -55,6 +55,7 @@ constexpr float kSideMargin = 150;  // room for the page buttons beside the page
 constexpr float kStarsRow = 40;     // under each thumbnail
 constexpr float kCellGap = 10;
 constexpr int kPerGroup = 12;
+constexpr float kPageInset = 12;
 
 // The dots are drawn small, each in a cell of kDot; a transparent child makes the whole 96 px
 // square around it take the tap.
@@ -281,7 +282,9 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     widgets::bilingual(boldText(e, loading, "Label", "Sebentar...", {0, -70}, {460, 64}, 40),
                        "Sebentar...", "Just a moment...");
 
-    const PageGrid grid = pageGrid(page);
+    // A glide ends within 5 units of its page, and the view clips: the block of cells keeps
+    // clear of the view's sides by more than that.
+    const PageGrid grid = pageGrid(page - Vec2{2 * kPageInset, 2 * kPageInset});
     const float thumbnail = std::max(40.0f, std::min(grid.cell.x, grid.cell.y - kStarsRow) - 20);
 
     auto* table = e.createObject("ShapesTable")->addComponent<lumora::ShapesTable>();
