@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/bind.h"
 #include "engine/core/engine.h"
@@ -78,25 +79,31 @@ GameObject* anchored(GameObject* g, Vec2 anchor) {
 }
 
 // The grid of one page that gives the largest cells in a page of `page` units: cells a little
-// taller than wide, for the stars under the picture.
+// taller than wide, for the stars under the picture. Of grids whose cells come within 6% of the
+// largest, the one with fewer columns wins: its cells are less tall and thin.
 struct PageGrid {
     int columns = 6;
     Vec2 cell;
 };
 PageGrid pageGrid(Vec2 page) {
-    PageGrid best;
-    float bestSide = -1;
-    for (int columns : {2, 3, 4, 6, 12}) {
+    struct Option {
+        int columns;
+        float side;
+        Vec2 cell;
+    };
+    std::vector<Option> options;
+    float bestSide = 0;
+    for (int columns : {12, 6, 4, 3, 2}) {
         const int rows = (kPerGroup + columns - 1) / columns;
         const float w = (page.x - (columns - 1) * kCellGap) / columns;
         const float h = (page.y - (rows - 1) * kCellGap) / rows;
         const float side = std::min(w, h - kStarsRow);
-        if (side > bestSide) {
-            bestSide = side;
-            best.columns = columns;
-            best.cell = {std::min(w, (h - kStarsRow) * 1.15f), h};
-        }
+        options.push_back({columns, side, {std::min(w, (h - kStarsRow) * 1.15f), h}});
+        bestSide = std::max(bestSide, side);
     }
+    PageGrid best;
+    for (const Option& o : options)  // from the most columns to the fewest
+        if (o.side >= bestSide * 0.94f) best = {o.columns, o.cell};
     return best;
 }
 
