@@ -42,6 +42,10 @@ void BM_AlbumBuild30(benchmark::State& state) {
     }
     state.counters["cells"] = static_cast<double>(lumora::ShapesManager::instance->shapes.size());
 }
-BENCHMARK(BM_AlbumBuild30)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_AlbumBuild30)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 }  // namespace
