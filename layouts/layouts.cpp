@@ -23,6 +23,8 @@ void setupGame(engine::Engine& engine) {
     defineTebakSuara2(scenes);
     definePilihHurufAngka(scenes);
     defineMenulis(scenes);
+    definePilihLevel(scenes);
+    defineGameLevels(scenes);
 }
 
 }  // namespace layouts

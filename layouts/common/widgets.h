@@ -28,6 +28,9 @@ constexpr engine::Color coral{1.00f, 0.50f, 0.42f, 1};
 constexpr engine::Color violet{0.60f, 0.45f, 0.85f, 1};
 constexpr engine::Color navy{0.12f, 0.16f, 0.33f, 1};
 constexpr engine::Color white{1, 1, 1, 1};
+// Text colours that read on white (contrast 4.5:1 and more).
+constexpr engine::Color grassText{0.12f, 0.45f, 0.14f, 1};
+constexpr engine::Color coralText{0.75f, 0.22f, 0.15f, 1};
 constexpr engine::Color shade{0.12f, 0.16f, 0.33f, 0.55f};  // dims what lies behind a dialog
 }  // namespace palette
 
