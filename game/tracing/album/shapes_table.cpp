@@ -83,7 +83,6 @@ void ShapesTable::BuildShapes() {
     engine::GameObject* group = nullptr;
     int groupIndex = 0;
     for (int ID = 0; ID < count; ++ID) {
-        // The catalogue is re-read each time: nothing here may outlive a destroyed one.
         if (ID % perGroup == 0) {
             groupIndex = ID / perGroup;
             group = Group::CreateGroup(engine(), shapesGroupPrefab, groupsParent.get(), groupIndex,
@@ -101,6 +100,7 @@ void ShapesTable::BuildShapes() {
         }
 
         engine::GameObject* cell = engine().instantiate(shapePrefab, group);
+        if (!cell) continue;
         TableShape* tableShape = cell->getComponent<TableShape>();
         if (tableShape) tableShape->ID = ID;
         cell->setName("Shape-" + std::to_string(ID));
@@ -113,8 +113,9 @@ void ShapesTable::BuildShapes() {
 
         ShapesManager::Shape& entry = catalogue->shapes[static_cast<std::size_t>(ID)];
         engine::GameObject* content = cell->findChild("Content");
-        if (content && entry.gamePrefab) {
-            engine::GameObject* thumbnail = engine().instantiate(entry.gamePrefab, content);
+        engine::GameObject* thumbnail =
+            content && entry.gamePrefab ? engine().instantiate(entry.gamePrefab, content) : nullptr;
+        if (thumbnail) {
             const float s = thumbnailSize / ShapeDefinition::kBoxSize;
             thumbnail->transform().setLocalScale({s, s, 0});
             if (engine::ui::RectTransform* rt = engine::ui::rectOf(thumbnail))
