@@ -19,5 +19,7 @@ void definePilihHurufAngka(engine::SceneRegistry& scenes);  // the two tracing a
 void defineMenulis(engine::SceneRegistry& scenes);  // "MenulisHuruf" and "MenulisAngka"
 void definePilihLevel(engine::SceneRegistry& scenes);
 void defineGameLevels(engine::SceneRegistry& scenes);  // "Game1" to "Game3"
+void defineJigsaw1(engine::SceneRegistry& scenes);
+void defineJigsaw2(engine::SceneRegistry& scenes);
 
 }  // namespace layouts
