@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,17 @@ engine::Template catalogueTemplate(std::string prefix) {
             }};
 }
 
+// The number of shape files of a kind: the album's pages before the catalogue is read.
+int shapeFileCount(const std::string& prefix) {
+    std::error_code ec;
+    int n = 0;
+    for (const auto& f : std::filesystem::directory_iterator(assetDir() + "/shapes", ec)) {
+        const std::string name = f.path().filename().string();
+        if (name.starts_with(prefix) && f.path().extension() == ".json") ++n;
+    }
+    return n;
+}
+
 ui::Text* boldText(engine::Engine& e, GameObject* parent, const std::string& name,
                    const std::string& str, Vec2 pos, Vec2 size, int px,
                    engine::Color color = palette::navy) {
@@ -255,6 +267,14 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     auto* slider = view->addComponent<lumora::ScrollSlider>();
 
     // The page dots and the page label, above the banner's strip.
+    // A soft band behind the dots, as long as the row of pages, so the dimmed ones still show
+    // on the fence.
+    const int pages = std::max(1, (shapeFileCount(a.shapePrefix) + kPerGroup - 1) / kPerGroup);
+    anchored(
+        &widgets::image(e, canvas, "DotsPanel", "panel", {0, kBanner + kDotsRow / 2},
+                        {std::min(kDotsWidth, pages * kDotPitch + 24), kDot + 20}, {1, 1, 1, 0.85f})
+             ->gameObject(),
+        {0.5f, 0});
     GameObject* dots = anchored(widgets::box(e, canvas, "pointersParent",
                                              {0, kBanner + kDotsRow / 2}, {kDotsWidth, kDotsRow}),
                                 {0.5f, 0});
