@@ -65,8 +65,8 @@ void printHelp(std::ostream& out) {
     const auto choice = engine::AssetResolver::resolve();
     out << "  assets    "
         << (choice.taken ? choice.taken->dir.string() : std::string("(none found)"))
-        << "\n            ($LUMORA_ASSETS, else the installed data folder, else assets/ beside "
-           "the program, else the build folder)\n";
+        << "\n            (the first of $LUMORA_ASSETS, the installed data folder, assets/\n"
+           "            beside the program and the build folder that holds the assets)\n";
 }
 
 void printVersion(std::ostream& out) {
