@@ -15,6 +15,9 @@
 
 #include "tests/support/scene_driver.h"
 
+// Without generated assets there is nothing to install or move.
+#ifdef LUMORA_ASSETS_BUILT
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 using Strings = std::vector<std::string>;
@@ -101,8 +104,6 @@ void playsAFlagTap(const fs::path& program, const std::string& where, const fs::
 }
 
 }  // namespace
-
-#ifdef LUMORA_ASSETS_BUILT
 
 TEST(Install, ACopyMovedOutOfTheBuildFolderPlaysWithItsOwnAssets) {
     testing_support::TempDir copy;
