@@ -28,6 +28,8 @@ void AdsService::setLoadDelay(double seconds) {
 }
 
 void AdsService::record(const std::string& action, const std::string& unitId) {
+    // Every action of the stand-in (a banner shown, a card closed, ...) may change the screen.
+    engine_.markChanged();
     nlohmann::json f = {{"action", action}};
     if (!unitId.empty()) f["unit"] = unitId;
     engine_.recorder().record("ad", std::move(f));
@@ -102,6 +104,12 @@ void AdsService::beginFrame() {
             i->finishLoad(!failLoads_);
     std::erase_if(banners_, [](const auto& w) { return w.expired(); });
     std::erase_if(interstitials_, [](const auto& w) { return w.expired(); });
+    // A sleeping loop wakes for the loads still on their way.
+    for (const auto& b : banners())
+        if (b->loading_) engine_.requestFrameAtGameTime(b->loadDue_);
+    for (const auto& i : live)
+        if (i->state_ == InterstitialAd::State::Loading)
+            engine_.requestFrameAtGameTime(i->loadDue_);
 
     // The card's close button works like a button: pressed and released on it.
     Input* in = engine_.findService<Input>();

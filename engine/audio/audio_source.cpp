@@ -54,7 +54,10 @@ void AudioSource::advance() {
         time_ = length;
         end(false);
         if (destroyWhenDone_) engine().destroy(&gameObject());
+        return;
     }
+    // The game may wait for the clip's end: a sleeping loop wakes for it.
+    engine().requestFrameAtGameTime(time().time + (length - time_));
 }
 
 void AudioSource::onDisable() {

@@ -57,7 +57,29 @@ void Engine::setScreenSize(Vec2 s) {
         log_.warning("Ignored a screen size that is not at least 1 x 1");
         return;
     }
+    if (s == screenSize_) return;
     screenSize_ = s;
+    markChanged();
+}
+
+Due Engine::collectDue() const {
+    Due d = requested_;
+    invokes_.nextDue(d);
+    routines_.nextDue(d);
+    return d;
+}
+
+bool Engine::moving() const {
+    return changes_ != changesBeforeStep_ || !pendingLoads_.empty() || collectDue().nextFrame;
+}
+
+double Engine::nextTimer() const {
+    const Due d = collectDue();
+    double wait = Due::kNever;
+    if (d.gameTime < Due::kNever && time_.timeScale > 0)
+        wait = (d.gameTime - time_.time) / time_.timeScale;
+    if (d.realTime < Due::kNever) wait = std::min(wait, d.realTime - time_.realtimeSinceStartup);
+    return std::max(wait, 0.0);
 }
 
 // A hook may create the first instance of another service (a click that plays the first
@@ -87,6 +109,7 @@ GameObject* Engine::createObject(std::string name, GameObject* parent) {
         raw->scene_ = active_.get();
         active_->roots_.push_back(std::move(obj));
     }
+    markChanged();
     return raw;
 }
 
@@ -249,6 +272,7 @@ void Engine::markDestroyed(GameObject* obj) {
     }
     for (GameObject* g : subtree) g->markDead();
     anyDestroyed_ = true;
+    markChanged();
 }
 
 void Engine::destroy(GameObject* obj) {
@@ -271,6 +295,7 @@ void Engine::destroy(Component* c) {
     if (c->awoken_) c->onDestroy();
     c->markDead();
     anyDestroyed_ = true;
+    markChanged();
 }
 
 void Engine::freeDestroyed() {
@@ -326,6 +351,7 @@ void Engine::performLoad(const std::string& name) {
     routines_.collect();
     freeDestroyed();
     for (Service* s : servicesNow()) s->sceneLoaded();
+    markChanged();
     recorder_.record("scene", {{"name", name}});
 }
 
@@ -341,6 +367,8 @@ void Engine::collectLive(GameObject* obj, std::vector<Component*>& out) {
 void Engine::step(double realDt) {
     if (!std::isfinite(realDt) || realDt < 0) realDt = 0;
     inFrame_ = true;
+    changesBeforeStep_ = changes_;
+    requested_ = Due{};
 
     // 1. time and input
     time_.frameCount += 1;
@@ -381,8 +409,12 @@ void Engine::step(double realDt) {
                 c->advance();
     for (Service* s : servicesNow()) s->afterAdvance();
 
-    // 6. draw
-    backend_->present(*this);
+    // 6. draw, when anything changed since the last drawn frame and there is a screen to see
+    if (changes_ != presentedChanges_ && backend_->visible()) {
+        presentedChanges_ = changes_;
+        ++presents_;
+        backend_->present(*this);
+    }
     for (Service* s : servicesNow()) s->endFrame();
 
     // 7. free and load

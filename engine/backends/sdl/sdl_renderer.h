@@ -14,6 +14,7 @@ class Engine;
 class SdlSpriteCache;
 class SdlTextCache;
 namespace ui {
+class Graphic;
 class Image;
 class Text;
 }  // namespace ui
@@ -49,7 +50,20 @@ class SdlRenderer {
 
     Vec2 screenPixels() const { return screen_; }
 
+    // Graphics the last drawn frame skipped because an opaque picture in front covered the
+    // whole screen.
+    int coveredLastFrame() const { return covered_; }
+
   private:
+    struct Item {
+        const ui::Graphic* graphic;
+        Affine2 world;
+        Rect rect;
+        Rect clip;
+        bool clipped;
+    };
+    // Whether the item paints every pixel of the screen without letting anything through.
+    bool coversScreen(const Item& item);
     void clipTo(const Rect* clip);
     void copyPixels(const SdlTexture& tex, SDL_Rect src, SDL_Rect dst, SDL_RendererFlip flip,
                     bool opaqueColour);
@@ -61,6 +75,8 @@ class SdlRenderer {
     std::vector<SDL_Vertex> vertices_;
     SDL_Rect clip_{};
     bool clipped_ = false;
+    std::vector<Item> items_;  // reused each frame
+    int covered_ = 0;
 };
 
 }  // namespace engine
