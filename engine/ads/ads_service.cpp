@@ -28,11 +28,17 @@ void AdsService::setLoadDelay(double seconds) {
 }
 
 void AdsService::record(const std::string& action, const std::string& unitId) {
-    // Every action of the stand-in (a banner shown, a card closed, ...) may change the screen.
-    engine_.markChanged();
+    // What the stand-in draws changes when a banner or a card is shown or hidden.
+    if (action == "banner-show" || action == "banner-hide" || action == "interstitial-show" ||
+        action == "interstitial-closed")
+        engine_.markChanged();
     nlohmann::json f = {{"action", action}};
     if (!unitId.empty()) f["unit"] = unitId;
     engine_.recorder().record("ad", std::move(f));
+}
+
+void AdsService::markChanged() {
+    engine_.markChanged();
 }
 
 double AdsService::now() const {
