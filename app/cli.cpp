@@ -108,6 +108,15 @@ void reportFirstFrame() {
     std::cerr << "lumora: first frame presented at " << ns << '\n';
 }
 
+// With LUMORA_FRAME_STATS set, the wall-clock time of every presented frame goes to standard
+// error, so that bench/idle.sh can count the frames a screen presents.
+void reportPresent() {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    std::cerr << "lumora: frame presented at " << ns << '\n';
+}
+
 }  // namespace
 
 int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
@@ -232,9 +241,15 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
     } else if (options.scriptPath.empty() && eng.backend().interactive()) {
         // Frames in real time until the game quits, paced by the display; a still screen
         // sleeps until the next event or timer.
+        const bool frameStats = std::getenv("LUMORA_FRAME_STATS") != nullptr;
+        std::int64_t presented = eng.presents();
         engine::FrameLoop(eng).run([&] {
             ++framesRun;
             if (framesRun == 1) reportFirstFrame();
+            if (frameStats && eng.presents() != presented) {
+                presented = eng.presents();
+                reportPresent();
+            }
         });
     }
     std::cout.flush();
