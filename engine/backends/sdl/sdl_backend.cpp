@@ -199,8 +199,11 @@ void SdlBackend::present(Engine& engine) {
     renderer_->end();
     if (config_.keepLastFrame) keepFrame();
     SDL_RenderPresent(window_->renderer());
+    const bool again = sprites_->drewStandIns();
     sprites_->endFrame();
     texts_->endFrame();
+    // A picture drawn at a stand-in size is drawn again at its own size in the next frame.
+    if (again) engine.markChanged();
 }
 
 void SdlBackend::keepFrame() {
