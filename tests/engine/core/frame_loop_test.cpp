@@ -263,3 +263,18 @@ TEST(FrameLoop, TheStillLanguageMenuAndConsentDialogPresentNothing) {
     EXPECT_EQ(rig.presents(), presents);
     EXPECT_LE(rig.frames() - frames, 1);
 }
+TEST(FrameLoop, EveryScreenLeftAloneComesToRestAndSleeps) {
+    const std::vector<std::string> names = SceneDriver().engine().scenes().names();
+    ASSERT_GE(names.size(), 8u);
+    for (const std::string& name : names) {
+        LoopRig rig(true);
+        ASSERT_TRUE(rig.d.boot(name));
+        rig.runUntil(20);  // pop-ins, spoken prompts and the logo's wait are over
+        const int presents = rig.presents();
+        const std::int64_t frames = rig.frames();
+        rig.runUntil(40);
+        EXPECT_EQ(rig.presents(), presents) << name;
+        EXPECT_LE(rig.frames() - frames, 1) << name;  // the one that wakes at 20 s
+        EXPECT_FALSE(rig.d.engine().moving()) << name;
+    }
+}
