@@ -1,10 +1,13 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/bind.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 #include "game/menus/bilingual_text.h"
 #include "game/menus/credits_controller.h"
+#include "game/menus/scroll_snap_rect.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
@@ -27,22 +30,29 @@ struct Entry {
     int lines;  // of the body
 };
 
-// A column of headings, each with the lines under it.
-void column(engine::Engine& e, GameObject* panel, const std::string& name, float x, float top,
-            const Entry* entries, int count) {
-    constexpr float kWidth = 520, kHeading = 50, kLine = 48, kGap = 18;
-    float y = top;
+// A page of the credits: a panel with headings, each with the lines under it.
+void page(engine::Engine& e, GameObject* content, int index, Vec2 size, const Entry* entries,
+          int count) {
+    constexpr float kWidth = 860, kHeading = 60, kBelowHeading = 8, kLine = 50, kGap = 22;
+    GameObject* holder = widgets::box(e, content, "Page" + std::to_string(index), {0, 0}, size);
+    GameObject* panel =
+        &widgets::image(e, holder, "Panel", "panel", {0, 0}, {940, 420})->gameObject();
+    float block = 0;
+    for (int i = 0; i < count; ++i)
+        block += kHeading + kBelowHeading + kLine * static_cast<float>(entries[i].lines) +
+                 (i ? kGap : 0);
+    float y = block / 2;
     for (int i = 0; i < count; ++i) {
         const Entry& en = entries[i];
-        const std::string stem = name + std::to_string(i);
-        bilingual(widgets::text(e, panel, stem + "Heading", en.headingId, {x, y - kHeading / 2},
-                                {kWidth, kHeading}, 38, palette::coral),
+        const std::string stem = "Page" + std::to_string(index) + "Entry" + std::to_string(i);
+        bilingual(widgets::text(e, panel, stem + "Heading", en.headingId, {0, y - kHeading / 2},
+                                {kWidth, kHeading}, 40, palette::coralText),
                   en.headingId, en.headingEn)
             ->setFont("Andika-Bold");
-        y -= kHeading;
+        y -= kHeading + kBelowHeading;
         const float h = kLine * static_cast<float>(en.lines);
         bilingual(
-            widgets::text(e, panel, stem + "Body", en.bodyId, {x, y - h / 2}, {kWidth, h}, 32),
+            widgets::text(e, panel, stem + "Body", en.bodyId, {0, y - h / 2}, {kWidth, h}, 34),
             en.bodyId, en.bodyEn);
         y -= h + kGap;
     }
@@ -62,28 +72,60 @@ void defineCredits(engine::SceneRegistry& scenes) {
         widgets::button(e, canvas, "BackButton", "back", {-572, 300}, {110, 110},
                         engine::bind(cc, &lumora::CreditsController::BackPress));
 
-        GameObject* panel =
-            &widgets::image(e, canvas, "Panel", "panel", {0, -20}, {1180, 500})->gameObject();
-        widgets::image(e, panel, "Sun", "logo", {0, 250}, {110, 110});
-
-        const Entry left[] = {
+        // The pages run the whole width of the screen, so only the one shown is in view.
+        GameObject* view = widgets::box(e, canvas, "ScrollView", {0, -10}, {0, 440});
+        ui::RectTransform* viewRect = ui::rectOf(view);
+        viewRect->setAnchors({0, 0.5f}, {1, 0.5f});
+        auto* grip = view->addComponent<ui::Image>();
+        grip->setColor({1, 1, 1, 0});  // takes the drags anywhere on the pages
+        GameObject* content = ui::createUiObject(e, "Content", view);
+        ui::rectOf(content)->setAnchors({0.5f, 0}, {0.5f, 1});
+        const Entry team[] = {
             {"Dibuat oleh", "Made by", "Tim Lumora", "The Lumora team", 1},
             {"Gambar, musik dan efek", "Pictures, music and effects", "Buatan kami sendiri",
              "Made by us", 1},
-            {"Suara", "Voices", "espeak-ng (GPL-3.0)", "espeak-ng (GPL-3.0)", 1},
         };
-        const Entry right[] = {
+        const Entry voicesAndFonts[] = {
+            {"Suara", "Voices", "espeak-ng (GPL-3.0)", "espeak-ng (GPL-3.0)", 1},
             {"Jenis Huruf", "Fonts", "Andika, SIL International (OFL)\nAmiri, Khaled Hosny (OFL)",
              "Andika, SIL International (OFL)\nAmiri, Khaled Hosny (OFL)", 2},
-            {"Pustaka", "Libraries",
-             "SDL2, SDL_ttf, SDL_mixer\ndan SDL_image (zlib)\nHarfBuzz, FreeType, SQLite\nJSON for "
-             "Modern C++",
-             "SDL2, SDL_ttf, SDL_mixer\nand SDL_image (zlib)\nHarfBuzz, FreeType, SQLite\nJSON for "
-             "Modern C++",
-             4},
         };
-        column(e, panel, "Left", -285, 205, left, 3);
-        column(e, panel, "Right", 285, 205, right, 2);
+        const Entry libraries[] = {
+            {"Pustaka", "Libraries",
+             "SDL2, SDL_ttf, SDL_mixer dan SDL_image (zlib)\nHarfBuzz, FreeType, SQLite\nJSON "
+             "for Modern C++",
+             "SDL2, SDL_ttf, SDL_mixer and SDL_image (zlib)\nHarfBuzz, FreeType, SQLite\nJSON "
+             "for Modern C++",
+             3},
+        };
+        const Vec2 pageSize{1280, 440};  // laid out again at the view's width when it starts
+        page(e, content, 0, pageSize, team, 2);
+        page(e, content, 1, pageSize, voicesAndFonts, 2);
+        page(e, content, 2, pageSize, libraries, 1);
+        auto* scroll = view->addComponent<ui::ScrollRect>();
+        scroll->setContent(ui::rectOf(content));
+        scroll->setVertical(false);
+        scroll->setInertia(false);  // the pager glides by itself
+
+        // Its buttons at the sides and the page numbers under it.
+        ui::Button* prev =
+            widgets::button(e, canvas, "prevButton", "previous", {-560, -10}, {112, 112}, nullptr);
+        ui::Button* next =
+            widgets::button(e, canvas, "nextButton", "next", {560, -10}, {112, 112}, nullptr);
+        GameObject* icons = widgets::box(e, canvas, "pageSelectionIcons", {0, -272}, {300, 84});
+        std::vector<std::string> numbers;
+        for (int i = 0; i < 3; ++i) {
+            numbers.push_back("page_" + std::to_string(i + 1));
+            widgets::image(e, icons, "PageIcon" + std::to_string(i), numbers.back(),
+                           {-96.f + 96.f * static_cast<float>(i), 0}, {60, 80});
+        }
+        auto* pager = view->addComponent<lumora::ScrollSnapRect>();
+        pager->prevButton = &prev->gameObject();
+        pager->nextButton = &next->gameObject();
+        pager->unselectedPage = "dot_off";
+        pager->selectedPage = "dot_on";
+        pager->pageSelectionIcons = icons;
+        pager->angkaSprites = std::move(numbers);
     });
 }
 

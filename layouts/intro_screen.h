@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game/intro/intro_browser.h"
 #include "game/intro/scroll_rect_snap.h"
+#include "layouts/common/key_button.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/widgets.h"
 
@@ -51,12 +52,20 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
     ui::Text* name = widgets::text(e, canvas, "namaShow", "", {0, -62}, {640, 80}, 56);
     name->setFont("Andika-Bold");
     browser->namaShow = name;
+    // The strip runs right to left: Next goes to the left and points that way, Back to the
+    // right; the desktop's arrow keys step the same ways.
     browser->BackBtn =
-        plainDisabled(widgets::button(e, canvas, "BackButton", "previous", {-400, 140}, {140, 140},
+        plainDisabled(widgets::button(e, canvas, "BackButton", "next", {400, 140}, {140, 140},
                                       on(&lumora::IntroBrowser::BackPress)));
     browser->NextBtn =
-        plainDisabled(widgets::button(e, canvas, "NextButton", "next", {400, 140}, {140, 140},
+        plainDisabled(widgets::button(e, canvas, "NextButton", "previous", {-400, 140}, {140, 140},
                                       on(&lumora::IntroBrowser::NextPress)));
+    for (const auto& [key, button] : {std::pair{engine::Key::Left, browser->NextBtn},
+                                      std::pair{engine::Key::Right, browser->BackBtn}}) {
+        auto* k = canvas->addComponent<KeyButton>();
+        k->key = key;
+        k->button = button;
+    }
     widgets::button(e, canvas, "SpeakerButton", "speaker", {390, -62}, {100, 100},
                     on(&lumora::IntroBrowser::SpeakerPress));
     widgets::button(e, canvas, "HomeButton", "home", {-560, 280}, {112, 112},
@@ -76,11 +85,16 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
     content->setAnchoredPosition({1280 - width, 0});  // right end in view: position 1
     for (int i = 0; i < s.items; ++i) {
         const float x = (s.items - 1 - i) * s.cell + s.cell / 2 - width / 2;
+        // The button's own picture is the frame the browser tints (red for the current card);
+        // the card itself sits inside it, untinted, so its letter always reads.
         ui::Button* b = widgets::button(
-            e, contentObject, "ButtonInsideScroll" + std::to_string(i) + "Button",
-            browser->GambarIntro[static_cast<std::size_t>(i)], {x, 0},
-            {s.stripButton, s.stripButton},
+            e, contentObject, "ButtonInsideScroll" + std::to_string(i) + "Button", "card_ring",
+            {x, 0}, {s.stripButton, s.stripButton},
             engine::bind(browser, &lumora::IntroBrowser::ButtonInsideScrollPress, i));
+        const float inset = s.stripButton * 0.18f;
+        widgets::image(e, &b->gameObject(), "Card",
+                       browser->GambarIntro[static_cast<std::size_t>(i)], {0, 0},
+                       {s.stripButton - inset, s.stripButton - inset});
         browser->ButtonScroll.emplace_back(b);
     }
     auto* scroll = view->addComponent<ui::ScrollRect>();

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 #include "layouts/common/assets.h"
+#include "layouts/common/widgets.h"
 #include "layouts/screens.h"
 
 namespace layouts {
@@ -10,6 +11,7 @@ namespace layouts {
 void setupGame(engine::Engine& engine) {
     engine::ui::installUi(engine);
     loadAssetCatalog(engine);
+    widgets::registerSpriteBorders(engine);
     engine::SceneRegistry& scenes = engine.scenes();
     defineLogo(scenes);
     defineMenu(scenes);
@@ -19,6 +21,9 @@ void setupGame(engine::Engine& engine) {
     defineIntro2(scenes);
     defineTebakSuara1(scenes);
     defineTebakSuara2(scenes);
+    defineMenulis(scenes);
+    definePilihLevel(scenes);
+    defineGameLevels(scenes);
 }
 
 }  // namespace layouts

@@ -51,7 +51,7 @@ ui::Text* pill(engine::Engine& e, GameObject* parent, const std::string& buttonN
 // The title of a dialog, in the band at the top of its panel.
 ui::Text* dialogTitle(engine::Engine& e, GameObject* panel, const std::string& name,
                       const std::string& str, Vec2 panelSize, int fontSize) {
-    const float band = panelSize.y * 96.f / 440.f;  // the sky-blue band of the "dialog" art
+    const float band = 96.f;  // the sky-blue band of the sliced "dialog" art, at any size
     ui::Text* t = widgets::text(e, panel, name, str, {0, panelSize.y / 2 - band / 2},
                                 {panelSize.x - 80, band - 8}, fontSize, palette::white);
     t->setFont("Andika-Bold");
@@ -157,17 +157,18 @@ void buildConsent(engine::Engine& e, GameObject* canvas, MenuController* mc) {
     box->addComponent<lumora::ConsentDialog>();
     mc->GDPR = box;
     mc->judulGDPR = dialogTitle(e, panel, "judulGDPR",
-                                "Apakah Anda Ingin Meningkatkan Pengalaman Iklan Anda?", size, 44);
-    mc->isiGDPR = widgets::text(e, panel, "isiGDPR", "", {0, -2}, {1110, 340}, 32);
-    const Vec2 button{360, 110};
+                                "Apakah Anda Ingin Meningkatkan Pengalaman Iklan Anda?", size, 34);
+    mc->isiGDPR = widgets::text(e, panel, "isiGDPR", "", {0, 6}, {1090, 330}, 32);
+    // Clear of the panel's edges: 60 units at the sides, 50 under them.
+    const Vec2 button{340, 110};
     mc->privacyGDPR =
-        pill(e, panel, "PrivacyButton", "privacyGDPR", "Kebijakan Privasi", {-395, -255},
-             "button_blue", engine::bind(mc, &MenuController::PrivacyBtn), button, 36);
+        pill(e, panel, "PrivacyButton", "privacyGDPR", "Kebijakan Privasi", {-370, -240},
+             "button_blue", engine::bind(mc, &MenuController::PrivacyBtn), button, 34);
     mc->disagreeGDPR =
-        pill(e, panel, "DisagreeButton", "disagreeGDPR", "Tidak Setuju", {0, -255}, "button_alt",
-             engine::bind(mc, &MenuController::DisagreeBtn), button, 36);
-    mc->agreeGDPR = pill(e, panel, "AgreeButton", "agreeGDPR", "Setuju", {395, -255}, "button",
-                         engine::bind(mc, &MenuController::AgreeBtn), button, 36);
+        pill(e, panel, "DisagreeButton", "disagreeGDPR", "Tidak Setuju", {0, -240}, "button_alt",
+             engine::bind(mc, &MenuController::DisagreeBtn), button, 34);
+    mc->agreeGDPR = pill(e, panel, "AgreeButton", "agreeGDPR", "Setuju", {370, -240}, "button",
+                         engine::bind(mc, &MenuController::AgreeBtn), button, 34);
 }
 
 void buildOpenLink(engine::Engine& e, GameObject* canvas, MenuController* mc) {

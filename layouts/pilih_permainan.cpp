@@ -26,8 +26,8 @@ enum class Picture { Intro, Tracing, Quiz, Jigsaw };
 // What each activity looks like on its button, drawn from the row's card so that the letters
 // and the numbers each keep their own glyph.
 void drawPicture(engine::Engine& e, GameObject* button, Picture kind, const std::string& card) {
-    const Vec2 at{0, 32};
-    const Vec2 cardSize{150, 150};
+    const Vec2 at{0, 30};
+    const Vec2 cardSize{140, 140};
     switch (kind) {
         case Picture::Intro:  // look and listen
             widgets::image(e, button, "Card", card, at, cardSize);
@@ -76,8 +76,12 @@ void buildRow(engine::Engine& e, GameObject* canvas, GamesController* gc, const 
     ui::Image* strip = row->addComponent<ui::Image>();
     strip->setSprite("panel");
     strip->setColor(tint);
+    widgets::dress(strip);
     strip->setRaycastTarget(false);
-    widgets::image(e, row, "KindCard", card, {-505, 0}, {190, 190});
+    // The row's title: its kind's card, tilted like a sticker and without a button's frame,
+    // so it does not look like something to press.
+    ui::Image* title = widgets::image(e, row, "KindCard", card, {-505, 0}, {180, 180});
+    title->transform().setLocalRotation(6);
     for (int i = 0; i < 4; ++i) {
         const Activity& a = acts[i];
         auto press = a.press;
@@ -85,8 +89,9 @@ void buildRow(engine::Engine& e, GameObject* canvas, GamesController* gc, const 
             widgets::button(e, row, a.handler + std::to_string(number) + "Button", "cell",
                             {-250 + i * 245.f, 0}, {224, 230}, engine::bind(gc, press));
         drawPicture(e, &b->gameObject(), a.picture, card);
+        // Inside the cell's outline, clear of its bottom edge.
         bilingual(
-            widgets::text(e, &b->gameObject(), "Label", a.indonesian, {0, -80}, {214, 52}, 34),
+            widgets::text(e, &b->gameObject(), "Label", a.indonesian, {0, -72}, {204, 44}, 32),
             a.indonesian, a.english)
             ->setFont("Andika-Bold");
     }

@@ -15,5 +15,8 @@ void defineIntro1(engine::SceneRegistry& scenes);
 void defineIntro2(engine::SceneRegistry& scenes);
 void defineTebakSuara1(engine::SceneRegistry& scenes);
 void defineTebakSuara2(engine::SceneRegistry& scenes);
+void defineMenulis(engine::SceneRegistry& scenes);  // "MenulisHuruf" and "MenulisAngka"
+void definePilihLevel(engine::SceneRegistry& scenes);
+void defineGameLevels(engine::SceneRegistry& scenes);  // "Game1" to "Game3"
 
 }  // namespace layouts

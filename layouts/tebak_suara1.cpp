@@ -8,8 +8,10 @@
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 #include "game/core/root.h"
+#include "game/menus/blink.h"
 #include "game/quiz/tebak_suara_game_controller.h"
 #include "layouts/common/persistent.h"
+#include "layouts/common/state_end_event.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
 #include "layouts/tebak_suara.h"
@@ -42,7 +44,8 @@ engine::AnimatorControllerPtr blinkController() {
     static const engine::AnimatorControllerPtr c = [] {
         auto ctl = std::make_shared<engine::AnimatorController>();
         AnimState idle{"Idle", 0, false, {}};
-        AnimState blink{"Blink", 1.0f, false, {}};
+        // Over just before the next question comes, so the tray is calm again by then.
+        AnimState blink{"Blink", 0.9f, false, {}};
         const engine::AnimValue calm = palette::white;
         const engine::AnimValue alarm = palette::coral;
         std::vector<AnimKey> colour;
@@ -135,10 +138,10 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
                     engine::bind(q, &lumora::TebakSuaraQuiz::HelpPress));
     panel(e, canvas, "Counters", {0, 292}, {820, 100}, {1, 1, 1, 0.9f});
     q->benarShow =
-        boldText(e, canvas, "benarShow", "Benar : 0", {-260, 292}, {280, 70}, 36, palette::grass);
+        boldText(e, canvas, "benarShow", "Benar : 0", {-260, 292}, {280, 70}, 36, palette::grassText);
     q->lvShow = boldText(e, canvas, "lvShow", "1/10", {0, 292}, {200, 80}, 52);
     q->salahShow =
-        boldText(e, canvas, "salahShow", "Salah : 0", {260, 292}, {280, 70}, 36, palette::coral);
+        boldText(e, canvas, "salahShow", "Salah : 0", {260, 292}, {280, 70}, 36, palette::coralText);
 
     // The written question, with the speaker that asks it again.
     panel(e, canvas, "Question", {-40, 168}, {900, 116}, {1, 1, 1, 0.95f});
@@ -153,6 +156,12 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     auto* blink = tray->addComponent<engine::Animator>();
     blink->controller = blinkController();
     q->BlinkAnim = blink;
+    auto* reset = tray->addComponent<lumora::Blink>();
+    reset->BlinkAnim = blink;
+    auto* atEnd = tray->addComponent<StateEndEvent>();
+    atEnd->animator = blink;
+    atEnd->state = "Blink";
+    atEnd->onEnd.push_back(engine::bind(reset, &lumora::Blink::resetBlink));
     for (int i = 0; i < 4; ++i) {
         ui::Button* b = widgets::button(e, cards, "klikObject" + std::to_string(i), "",
                                         {-450.f + i * 300.f, 0}, {250, 250}, nullptr);

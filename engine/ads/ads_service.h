@@ -58,6 +58,12 @@ class AdsService : public Service {
 
     void beginFrame() override;
 
+    // Root canvases from this sorting order up (a fade, what covers every screen) are drawn
+    // over the banner; the rest under it.
+    static constexpr int kOverBannerOrder = 1000;
+    // The label every advertisement carries, so a parent sees it is not the game.
+    static constexpr const char* kLabel = "Iklan · Ad";
+
     // Used by the handles.
     void record(const std::string& action, const std::string& unitId);
     double now() const;

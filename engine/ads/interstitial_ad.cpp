@@ -53,9 +53,11 @@ Rect InterstitialAd::cardRect() const {
 }
 
 Rect InterstitialAd::closeButtonRect() const {
-    // Top right, large enough for a small finger, as house cards show it.
+    // Top right, as large as the game's own buttons on this screen (128 units of the
+    // 1280 x 720 layout), so a small finger finds it.
     const Vec2 s = service_.screen();
-    const float side = std::min(112.0f, std::min(s.x, s.y) * 0.25f);
+    const float layoutScale = std::min(s.x / 1280.0f, s.y / 720.0f);
+    const float side = std::min(std::max(128.0f * layoutScale, 96.0f), std::min(s.x, s.y) * 0.3f);
     const float margin = side * 0.25f;
     return {s.x - margin - side, s.y - margin - side, side, side};
 }

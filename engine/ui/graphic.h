@@ -58,6 +58,10 @@ class Image : public Graphic {
     void setType(ImageType t) { setShown(type_, t); }
     bool preserveAspect() const { return preserveAspect_; }
     void setPreserveAspect(bool on) { setShown(preserveAspect_, on); }
+    // With preserveAspect: fill the whole rectangle instead of fitting inside it, cropping
+    // what sticks out (a background on any screen shape).
+    bool cover() const { return cover_; }
+    void setCover(bool on) { setShown(cover_, on); }
 
     // Filled mode (type Filled). Origin: horizontal 0 left, 1 right; vertical 0 bottom, 1 top;
     // radial 360: where the sweep starts, 0 bottom, 1 right, 2 top, 3 left (stored as given;
@@ -81,6 +85,7 @@ class Image : public Graphic {
     mutable bool known_ = true;
     ImageType type_ = ImageType::Simple;
     bool preserveAspect_ = false;
+    bool cover_ = false;
     FillMethod fillMethod_ = FillMethod::Radial360;
     int fillOrigin_ = 0;
     bool fillClockwise_ = true;

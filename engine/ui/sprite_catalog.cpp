@@ -26,6 +26,19 @@ void SpriteCatalog::clear() {
     engine_.markChanged();
 }
 
+void SpriteCatalog::setBorder(const std::string& name, SpriteBorder border) {
+    if (border.empty())
+        borders_.erase(name);
+    else
+        borders_[name] = border;
+    engine_.markChanged();
+}
+
+SpriteBorder SpriteCatalog::border(const std::string& name) const {
+    auto it = borders_.find(name);
+    return it == borders_.end() ? SpriteBorder{} : it->second;
+}
+
 void SpriteCatalog::setResolver(Resolver r) {
     resolver_ = std::move(r);
     resolved_.clear();

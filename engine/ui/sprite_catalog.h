@@ -15,6 +15,13 @@ class GameObject;
 
 namespace engine::ui {
 
+// The parts of a sprite kept at their size when it is drawn sliced, in the sprite's pixels.
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool empty() const { return !(left > 0 || bottom > 0 || right > 0 || top > 0); }
+    constexpr bool operator==(const SpriteBorder&) const = default;
+};
+
 // Sprites by name with their native size in pixels, so that Image::setNativeSize works
 // without a screen. Layouts (or the asset set-up) add the names they use; a backend that
 // loads pictures can answer for the names nobody added through a resolver. A name that is
@@ -37,6 +44,10 @@ class SpriteCatalog : public Service {
     // Whether the sprite exists; a missing one is warned about once per name. The object is
     // named in the warning. An empty name is no sprite (a plain rectangle), not a missing one.
     bool check(const std::string& name, const GameObject* user = nullptr);
+    // The border a sliced image of that sprite keeps (empty when none was set).
+    void setBorder(const std::string& name, SpriteBorder border);
+    SpriteBorder border(const std::string& name) const;
+
     // Changes whenever names are added or removed, so images can re-check cheaply.
     unsigned generation() const { return generation_; }
 
@@ -44,6 +55,7 @@ class SpriteCatalog : public Service {
     const Vec2* lookup(const std::string& name) const;
 
     std::unordered_map<std::string, Vec2> sizes_;
+    std::unordered_map<std::string, SpriteBorder> borders_;
     mutable std::unordered_map<std::string, std::optional<Vec2>> resolved_;
     std::unordered_set<std::string> warned_;
     Resolver resolver_;

@@ -147,8 +147,23 @@ std::vector<Canvas*> Ui::rootCanvases() const {
 
 void Ui::forEachGraphic(const std::function<void(const DrawItem&)>& visit) const {
     auto f = [&visit](Graphic& g, const Affine2& world, const Rect& r, int depth,
-                      const Rect* clip) { visit(DrawItem{g, world, r, depth, clip}); };
+                      const Rect* clip) {
+        visit(DrawItem{g, world, r, depth, clip});
+    };
     walkCanvases(rootCanvases(), f);
+}
+
+void Ui::forEachGraphic(const std::function<void(const DrawItem&)>& visit, int minOrder,
+                        int maxOrder) const {
+    auto f = [&visit](Graphic& g, const Affine2& world, const Rect& r, int depth,
+                      const Rect* clip) {
+        visit(DrawItem{g, world, r, depth, clip});
+    };
+    std::vector<Canvas*> canvases = rootCanvases();
+    std::erase_if(canvases, [minOrder, maxOrder](const Canvas* c) {
+        return c->sortingOrder() < minOrder || c->sortingOrder() >= maxOrder;
+    });
+    walkCanvases(canvases, f);
 }
 
 void Ui::raycast(Vec2 p, std::vector<RaycastResult>& out) const {
@@ -156,7 +171,7 @@ void Ui::raycast(Vec2 p, std::vector<RaycastResult>& out) const {
     auto f = [&out, p](Graphic& g, const Affine2& w, const Rect& r, int depth, const Rect* clip) {
         if (!g.raycastTarget()) return;
         if (clip && !clip->contains(p)) return;  // clipped away: nothing there to touch
-        if (w.b == 0 && w.c == 0) {  // axis-aligned: compare in screen space
+        if (w.b == 0 && w.c == 0) {              // axis-aligned: compare in screen space
             if (w.a == 0 || w.d == 0) return;
             const float x0 = w.tx + w.a * r.x, x1 = w.tx + w.a * (r.x + r.width);
             const float y0 = w.ty + w.d * r.y, y1 = w.ty + w.d * (r.y + r.height);

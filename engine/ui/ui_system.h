@@ -63,6 +63,9 @@ class Ui : public Service {
     };
     // Every enabled graphic on an active object under a root canvas, back to front.
     void forEachGraphic(const std::function<void(const DrawItem&)>& visit) const;
+    // The same for the root canvases whose sorting order is in [minOrder, maxOrder).
+    void forEachGraphic(const std::function<void(const DrawItem&)>& visit, int minOrder,
+                        int maxOrder) const;
 
     // Every ray-cast target under the screen point, front-most first. Inactive objects and
     // disabled graphics are not hit; a zero-scaled one neither. out is cleared first.

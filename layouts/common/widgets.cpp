@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/ui/sprite_catalog.h"
 #include "engine/ui/ui.h"
 #include "game/menus/bilingual_text.h"
 #include "layouts/common/play_on_enable.h"
@@ -12,6 +13,28 @@ namespace layouts::widgets {
 using engine::GameObject;
 using engine::Vec2;
 namespace ui = engine::ui;
+
+void registerSpriteBorders(engine::Engine& e) {
+    auto& sprites = e.service<ui::SpriteCatalog>();
+    // The rounded corners, outlines and soft shadows of the panel art (left, bottom, right,
+    // top in the art's own pixels): the same at every size of panel.
+    sprites.setBorder("panel", {52, 62, 52, 52});
+    sprites.setBorder("dialog", {56, 66, 56, 112});
+    sprites.setBorder("cell", {42, 52, 42, 42});
+    for (const char* b : {"button", "button_alt", "button_blue"})
+        sprites.setBorder(b, {56, 56, 56, 56});
+}
+
+void dress(ui::Image* img) {
+    if (!img || img->sprite().empty()) return;
+    const auto& sprites = img->engine().service<ui::SpriteCatalog>();
+    if (!sprites.border(img->sprite()).empty()) {
+        img->setType(ui::ImageType::Sliced);
+        img->setPreserveAspect(false);
+    } else if (img->type() != ui::ImageType::Filled) {
+        img->setPreserveAspect(true);
+    }
+}
 
 GameObject* canvas(engine::Engine& e, const std::string& name, int sortingOrder) {
     GameObject* c = ui::createCanvas(e, name);
@@ -44,6 +67,7 @@ ui::Image* image(engine::Engine& e, GameObject* parent, const std::string& name,
     img->setSprite(sprite);
     img->setColor(color);
     img->setRaycastTarget(false);
+    dress(img);
     return img;
 }
 
@@ -53,6 +77,8 @@ ui::Image* background(engine::Engine& e, GameObject* canvas, const std::string& 
     auto* img = g->addComponent<ui::Image>();
     img->setSprite(sprite);
     img->setRaycastTarget(false);
+    img->setPreserveAspect(true);
+    img->setCover(true);
     return img;
 }
 
@@ -81,6 +107,7 @@ ui::Button* button(engine::Engine& e, GameObject* parent, const std::string& nam
     GameObject* g = box(e, parent, name, pos, size);
     auto* img = g->addComponent<ui::Image>();
     img->setSprite(sprite);
+    dress(img);
     auto* b = g->addComponent<ui::Button>();
     b->setTargetGraphic(img);
     if (onClick) b->addListener(std::move(onClick));

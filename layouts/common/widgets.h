@@ -28,10 +28,17 @@ constexpr engine::Color coral{1.00f, 0.50f, 0.42f, 1};
 constexpr engine::Color violet{0.60f, 0.45f, 0.85f, 1};
 constexpr engine::Color navy{0.12f, 0.16f, 0.33f, 1};
 constexpr engine::Color white{1, 1, 1, 1};
+// Text colours that read on white (contrast 4.5:1 and more).
+constexpr engine::Color grassText{0.12f, 0.45f, 0.14f, 1};
+constexpr engine::Color coralText{0.75f, 0.22f, 0.15f, 1};
 constexpr engine::Color shade{0.12f, 0.16f, 0.33f, 0.55f};  // dims what lies behind a dialog
 }  // namespace palette
 
 // Positions are in the 1280 × 720 reference layout, measured from the parent's centre.
+// The corners the panel art keeps when it is drawn at any size (set once at start-up).
+void registerSpriteBorders(engine::Engine& e);
+// A picture keeps its proportions inside its rectangle; panel art with a border is sliced.
+void dress(engine::ui::Image* img);
 engine::GameObject* canvas(engine::Engine& e, const std::string& name, int sortingOrder = 0);
 // An empty UI object at a position and size.
 engine::GameObject* box(engine::Engine& e, engine::GameObject* parent, const std::string& name,

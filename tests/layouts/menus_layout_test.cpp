@@ -138,7 +138,7 @@ TEST(MenuLayouts, TheHubAndTheCreditsSpeakTheChosenLanguage) {
         tap(d, "CreditsButton");
         d.settle();
         EXPECT_EQ(d.text("Title"), flag == 1 ? "Kredit" : "Credits");
-        EXPECT_EQ(d.text("Left0Heading"), flag == 1 ? "Dibuat oleh" : "Made by");
+        EXPECT_EQ(d.text("Page0Entry0Heading"), flag == 1 ? "Dibuat oleh" : "Made by");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/ads/ads_service.h"
 #include "engine/backends/sdl/sdl_sprite_cache.h"
@@ -10,6 +11,7 @@
 #include "engine/particles/particle_burst.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_catalog.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -211,26 +213,77 @@ void SdlRenderer::triangles(const Affine2& world, const std::vector<FillGeometry
                        0);
 }
 
+bool SdlRenderer::sliced(const ui::Image& img, const Affine2& world, Rect rect, Color colour) {
+    if (!catalog_ || !axisAligned(world) || world.a < 0 || world.d < 0) return false;
+    const ui::SpriteBorder b = catalog_->border(img.sprite());
+    const Vec2 natural = sprites_.naturalSize(img.sprite());
+    if (b.empty() || !(natural.x > 0) || !(natural.y > 0)) return false;
+    // Corners keep their size; on a rectangle too small for them they shrink together, so
+    // a corner stays round.
+    float k = 1;
+    if (b.left + b.right > rect.width) k = std::min(k, rect.width / (b.left + b.right));
+    if (b.bottom + b.top > rect.height) k = std::min(k, rect.height / (b.bottom + b.top));
+    const Vec2 scale = pixelScale(world);
+    const SdlTexture tex = sprites_.get(img.sprite(), natural * (k * scale.x));
+    if (!tex.texture) return true;
+    const float tw = static_cast<float>(tex.width), th = static_cast<float>(tex.height);
+    auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+    // Texture columns and rows (rows run downwards), and screen columns and rows.
+    const int sx[4] = {0, px(b.left * tw / natural.x), px(tw - b.right * tw / natural.x),
+                       tex.width};
+    const int sy[4] = {0, px(b.top * th / natural.y), px(th - b.bottom * th / natural.y),
+                       tex.height};
+    const Vec2 lo = world.apply(rect.min()), hi = world.apply(rect.max());
+    if (!finite(lo) || !finite(hi)) return true;
+    const float l = b.left * k * scale.x, r = b.right * k * scale.x;
+    const float bt = b.bottom * k * scale.y, tp = b.top * k * scale.y;
+    const int dx[4] = {px(lo.x), px(lo.x + l), px(hi.x - r), px(hi.x)};
+    const int dy[4] = {px(screen_.y - hi.y), px(screen_.y - hi.y + tp), px(screen_.y - lo.y - bt),
+                       px(screen_.y - lo.y)};
+    if (dx[3] <= 0 || dy[3] <= 0 || dx[0] >= screen_.x || dy[0] >= screen_.y) return true;
+    SDL_SetTextureColorMod(tex.texture, channel(colour.r), channel(colour.g), channel(colour.b));
+    SDL_SetTextureAlphaMod(tex.texture, channel(colour.a));
+    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            const SDL_Rect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            SDL_RenderCopy(renderer_, tex.texture, &src, &dst);
+        }
+    return true;
+}
+
 void SdlRenderer::image(const ui::Image& img, const Affine2& world, Rect rect) {
     // A sprite the catalog does not know is drawn as nothing (the catalog warned).
     if (!img.drawable()) return;
     const Color colour = img.displayColor();
     if (!(colour.a > 0) || !(rect.width > 0) || !(rect.height > 0)) return;
+    if (img.type() == ui::ImageType::Sliced && !img.sprite().empty() &&
+        sliced(img, world, rect, colour))
+        return;
     SdlTexture tex;
+    Rect uvAll{0, 0, 1, 1};
     if (!img.sprite().empty()) {
         const Vec2 scale = pixelScale(world);
         Rect at = rect;
-        if (img.preserveAspect()) {
-            const Vec2 own = sprites_.naturalSize(img.sprite());
-            at = fitted(rect, own.x, own.y);
+        const Vec2 own = img.preserveAspect() ? sprites_.naturalSize(img.sprite()) : Vec2{};
+        if (img.preserveAspect() && img.cover() && own.x > 0 && own.y > 0) {
+            // Drawn over the whole rectangle, the part of the picture that fits it.
+            const float s = std::max(rect.width / own.x, rect.height / own.y);
+            const float uw = rect.width / (own.x * s), uh = rect.height / (own.y * s);
+            uvAll = {(1 - uw) / 2, (1 - uh) / 2, uw, uh};
+            tex = sprites_.get(img.sprite(), {own.x * s * scale.x, own.y * s * scale.y});
+        } else {
+            if (img.preserveAspect()) at = fitted(rect, own.x, own.y);
+            tex = sprites_.get(img.sprite(), {at.width * scale.x, at.height * scale.y});
         }
-        tex = sprites_.get(img.sprite(), {at.width * scale.x, at.height * scale.y});
         if (!tex.texture) return;
         rect = at;
     }
     if (!img.filled() || clamp01(img.fillAmount()) >= 1) {
         if (tex.texture)
-            copy(world, rect, tex, {0, 0, 1, 1}, colour);
+            copy(world, rect, tex, uvAll, colour);
         else
             fill(world, rect, colour);
         return;
@@ -341,27 +394,62 @@ void SdlRenderer::particles(Engine& engine) {
     }
 }
 
-void SdlRenderer::advertisements(Engine& engine) {
+void SdlRenderer::adLabel(Rect area, float height) {
+    // A dark pill with the label in white, at the area's top left corner.
+    SdlTextCache::Style style;
+    style.font = "Andika-Bold";
+    style.pixelSize = std::max(12, static_cast<int>(std::lround(height * 0.62f)));
+    const SdlTexture tex = texts_.get(ads::AdsService::kLabel, style);
+    if (!tex.texture) return;
+    const Affine2 screen;
+    const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+    const float pad = height * 0.35f;
+    const Rect pill{area.x + pad * 0.5f, area.y + area.height - height - pad * 0.5f, w + 2 * pad,
+                    height};
+    fill(screen, pill, {0.2f, 0.2f, 0.24f, 0.92f});
+    copy(screen, {pill.x + pad, pill.y + (height - h) / 2, w, h}, tex, {0, 0, 1, 1},
+         Color::white());
+}
+
+void SdlRenderer::banners(Engine& engine) {
     auto* ads = engine.findService<ads::AdsService>();
     if (!ads) return;
     const Affine2 screen;  // the stand-in works in screen pixels
-    auto picture = [&](const char* sprite, Rect r, Color fallback) {
-        if (!(r.width > 0) || !(r.height > 0)) return;
-        const SdlTexture tex = sprites_.get(sprite, r.size());
-        if (tex.texture)
-            copy(screen, r, tex, {0, 0, 1, 1}, Color::white());
-        else
-            fill(screen, r, fallback);
-    };
-    for (const auto& banner : ads->banners())
-        if (banner && banner->isVisible())
-            picture(ads::BannerView::kSprite, banner->rect(), {1, 1, 1, 0.95f});
-    if (auto card = ads->showingInterstitial()) {
-        // The game's navy, dimmed, behind a card that may not cover every screen shape.
-        fill(screen, {0, 0, screen_.x, screen_.y}, {0.12f, 0.16f, 0.34f, 0.85f});
-        picture(ads::InterstitialAd::kSprite, card->cardRect(), {1, 1, 1, 1});
-        picture(ads::InterstitialAd::kCloseSprite, card->closeButtonRect(), {1, 0.45f, 0.4f, 1});
+    for (const auto& banner : ads->banners()) {
+        if (!banner || !banner->isVisible()) continue;
+        const Rect r = banner->rect();
+        if (!(r.width > 0) || !(r.height > 0)) continue;
+        // The strip in the advertisement's own paper grey, its picture in proportion on it.
+        fill(screen, r, {0.925f, 0.906f, 0.875f, 1});
+        const Vec2 own = sprites_.naturalSize(ads::BannerView::kSprite);
+        const Rect at = fitted(r, own.x, own.y);
+        const SdlTexture tex = sprites_.get(ads::BannerView::kSprite, at.size());
+        if (tex.texture) copy(screen, at, tex, {0, 0, 1, 1}, Color::white());
+        const float rule = std::max(2.0f, std::round(r.height / 30));
+        fill(screen, {r.x, r.y + r.height - rule, r.width, rule}, {0.36f, 0.35f, 0.4f, 1});
+        adLabel(r, std::min(r.height * 0.42f, 40.0f));
     }
+}
+
+void SdlRenderer::advertisements(Engine& engine) {
+    auto* ads = engine.findService<ads::AdsService>();
+    if (!ads) return;
+    auto card = ads->showingInterstitial();
+    if (!card) return;
+    const Affine2 screen;
+    const Rect all{0, 0, screen_.x, screen_.y};
+    fill(screen, all, {0.925f, 0.906f, 0.875f, 1});
+    const Vec2 own = sprites_.naturalSize(ads::InterstitialAd::kSprite);
+    const Rect at = fitted(card->cardRect(), own.x, own.y);
+    const SdlTexture tex = sprites_.get(ads::InterstitialAd::kSprite, at.size());
+    if (tex.texture) copy(screen, at, tex, {0, 0, 1, 1}, Color::white());
+    adLabel(all, std::clamp(std::min(screen_.x, screen_.y) * 0.06f, 28.0f, 72.0f));
+    const Rect close = card->closeButtonRect();
+    const SdlTexture x = sprites_.get(ads::InterstitialAd::kCloseSprite, close.size());
+    if (x.texture)
+        copy(screen, close, x, {0, 0, 1, 1}, Color::white());
+    else
+        fill(screen, close, {1, 0.45f, 0.4f, 1});
 }
 
 void SdlRenderer::clipTo(const Rect* clip) {
@@ -385,6 +473,7 @@ void SdlRenderer::clipTo(const Rect* clip) {
 bool SdlRenderer::coversScreen(const Item& item) {
     const auto* img = dynamic_cast<const ui::Image*>(item.graphic);
     if (!img || !img->drawable() || img->preserveAspect()) return false;
+    if (img->type() == ui::ImageType::Sliced && !img->sprite().empty()) return false;
     if (img->filled() && clamp01(img->fillAmount()) < 1) return false;
     if (channel(img->displayColor().a) != 255 || !axisAligned(item.world)) return false;
     const Vec2 p = item.world.apply(item.rect.min()), q = item.world.apply(item.rect.max());
@@ -406,21 +495,8 @@ bool SdlRenderer::coversScreen(const Item& item) {
            tex.opaque.y == 0 && tex.opaque.w == tex.width && tex.opaque.h == tex.height;
 }
 
-void SdlRenderer::drawScene(Engine& engine) {
-    items_.clear();
-    if (auto* ui = engine.findService<ui::Ui>())
-        ui->forEachGraphic([this](const ui::Ui::DrawItem& item) {
-            if (item.clip && (!(item.clip->width >= 1) || !(item.clip->height >= 1))) return;
-            items_.push_back({&item.graphic, item.world, item.rect, item.clip ? *item.clip : Rect{},
-                              item.clip != nullptr});
-        });
-    // Whatever lies under an opaque picture that fills the screen (a fade at its darkest, a
-    // full-screen panel) is never seen: start at the front-most such picture.
-    std::size_t first = items_.size();
-    while (first > 0 && !coversScreen(items_[first - 1])) --first;
-    first = first > 0 ? first - 1 : 0;
-    covered_ = static_cast<int>(first);
-    for (std::size_t i = first; i < items_.size(); ++i) {
+void SdlRenderer::drawItems(std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
         const Item& item = items_[i];
         clipTo(item.clipped ? &item.clip : nullptr);
         if (const auto* img = dynamic_cast<const ui::Image*>(item.graphic))
@@ -429,7 +505,34 @@ void SdlRenderer::drawScene(Engine& engine) {
             text(*txt, item.world, item.rect);
     }
     clipTo(nullptr);
-    particles(engine);
+}
+
+void SdlRenderer::drawScene(Engine& engine) {
+    catalog_ = engine.findService<ui::SpriteCatalog>();
+    auto* ui = engine.findService<ui::Ui>();
+    const auto keep = [this](const ui::Ui::DrawItem& item) {
+        if (item.clip && (!(item.clip->width >= 1) || !(item.clip->height >= 1))) return;
+        items_.push_back({&item.graphic, item.world, item.rect, item.clip ? *item.clip : Rect{},
+                          item.clip != nullptr});
+    };
+    // The banner lies over the screen's own canvases and under a fade that covers them all.
+    constexpr int over = ads::AdsService::kOverBannerOrder;
+    items_.clear();
+    if (ui) ui->forEachGraphic(keep, std::numeric_limits<int>::min(), over);
+    const std::size_t under = items_.size();
+    if (ui) ui->forEachGraphic(keep, over, std::numeric_limits<int>::max());
+    // Whatever lies under an opaque picture that fills the screen (a fade at its darkest, a
+    // full-screen panel) is never seen: drawing starts at the front-most such picture.
+    std::size_t first = items_.size();
+    while (first > 0 && !coversScreen(items_[first - 1])) --first;
+    first = first > 0 ? first - 1 : 0;
+    covered_ = static_cast<int>(first);
+    if (first < under) {  // a fade over everything hides confetti and banner too
+        drawItems(first, under);
+        particles(engine);
+        banners(engine);
+    }
+    drawItems(std::max(first, under), items_.size());
     advertisements(engine);
 }
 

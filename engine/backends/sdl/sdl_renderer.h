@@ -17,6 +17,7 @@ namespace ui {
 class Graphic;
 class Image;
 class Text;
+class SpriteCatalog;
 }  // namespace ui
 
 // Draws the frame: the UI tree in tree order (a later sibling in front), then the particle
@@ -46,6 +47,7 @@ class SdlRenderer {
     void image(const ui::Image& img, const Affine2& world, Rect rect);
     void text(const ui::Text& txt, const Affine2& world, Rect rect);
     void particles(Engine& engine);
+    void banners(Engine& engine);
     void advertisements(Engine& engine);
 
     Vec2 screenPixels() const { return screen_; }
@@ -64,7 +66,12 @@ class SdlRenderer {
     };
     // Whether the item paints every pixel of the screen without letting anything through.
     bool coversScreen(const Item& item);
+    // Draws items_ [first, end).
+    void drawItems(std::size_t first, std::size_t end);
     void clipTo(const Rect* clip);
+    void adLabel(Rect area, float height);
+    // Draws a sliced image; false when it cannot be sliced (no border, turned or mirrored).
+    bool sliced(const ui::Image& img, const Affine2& world, Rect rect, Color colour);
     void copyPixels(const SdlTexture& tex, SDL_Rect src, SDL_Rect dst, SDL_RendererFlip flip,
                     bool opaqueColour);
 
@@ -73,6 +80,7 @@ class SdlRenderer {
     SdlTextCache& texts_;
     Vec2 screen_{1, 1};
     std::vector<SDL_Vertex> vertices_;
+    const ui::SpriteCatalog* catalog_ = nullptr;  // this frame's, set by drawScene
     SDL_Rect clip_{};
     bool clipped_ = false;
     std::vector<Item> items_;  // reused each frame

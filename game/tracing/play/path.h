@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 class GameObject;
@@ -28,6 +29,9 @@ class Path : public engine::Component {
     float completeOffset = 0.85f;          // fill amount at which the stroke counts as traced
     bool quarterRestriction = true;        // radial: the finger must sweep on step by step
     float radialAngleOffset = 0;           // radial: degrees taken off the measured angle
+    // The stroke's own band of the trace area, when the template gives it one: the fill of the
+    // stroke advances only while the finger is on it.
+    engine::Ref<engine::GameObject> traceArea;
 
     // Fills the stroke up to 1 across frames.
     void AutoFill();

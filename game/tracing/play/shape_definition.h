@@ -76,6 +76,9 @@ struct ShapeDefinition {
     static constexpr float kDefaultWidth = 64;
     // How far beyond a band's edge a finger may stray while tracing it.
     static constexpr float kTraceMargin = 36;
+    // How far beyond a band's edge the fill of the stroke still follows the finger: enough for
+    // a small finger's wobble, too little for a shortcut across the inside of a curve.
+    static constexpr float kBandMargin = 12;
     // The order markers are numbered 1 to 9.
     static constexpr std::size_t kMaxStrokes = 9;
 

@@ -6,6 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/physics/circle_collider_2d.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/physics/polygon_collider_2d.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -95,10 +96,10 @@ void registerSprite(engine::Engine& e, const std::string& name, Vec2 size) {
     if (!catalog.has(name)) catalog.add(name, size);
 }
 
-// The trace area of one stroke, in the root's coordinates: the band widened by the margin on
+// The trace area of one stroke, in the root's coordinates: the band widened by `margin` on
 // every side, round at its ends.
-void addTraceArea(engine::GameObject* area, const StrokeDefinition& s) {
-    const float half = s.HalfWidth() + ShapeDefinition::kTraceMargin;
+void addTraceArea(engine::GameObject* area, const StrokeDefinition& s, float margin) {
+    const float half = s.HalfWidth() + margin;
     auto circle = [area, half](Vec2 at) {
         auto* c = area->addComponent<engine::CircleCollider2D>();
         c->offset = local(at);
@@ -179,10 +180,15 @@ engine::GameObject* build(engine::Engine& e, engine::GameObject* parent,
         auto* rim = uiChild(e, "Rim" + std::to_string(k + 1), outline, at, size, turn + fillTurn);
         addImage(&rim->gameObject(), trackSprite)->setColor(kTrackRim);
 
-        // The trace area.
+        // The trace area, and the stroke's own band, narrower, where its fill follows the
+        // finger. The band is only measured against, never hit by a ray cast.
+        auto* bandRect = uiChild(e, "Band" + std::to_string(k + 1), area, {0, 0}, box);
+        addTraceArea(&bandRect->gameObject(), s, ShapeDefinition::kBandMargin);
+        for (auto* c : bandRect->gameObject().getComponents<engine::Collider2D>())
+            c->setEnabled(false);
         auto* areaRect = uiChild(e, "Area" + std::to_string(k + 1), area, {0, 0}, box);
         areaRect->gameObject().setTag("Collider");
-        addTraceArea(&areaRect->gameObject(), s);
+        addTraceArea(&areaRect->gameObject(), s, ShapeDefinition::kTraceMargin);
 
         // The stroke.
         auto* strokeRect = uiChild(e, names[k], paths, at, size, turn);
@@ -196,6 +202,7 @@ engine::GameObject* build(engine::Engine& e, engine::GameObject* parent,
         path->quarterRestriction = true;
         path->completeOffset = s.CompleteOffset();
         path->radialAngleOffset = s.fill == Fill::Radial ? s.Radial().alpha : 0;
+        path->traceArea = &bandRect->gameObject();
         shapeComponent->paths.emplace_back(path);
 
         auto* fillRect = uiChild(e, "Fill", stroke, {0, 0}, size, fillTurn);
@@ -224,11 +231,13 @@ engine::GameObject* build(engine::Engine& e, engine::GameObject* parent,
         const Vec2 startLocal = s.fill == Fill::Linear   ? Vec2{0, s.Length() / 2}
                                 : s.fill == Fill::Radial ? s.Start() - s.centre
                                                          : Vec2{0, 0};
-        auto* start = uiChild(e, "Start", stroke, startLocal,
-                              {2 * ShapeTemplate::kStartRadius, 2 * ShapeTemplate::kStartRadius});
+        // A dot is touched anywhere on it, however large it is drawn.
+        const float startRadius = s.fill == Fill::Point
+                                      ? std::max(ShapeTemplate::kStartRadius, s.HalfWidth())
+                                      : ShapeTemplate::kStartRadius;
+        auto* start = uiChild(e, "Start", stroke, startLocal, {2 * startRadius, 2 * startRadius});
         start->gameObject().setTag("Start");
-        start->gameObject().addComponent<engine::CircleCollider2D>()->radius =
-            ShapeTemplate::kStartRadius;
+        start->gameObject().addComponent<engine::CircleCollider2D>()->radius = startRadius;
 
         // The markers stand upright whatever the stroke's turn.
         auto* numbers = uiChild(e, "Numbers", stroke, {0, 0}, size, -turn);

@@ -10,26 +10,24 @@ constexpr float kRadToDeg = 57.29578f;
 constexpr float kDegToRad = 0.0174533f;
 }  // namespace
 
+float TracingFill::RadialOriginOffset(int fillOrigin, bool clockwise) {
+    const float sign = clockwise ? 1.0f : -1.0f;
+    switch (fillOrigin) {
+        case kOriginRight:
+            return 90 * sign;
+        case kOriginTop:
+            return -180;
+        case kOriginLeft:
+            return -90 * sign;
+        default:
+            return 0;
+    }
+}
+
 float TracingFill::RadialAngle(engine::Vec2 direction, int fillOrigin, bool clockwise,
                                float radialAngleOffset) {
     const float sign = clockwise ? 1.0f : -1.0f;
-    float angleOffset = 0;
-    switch (fillOrigin) {
-        case kOriginBottom:
-            angleOffset = 0;
-            break;
-        case kOriginRight:
-            angleOffset = 90 * sign;
-            break;
-        case kOriginTop:
-            angleOffset = -180;
-            break;
-        case kOriginLeft:
-            angleOffset = -90 * sign;
-            break;
-        default:
-            break;
-    }
+    const float angleOffset = RadialOriginOffset(fillOrigin, clockwise);
     float angle = std::atan2(-sign * direction.x, -direction.y) * kRadToDeg + angleOffset;
     if (angle < 0) angle += 360;
     angle = std::clamp(angle, 0.0f, 360.0f);

@@ -15,6 +15,8 @@ struct TracingFill {
     static constexpr int kOriginTop = 2;
     static constexpr int kOriginLeft = 3;
 
+    // The degrees added to the measured angle for a fill image's origin.
+    static float RadialOriginOffset(int fillOrigin, bool clockwise);
     // The angle of `direction` (pointer minus stroke centre) in degrees: 0 at the fill image's
     // origin and growing in its fill direction, clamped to 0..360, then `radialAngleOffset`
     // taken off (so it may end up below 0).

@@ -263,18 +263,39 @@ TEST(FrameLoop, TheStillLanguageMenuAndConsentDialogPresentNothing) {
     EXPECT_EQ(rig.presents(), presents);
     EXPECT_LE(rig.frames() - frames, 1);
 }
-TEST(FrameLoop, EveryScreenLeftAloneComesToRestAndSleeps) {
-    const std::vector<std::string> names = SceneDriver().engine().scenes().names();
-    ASSERT_GE(names.size(), 8u);
-    for (const std::string& name : names) {
-        LoopRig rig(true);
-        ASSERT_TRUE(rig.d.boot(name));
-        rig.runUntil(20);  // pop-ins, spoken prompts and the logo's wait are over
-        const int presents = rig.presents();
-        const std::int64_t frames = rig.frames();
-        rig.runUntil(40);
-        EXPECT_EQ(rig.presents(), presents) << name;
-        EXPECT_LE(rig.frames() - frames, 1) << name;  // the one that wakes at 20 s
-        EXPECT_FALSE(rig.d.engine().moving()) << name;
+// Runs a screen left alone for 20 s, then counts what the next 20 s cost.
+struct LeftAlone {
+    int presents = 0;
+    std::int64_t frames = 0;
+    bool moving = false;
+};
+LeftAlone leaveAlone(const std::string& name) {
+    LoopRig rig(true);
+    EXPECT_TRUE(rig.d.boot(name)) << name;
+    rig.runUntil(20);  // pop-ins, spoken prompts and the logo's wait are over
+    const int presents = rig.presents();
+    const std::int64_t frames = rig.frames();
+    rig.runUntil(40);
+    return {rig.presents() - presents, rig.frames() - frames, rig.d.engine().moving()};
+}
+
+// The menus, the introductions and the quizzes wait for the child at rest, the loop asleep.
+TEST(FrameLoop, ScreensThatWaitForTheChildRestAndSleep) {
+    for (const char* name : {"Logo", "Menu", "PilihPermainan", "Credits", "Intro1", "Intro2",
+                             "GameTebakSuara1", "GameTebakSuara2"}) {
+        const LeftAlone r = leaveAlone(name);
+        EXPECT_EQ(r.presents, 0) << name;
+        EXPECT_LE(r.frames, 1) << name;  // the one that wakes at 20 s
+        EXPECT_FALSE(r.moving) << name;
+    }
+}
+
+// A screen that keeps moving on its own (a tracing round's clock runs down) does so one frame
+// per refresh and no faster.
+TEST(FrameLoop, NoScreenLeftAloneRunsFasterThanTheDisplay) {
+    for (const std::string& name : SceneDriver().engine().scenes().names()) {
+        const LeftAlone r = leaveAlone(name);
+        EXPECT_LE(r.frames, 20 * 60 + 1) << name;
+        EXPECT_LE(r.presents, r.frames) << name;
     }
 }

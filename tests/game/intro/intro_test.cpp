@@ -184,6 +184,26 @@ TEST_P(IntroTest, StripButtonsJumpSilentlyWithoutMovingTheStrip) {
     expectArrowsFor(0);
 }
 
+TEST_P(IntroTest, ArrowsPointTheWayTheStripRunsAndTheArrowKeysStepAsThey) {
+    // The strip runs right to left: Next sits on the left pointing left.
+    EXPECT_LT(d.centreOf("NextButton").x, d.centreOf("BackButton").x);
+    EXPECT_EQ(d.component<Image>("NextButton")->sprite(), "previous");
+    EXPECT_EQ(d.component<Image>("BackButton")->sprite(), "next");
+    d.key(engine::Key::Left);
+    d.frames(1);
+    EXPECT_EQ(shown(), labelOf(1));
+    d.key(engine::Key::Left);
+    d.frames(1);
+    d.key(engine::Key::Right);
+    d.frames(1);
+    EXPECT_EQ(shown(), labelOf(1));
+    expectArrowsFor(1);
+    // The current card is marked by its frame; the card picture inside keeps its colours.
+    auto* card = d.find(strip(1))->findChild("Card")->getComponent<Image>();
+    EXPECT_EQ(card->color(), (engine::Color{1, 1, 1, 1}));
+    EXPECT_EQ(card->sprite(), GetParam().items == 30 ? "huruf_2" : "angka_1");
+}
+
 TEST_P(IntroTest, SpeakerRepeatsTheCurrentName) {
     d.tapObject("NextButton");
     d.clearRecord();

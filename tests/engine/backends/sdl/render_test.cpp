@@ -313,11 +313,12 @@ TEST_F(RenderTest, ConfettiAndTheAdvertisingCardAreDrawnInFront) {
     ASSERT_TRUE(card->isLoaded());
     card->show();
     frame();
-    // The card covers everything, the confetti too: no sprite is at hand here, so it is
-    // its plain white stand-in, with the coral close button at the top right.
+    // The card covers everything, the confetti too: no sprite is at hand here, so it is its
+    // paper-grey ground, with the coral close button at the top right.
     const Rgb middle = at(kW / 2, kH / 2);
-    EXPECT_EQ(middle.r, 255);
-    EXPECT_EQ(middle.g, 255);
+    EXPECT_EQ(middle.r, 236);
+    EXPECT_EQ(middle.g, 231);
+    EXPECT_EQ(middle.b, 223);
     const auto close = card->closeButtonRect();
     const Rgb button = at(static_cast<int>(close.center().x), static_cast<int>(close.center().y));
     EXPECT_GT(button.r, 200);
@@ -348,3 +349,70 @@ TEST_F(RenderTest, TheScreenshotIsTheLastFrame) {
 }
 
 }  // namespace
+
+TEST_F(RenderTest, ASlicedPictureKeepsItsBorderAtEverySize) {
+    writeCard((dir.path() / "sprites" / "card.png").string(), 120, 90);
+    eng->service<ui::SpriteCatalog>().setBorder("card", {12, 12, 12, 12});
+    // 120 × 90 pixels and 300 × 150 pixels (reference units are half pixels here).
+    for (ui::Image* img : {image("Small", {2 * 160, 2 * 95}, {240, 180}, "card", {1, 1, 1, 1}),
+                           image("Large", {2 * 450, 2 * 200}, {600, 300}, "card", {1, 1, 1, 1})})
+        img->setType(ui::ImageType::Sliced);
+    frame();
+    // A border is kept in layout units, as the art's own pixels are: the picture's ten-pixel
+    // band is ten units, five pixels on this half-size screen, at both sizes. Left edges at
+    // x 100 and 300, mid-height rows 95 and 200.
+    for (const auto& [x0, y] : {std::pair{100, 95}, std::pair{300, 200}}) {
+        SCOPED_TRACE(x0);
+        for (int x = x0 + 1; x < x0 + 4; ++x) EXPECT_GT(at(x, y).b, 90) << x;
+        for (int x = x0 + 6; x < x0 + 20; ++x) EXPECT_GT(at(x, y).r, 240) << x;
+    }
+    // The large one's right band is where its rectangle ends (x 450 + 150 = 600).
+    EXPECT_GT(at(598, 200).b, 90);
+    EXPECT_GT(at(590, 200).r, 240);
+}
+
+TEST_F(RenderTest, ACoveringPictureFillsItsRectangleCroppedNotStretched) {
+    writeCard((dir.path() / "sprites" / "wide.png").string(), 200, 100);
+    ui::Image* img = image("Wide", {2 * 320, 2 * 180}, {200, 200}, "wide", {1, 1, 1, 1});
+    img->setPreserveAspect(true);
+    img->setCover(true);
+    frame();
+    // A 100 × 100 pixel square from x 270 to 370: the picture's left and right bands are cut
+    // away, its top and bottom bands stay at full height.
+    EXPECT_GT(at(272, 180).r, 240);
+    EXPECT_GT(at(367, 180).r, 240);
+    EXPECT_GT(at(320, 132).b, 90);
+    EXPECT_GT(at(320, 228).b, 90);
+    EXPECT_LT(at(266, 180).r, 10) << "nothing outside the rectangle";
+}
+
+TEST_F(RenderTest, AdvertisementsCarryTheirLabelAndTheBannerLiesUnderTheFade) {
+    auto& ads = eng->service<engine::ads::AdsService>();
+    ads.setLoadDelay(0);
+    auto banner = engine::ads::BannerView::create(*eng, "test-banner",
+                                                  engine::ads::AdSize::adaptiveFullWidthBanner(),
+                                                  engine::ads::AdPosition::Bottom);
+    banner->loadAd();
+    frame();
+    banner->show();
+    frame();
+    const engine::Rect strip = banner->rect();
+    ASSERT_GT(strip.height, 0);
+    // The dark label pill at the strip's top left, on the strip's paper grey.
+    const Rgb label = at(static_cast<int>(strip.x) + 6, static_cast<int>(strip.height) - 8);
+    EXPECT_LT(label.r, 80);
+    const Rgb paper = at(static_cast<int>(strip.width) - 3, static_cast<int>(strip.height) - 3);
+    EXPECT_EQ(paper.r, 236);
+
+    // A fading canvas over everything covers the banner too.
+    GameObject* fade = ui::createCanvas(*eng, "Fade");
+    fade->getComponent<ui::Canvas>()->setSortingOrder(engine::ads::AdsService::kOverBannerOrder);
+    auto* panel = ui::createUiObject(*eng, "Panel", fade);
+    ui::rectOf(panel)->setAnchors({0, 0}, {1, 1});
+    ui::rectOf(panel)->setSizeDelta({0, 0});
+    panel->addComponent<ui::Image>()->setColor({0, 0, 1, 1});
+    frame();
+    const Rgb covered = at(static_cast<int>(strip.width) - 3, static_cast<int>(strip.height) - 3);
+    EXPECT_EQ(covered.b, 255);
+    EXPECT_EQ(covered.r, 0);
+}

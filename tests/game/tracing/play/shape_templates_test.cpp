@@ -129,6 +129,37 @@ Path* pressAt(SceneDriver& d, Shape* shape, Vec2 p) {
     return path && !path->completed && shape->IsCurrentPath(path) ? path : nullptr;
 }
 
+// The ring drawn round the first stroke's circle by the radial strokes on that circle: every
+// point of it, across its width, lies on one of their bands. Round caps that only touch at the
+// centre line leave a notch on either edge. Other strokes, such as a tail laid over the ring,
+// do not close it.
+void expectClosedRing(const ShapeDefinition& def) {
+    ASSERT_FALSE(def.strokes.empty());
+    const StrokeDefinition& first = def.strokes.front();
+    ASSERT_EQ(first.fill, StrokeDefinition::FillMethod::Radial);
+    std::vector<const StrokeDefinition*> ring;
+    for (const StrokeDefinition& s : def.strokes)
+        if (s.fill == StrokeDefinition::FillMethod::Radial &&
+            (s.centre - first.centre).length() < 0.5f && std::fabs(s.radius - first.radius) < 0.5f)
+            ring.push_back(&s);
+    int open = 0;
+    for (int i = 0; i < 360; ++i) {
+        const float a = i * 3.14159265f / 180;
+        for (float across : {-0.97f, -0.5f, 0.0f, 0.5f, 0.97f}) {
+            const float r = first.radius + across * first.HalfWidth();
+            const Vec2 p = first.centre + Vec2{std::cos(a), std::sin(a)} * r;
+            float outside = 1e9f;
+            for (const StrokeDefinition* s : ring)
+                for (int j = 0; j <= 400; ++j)
+                    outside =
+                        std::min(outside, (s->PointAt(j / 400.0f) - p).length() - s->HalfWidth());
+            if (outside > 0 && ++open <= 5)
+                ADD_FAILURE() << "the ring is open at " << i << " degrees, " << across << " across";
+        }
+    }
+    EXPECT_EQ(open, 0) << "points of the ring on no band, of " << ring.size() << " ring strokes";
+}
+
 struct ShapeFileTest : ::testing::TestWithParam<std::string> {
     SceneDriver d{false};
     ShapeDefinition def;
@@ -359,8 +390,8 @@ TEST_P(ShapeFileTest, AFingerGoingBackwardsDoesNotComplete) {
     }
 }
 
-// Two forms that were once drawn wrongly: ن as a three-quarter ring begun over its top, ٥ as a
-// ring left open by the round caps of a single turn.
+// Forms that were once drawn wrongly: ن as a three-quarter ring begun over its top, ٥ as a ring
+// left open by the round caps of a single turn.
 TEST(ShapeForms, NunIsABowlFromTheTopOfItsRightArmWithItsDotAbove) {
     SceneDriver d(false);
     const ShapeDefinition nun = load(d, "huruf_25_nun.json");
@@ -388,25 +419,53 @@ TEST(ShapeForms, NunIsABowlFromTheTopOfItsRightArmWithItsDotAbove) {
 
 TEST(ShapeForms, KhamsaIsAClosedRing) {
     SceneDriver d(false);
-    const ShapeDefinition five = load(d, "angka_05.json");
-    ASSERT_FALSE(five.strokes.empty());
-    const StrokeDefinition& first = five.strokes.front();
-    ASSERT_EQ(first.fill, StrokeDefinition::FillMethod::Radial);
-    // Every point of the ring, across its width, lies on a band: round caps that only touch at
-    // the centre line leave a notch on either edge.
-    for (int i = 0; i < 360; ++i) {
-        const float a = i * 3.14159265f / 180;
-        for (float across : {-0.9f, -0.5f, 0.0f, 0.5f, 0.9f}) {
-            const float r = first.radius + across * first.HalfWidth();
-            const Vec2 p = first.centre + Vec2{std::cos(a), std::sin(a)} * r;
-            float nearest = 1e9f;
-            for (const StrokeDefinition& s : five.strokes)
-                for (int j = 0; j <= 400; ++j)
-                    nearest = std::min(nearest, (s.PointAt(j / 400.0f) - p).length());
-            EXPECT_LE(nearest, first.HalfWidth())
-                << "the ring is open at " << i << " degrees, " << across << " across";
-        }
+    expectClosedRing(load(d, "angka_05.json"));
+}
+
+// ٩ was once a single turn whose caps left the loop open before the tail.
+TEST(ShapeForms, TisaaIsAClosedLoopFromItsRightThenItsTailDown) {
+    SceneDriver d(false);
+    const ShapeDefinition nine = load(d, "angka_09.json");
+    ASSERT_EQ(nine.strokes.size(), 3u);
+    const StrokeDefinition& loop = nine.strokes[0];
+    const StrokeDefinition& tail = nine.strokes[2];
+    for (const StrokeDefinition* half : {&nine.strokes[0], &nine.strokes[1]}) {
+        ASSERT_EQ(half->fill, StrokeDefinition::FillMethod::Radial);
+        EXPECT_FALSE(half->clockwise);
+        EXPECT_LT((half->centre - loop.centre).length(), 0.5f) << "both halves on one circle";
+        EXPECT_NEAR(half->radius, loop.radius, 0.5f);
     }
+    expectClosedRing(nine);
+    // The loop begins on its right, and its second half goes on from where the first ended.
+    EXPECT_GT(loop.Start().x, loop.centre.x + 0.7f * loop.radius);
+    EXPECT_LT((nine.strokes[1].Start() - loop.End()).length(), 1.0f);
+    // Then the tail, from the loop's band on its right below the loop's start, well down.
+    ASSERT_EQ(tail.fill, StrokeDefinition::FillMethod::Linear);
+    EXPECT_GT(tail.from.x, loop.centre.x);
+    EXPECT_LT(std::fabs((tail.from - loop.centre).length() - loop.radius), loop.HalfWidth() / 2);
+    EXPECT_LT(tail.from.y, loop.Start().y);
+    EXPECT_LT(tail.to.y, loop.centre.y - 2 * loop.radius);
+    EXPECT_GE((tail.from - loop.Start()).length(), ShapeTemplate::kMarkerSize)
+        << "the tail's number would cover the loop's";
+
+    // A finger that closes the loop is on the tail's start when the loop completes, so the
+    // tail begins at once, without a lift.
+    GameObject* root = placeShape(d.engine(), ShapeTemplate::Make(nine));
+    Shape* shape = root->getComponent<Shape>();
+    d.frames(1);
+    strokeOf(root, 0)->completed = true;
+    shape->ShowPathNumbers(shape->GetCurrentPathIndex());
+    Finger finger{strokeOf(root, 1)};
+    Vec2 at;
+    for (const Vec2& p : fingerPath(nine.strokes[1])) {
+        at = p;
+        if (finger.at(p) && finger.complete()) break;
+    }
+    ASSERT_TRUE(finger.complete());
+    strokeOf(root, 1)->completed = true;
+    shape->ShowPathNumbers(shape->GetCurrentPathIndex());
+    EXPECT_EQ(pressAt(d, shape, at), strokeOf(root, 2))
+        << "the loop completes at " << at.x << ", " << at.y << ", off the tail's start";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllShapes, ShapeFileTest, ::testing::ValuesIn(shapeFiles()),

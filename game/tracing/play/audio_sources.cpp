@@ -1,0 +1,33 @@
+#include "game/tracing/play/audio_sources.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "game/tracing/play/common_util.h"
+
+namespace lumora {
+
+engine::Ref<AudioSources> AudioSources::instance;
+
+void AudioSources::awake() {
+    if (instance) {
+        engine().destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    audioSources.clear();
+    for (engine::AudioSource* s : gameObject().getComponents<engine::AudioSource>())
+        audioSources.emplace_back(s);
+    engine().dontDestroyOnLoad(&gameObject());
+}
+
+engine::AudioSource* AudioSources::player(std::size_t index) const {
+    return index < audioSources.size() ? audioSources[index].get() : nullptr;
+}
+
+void AudioSources::PlayBubbleSFX() {
+    engine::AudioSource* effects = player(1);
+    if (!bubbleSFX || !effects) return;
+    CommonUtil::PlayOneShotClipAt(engine(), bubbleSFX, {0, 0, 0}, effects->volume);
+}
+
+}  // namespace lumora

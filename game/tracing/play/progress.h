@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "game/tracing/play/shapes_manager.h"
+
+namespace engine::ui {
+class Image;
+}
+
+namespace lumora {
+
+// The time bar of the tracing screen with its three stars: it empties over three star bands
+// and says how many stars the time so far earns.
+class Progress : public engine::Component {
+  public:
+    std::string starOff = "star_off";
+    std::string starOn = "star_on";
+    std::array<engine::Ref<engine::ui::Image>, 3> levelStars;
+    engine::Ref<engine::ui::Image> progressImage;  // the image on its own object if unset
+    ShapesManager::Shape::StarsNumber starsNumber = ShapesManager::Shape::StarsNumber::ZERO;
+
+    static engine::Ref<Progress> instance;
+
+    void awake() override;
+    void start() override;
+
+    // `currentTime` in seconds: within one band three stars, within two two, later one.
+    void SetProgress(float currentTime);
+};
+
+}  // namespace lumora

@@ -1,0 +1,51 @@
+#include "game/tracing/play/timer.h"
+
+#include "engine/core/bind.h"
+#include "engine/core/engine.h"
+#include "engine/ui/graphic.h"
+#include "game/tracing/play/progress.h"
+
+namespace lumora {
+
+namespace {
+constexpr float kTick = 0.01f;
+constexpr const char* kTickName = "Tick";
+}  // namespace
+
+void Timer::awake() {
+    if (!uiText) uiText = getComponent<engine::ui::Text>();
+    Begin();
+}
+
+void Timer::Begin() {
+    if (isRunning) return;
+    timeInSeconds = 0;
+    isRunning = true;
+    timeCounter = 0;
+    sleepTime = kTick;
+    invokeRepeating(kTickName, engine::bind(this, &Timer::Tick), 0, sleepTime);
+}
+
+void Timer::Tick() {
+    timeCounter += sleepTime;
+    timeInSeconds = static_cast<int>(timeCounter);
+    if (uiText) uiText->setText(std::to_string(timeInSeconds));
+    if (Progress* p = progress.get()) p->SetProgress(timeCounter);
+}
+
+void Timer::Stop() {
+    if (!isRunning) return;
+    isRunning = false;
+    cancelInvoke(kTickName);
+}
+
+void Timer::Reset() {
+    Stop();
+    Begin();
+}
+
+std::string Timer::GetNumberWithZeroFormat(int number) {
+    return number <= 9 ? "0" + std::to_string(number) : std::to_string(number);
+}
+
+}  // namespace lumora

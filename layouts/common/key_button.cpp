@@ -1,0 +1,12 @@
+#include "layouts/common/key_button.h"
+
+#include "engine/core/engine.h"
+
+namespace layouts {
+
+void KeyButton::update() {
+    if (!engine().service<engine::Input>().keyDown(key)) return;
+    if (engine::ui::Button* b = button.get(); b && b->isActiveAndEnabled()) b->click();
+}
+
+}  // namespace layouts

@@ -1,0 +1,444 @@
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/bind.h"
+#include "engine/core/engine.h"
+#include "engine/particles/particle_burst.h"
+#include "engine/ui/ui.h"
+#include "game/core/root.h"
+#include "game/menus/menulis_huruf_menu.h"
+#include "game/tracing/play/area.h"
+#include "game/tracing/play/audio_sources.h"
+#include "game/tracing/play/dialog.h"
+#include "game/tracing/play/game_manager.h"
+#include "game/tracing/play/pencil.h"
+#include "game/tracing/play/progress.h"
+#include "game/tracing/play/shape_catalogue.h"
+#include "game/tracing/play/shapes_manager.h"
+#include "game/tracing/play/singleton_manager.h"
+#include "game/tracing/play/stars_effect.h"
+#include "game/tracing/play/timer.h"
+#include "game/tracing/play/ui_events.h"
+#include "game/tracing/play/win_dialog.h"
+#include "layouts/common/assets.h"
+#include "layouts/common/persistent.h"
+#include "layouts/common/widgets.h"
+#include "layouts/screens.h"
+
+namespace layouts {
+
+namespace {
+
+using engine::AnimKey;
+using engine::AnimProperty;
+using engine::AnimState;
+using engine::AnimTrack;
+using engine::AnimTransition;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+namespace ui = engine::ui;
+namespace palette = widgets::palette;
+using widgets::bilingual;
+
+struct TracingKind {
+    const char* scene;   // this screen
+    const char* album;   // the album it returns to
+    const char* prefix;  // its shape files
+    const char* jenis;   // Root's writing kind
+    const char* label;   // GameManager's shapeLabel
+};
+constexpr TracingKind kLetters{"MenulisHuruf", "PilihHuruf", "huruf_", "huruf", "Letter"};
+constexpr TracingKind kNumbers{"MenulisAngka", "PilihAngka", "angka_", "angka", "Number"};
+
+// The pencils' colours: bright, and dark enough to read on white.
+const std::vector<engine::Color>& pencilColours() {
+    static const std::vector<engine::Color> c = {
+        {0.98f, 0.42f, 0.35f, 1},  // coral
+        {0.16f, 0.55f, 0.95f, 1},  // blue
+        {0.24f, 0.70f, 0.30f, 1},  // green
+        {0.58f, 0.40f, 0.86f, 1},  // violet
+        {1.00f, 0.58f, 0.10f, 1},  // orange
+        {0.93f, 0.33f, 0.64f, 1},  // pink
+    };
+    return c;
+}
+
+AnimTrack keyed(AnimProperty p, std::string target, std::vector<AnimKey> keys,
+                engine::Ease ease = engine::Ease::EaseOut) {
+    AnimTrack t;
+    t.target = std::move(target);
+    t.property = p;
+    t.ease = ease;
+    t.keys = std::move(keys);
+    return t;
+}
+
+AnimTrack popIn(const std::string& target, float at = 0) {
+    return keyed(AnimProperty::LocalScale, target,
+                 {{at, Vec3{0.8f, 0.8f, 1}},
+                  {at + 0.18f, Vec3{1.06f, 1.06f, 1}},
+                  {at + 0.3f, Vec3{1, 1, 1}}});
+}
+
+// "Running" shows the child `target` (fading in and, for a panel, popping in); the bool
+// "Running" false hides it again.
+engine::AnimatorControllerPtr runningController(const std::string& target, bool pop) {
+    auto c = std::make_shared<engine::AnimatorController>();
+    AnimState hidden{"Hidden", 0, false, {AnimTrack::setActive(false, 0, target)}};
+    AnimState shown{"Shown", 0.3f, false, {AnimTrack::setActive(true, 0, target)}};
+    if (pop)
+        shown.tracks.push_back(popIn(target));
+    else
+        shown.tracks.push_back(
+            AnimTrack::tween(AnimProperty::Alpha, 0.f, widgets::palette::shade.a, 0.25f, target));
+    c->states = {hidden, shown};
+    c->transitions = {AnimTransition::onTrigger("Running", "Shown"),
+                      AnimTransition::onBool("Running", false, "Hidden", "Shown")};
+    return c;
+}
+
+// A star of the win dialog: it bounces in on "Running", is gone again when the bool is false.
+engine::AnimatorControllerPtr starController() {
+    static const engine::AnimatorControllerPtr c = [] {
+        auto ctl = std::make_shared<engine::AnimatorController>();
+        AnimState hidden{"Hidden", 0, false, {AnimTrack::setActive(false, 0, "On")}};
+        AnimState in{"FadeIn", 0.4f, false, {AnimTrack::setActive(true, 0, "On")}};
+        in.tracks.push_back(keyed(
+            AnimProperty::LocalScale, "On",
+            {{0, Vec3{0.2f, 0.2f, 1}}, {0.22f, Vec3{1.25f, 1.25f, 1}}, {0.38f, Vec3{1, 1, 1}}}));
+        in.tracks.push_back(AnimTrack::tween(AnimProperty::Alpha, 0.f, 1.f, 0.2f, "On"));
+        ctl->states = {hidden, in};
+        ctl->transitions = {AnimTransition::onTrigger("Running", "FadeIn"),
+                            AnimTransition::onBool("Running", false, "Hidden", "FadeIn")};
+        return engine::AnimatorControllerPtr(ctl);
+    }();
+    return c;
+}
+
+// The reset dialog's parts appear on "On" and go on "Off".
+engine::AnimatorControllerPtr confirmController() {
+    static const engine::AnimatorControllerPtr c = [] {
+        auto ctl = std::make_shared<engine::AnimatorController>();
+        const char* parts[] = {"Panel", "Message", "YesButton", "NoButton"};
+        AnimState closed{"Closed", 0, false, {}};
+        AnimState open{"Open", 0.3f, false, {}};
+        for (const char* p : parts) {
+            closed.tracks.push_back(AnimTrack::setActive(false, 0, p));
+            open.tracks.push_back(AnimTrack::setActive(true, 0, p));
+        }
+        open.tracks.push_back(popIn("Panel"));
+        ctl->states = {closed, open};
+        ctl->transitions = {AnimTransition::onTrigger("On", "Open"),
+                            AnimTransition::onTrigger("Off", "Closed")};
+        return engine::AnimatorControllerPtr(ctl);
+    }();
+    return c;
+}
+
+// A pencil: the chosen one stands on a sunny tile, a little larger.
+engine::AnimatorControllerPtr pencilController() {
+    static const engine::AnimatorControllerPtr c = [] {
+        auto ctl = std::make_shared<engine::AnimatorController>();
+        AnimState idle{"Idle", 0.2f, false, {}};
+        idle.tracks.push_back(
+            AnimTrack::tween(AnimProperty::Color, palette::white, palette::white, 0.2f));
+        idle.tracks.push_back(AnimTrack::tween(AnimProperty::LocalScale, Vec3{1.15f, 1.15f, 1},
+                                               Vec3{1, 1, 1}, 0.2f, "Body"));
+        AnimState selected{"Selected", 0.2f, false, {}};
+        selected.tracks.push_back(
+            AnimTrack::tween(AnimProperty::Color, palette::white, palette::sun, 0.2f));
+        selected.tracks.push_back(AnimTrack::tween(AnimProperty::LocalScale, Vec3{1, 1, 1},
+                                                   Vec3{1.15f, 1.15f, 1}, 0.2f, "Body"));
+        ctl->states = {idle, selected};
+        ctl->transitions = {AnimTransition::onBool("RunScale", true, "Selected"),
+                            AnimTransition::onBool("RunScale", false, "Idle")};
+        return engine::AnimatorControllerPtr(ctl);
+    }();
+    return c;
+}
+
+// The next button invites with a pulsing star once a shape is traced.
+engine::AnimatorControllerPtr inviteController() {
+    static const engine::AnimatorControllerPtr c = [] {
+        auto ctl = std::make_shared<engine::AnimatorController>();
+        AnimState idle{"Idle", 0, false, {AnimTrack::setActive(false, 0, "Glow")}};
+        AnimState invite{"Invite", 0.9f, true, {AnimTrack::setActive(true, 0, "Glow")}};
+        invite.tracks.push_back(keyed(
+            AnimProperty::LocalScale, "Glow",
+            {{0, Vec3{0.8f, 0.8f, 1}}, {0.45f, Vec3{1.2f, 1.2f, 1}}, {0.9f, Vec3{0.8f, 0.8f, 1}}},
+            engine::Ease::EaseInOut));
+        ctl->states = {idle, invite};
+        ctl->transitions = {AnimTransition::onTrigger("Select", "Invite"),
+                            AnimTransition::onBool("Select", false, "Idle", "Invite")};
+        return engine::AnimatorControllerPtr(ctl);
+    }();
+    return c;
+}
+
+ui::Text* boldText(engine::Engine& e, GameObject* parent, const std::string& name,
+                   const std::string& str, Vec2 pos, Vec2 size, int px,
+                   engine::Color color = palette::navy) {
+    ui::Text* t = widgets::text(e, parent, name, str, pos, size, px, color);
+    t->setFont("Andika-Bold");
+    return t;
+}
+
+// The catalogue of this screen's writing kind, for a run that opens the tracing screen
+// without passing through the album (the command line, a screenshot); an album's catalogue,
+// when there is one, stays and this one is not made.
+engine::Template catalogueTemplate(const TracingKind& kind) {
+    return {"ShapesManager", [kind](engine::Engine& e, GameObject* parent) {
+                GameObject* g = e.createObject("ShapesManager", parent);
+                if (!lumora::ShapesManager::instance && lumora::Root::instance)
+                    lumora::Root::instance->jenisMenulis = kind.jenis;
+                auto* m = g->addComponent<lumora::ShapesManager>();
+                m->shapes = lumora::ShapeCatalogue::Load(e, assetDir() + "/shapes", kind.prefix);
+                return g;
+            }};
+}
+
+// The effect the win dialog's stars burst with.
+engine::Template starBurstTemplate() {
+    return {"StarsBurst", [](engine::Engine& e, GameObject* parent) {
+                GameObject* g = ui::createUiObject(e, "StarsBurst", parent);
+                auto* burst = g->addComponent<engine::ParticleBurst>();
+                burst->shape = engine::ParticleBurst::Shape::Star;
+                burst->burstCount = 24;
+                burst->ratePerSecond = 0;
+                burst->emitArea = {360, 40};
+                burst->speedMin = 250;
+                burst->speedMax = 520;
+                burst->sizeMin = 22;
+                burst->sizeMax = 40;
+                return g;
+            }};
+}
+
+// The persistent players of the tracing kit: [0] music-free spare, [1] voice and effects.
+lumora::AudioSources* addAudioSources(engine::Engine& e) {
+    GameObject* g = e.createObject("AudioSources");
+    g->addComponent<engine::AudioSource>()->volume = 1;
+    g->addComponent<engine::AudioSource>()->volume = 1;
+    auto* sources = g->addComponent<lumora::AudioSources>();
+    sources->bubbleSFX = clip(e, "bubble");
+    // A later screen's copy destroys itself when it wakes; buttons talk to the live one.
+    return lumora::AudioSources::instance ? lumora::AudioSources::instance.get() : sources;
+}
+
+void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
+    addPersistentObjects(e);
+    lumora::AudioSources* sounds = addAudioSources(e);
+    auto* singletons = e.createObject("SingletonManager")->addComponent<lumora::SingletonManager>();
+    singletons->values.push_back(catalogueTemplate(kind));
+
+    auto* events = e.createObject("UIEvents")->addComponent<lumora::UIEvents>();
+    events->SelectionName = kind.album;
+    events->GameName = kind.scene;
+    auto* menu = e.createObject("MenulisHurufMenu")->addComponent<lumora::MenulisHurufMenu>();
+    auto* gm = e.createObject("GameManager")->addComponent<lumora::GameManager>();
+    gm->shapeLabel = kind.label;
+    gm->completedSFX = clip(e, "completed");
+    gm->correctSFX = clip(e, "correct");
+    gm->wrongSFX = clip(e, "salah");
+    gm->lockedSFX = clip(e, "locked");
+
+    // Every button bubbles, then acts.
+    auto withSound = [sounds](std::function<void()> act) {
+        return [bubble = engine::bind(sounds, &lumora::AudioSources::PlayBubbleSFX),
+                act = std::move(act)] {
+            bubble();
+            act();
+        };
+    };
+    auto button = [&](GameObject* parent, const std::string& name, const std::string& sprite,
+                      Vec2 pos, Vec2 size, std::function<void()> act) {
+        return widgets::button(e, parent, name, sprite, pos, size, withSound(std::move(act)));
+    };
+
+    GameObject* canvas = widgets::canvas(e, "Canvas");
+    widgets::background(e, canvas, "bg_garden");
+
+    // Top bar: home, album, the instruction, the position, the clock.
+    button(canvas, "BackButton", "home", {-572, 292}, {112, 112},
+           engine::bind(menu, &lumora::MenulisHurufMenu::BackPress));
+    button(canvas, "LoadAlbumSceneButton", "back", {-452, 292}, {112, 112},
+           engine::bind(events, &lumora::UIEvents::LoadAlbumScene));
+    widgets::image(e, canvas, "TitlePanel", "panel", {-20, 292}, {600, 96}, {1, 1, 1, 0.92f});
+    gm->writeText = boldText(e, canvas, "writeText", "", {-70, 292}, {480, 80}, 38);
+    gm->shapeOrder = boldText(e, canvas, "shapeOrder", "", {210, 292}, {120, 80}, 40);
+
+    widgets::image(e, canvas, "TimePanel", "panel", {470, 292}, {300, 112}, {1, 1, 1, 0.92f});
+    bilingual(widgets::text(e, canvas, "TimeCaption", "Waktu", {380, 318}, {120, 44}, 32), "Waktu",
+              "Time");
+    ui::Text* seconds = boldText(e, canvas, "Time", "0", {380, 276}, {110, 52}, 40);
+    auto* timer = seconds->gameObject().addComponent<lumora::Timer>();
+    timer->uiText = seconds;
+    gm->timer = timer;
+    GameObject* bar = widgets::box(e, canvas, "Progress", {520, 268}, {170, 26});
+    widgets::image(e, bar, "Track", "", {0, 0}, {176, 32}, palette::navy);
+    ui::Image* barFill = widgets::image(e, bar, "Bar", "", {0, 0}, {170, 26}, palette::grass);
+    barFill->setType(ui::ImageType::Filled);
+    barFill->setFillMethod(ui::FillMethod::Horizontal);
+    barFill->setFillOrigin(0);
+    auto* progress = bar->addComponent<lumora::Progress>();
+    progress->progressImage = barFill;
+    for (int k = 0; k < 3; ++k)
+        progress->levelStars[static_cast<std::size_t>(k)] =
+            widgets::image(e, canvas, "levelStars" + std::to_string(k), "star_on",
+                           {460.f + 60.f * k, 318}, {52, 52});
+    timer->progress = progress;
+
+    // The shape, large in the middle.
+    GameObject* shapeParent = widgets::box(e, canvas, "shapeParent", {0, -44}, {600, 600});
+    shapeParent->transform().setLocalScale({0.88f, 0.88f, 1});
+    gm->shapeParent = shapeParent;
+
+    // The pencils, two columns on the left.
+    const auto& colours = pencilColours();
+    for (std::size_t k = 0; k < colours.size(); ++k) {
+        const Vec2 at{k % 2 == 0 ? -562.f : -452.f, 150.f - 112.f * static_cast<float>(k / 2)};
+        ui::Button* b = widgets::button(e, canvas, "Pencil" + std::to_string(k), "cell", at,
+                                        {104, 104}, nullptr);
+        b->addListener(engine::bind(sounds, &lumora::AudioSources::PlayBubbleSFX));
+        ui::Image* body =
+            widgets::image(e, &b->gameObject(), "Body", "pencil", {0, 0}, {92, 92}, colours[k]);
+        body->setRaycastTarget(false);
+        auto* pencil = b->gameObject().addComponent<lumora::Pencil>();
+        pencil->value = colours[k];
+        b->gameObject().addComponent<engine::Animator>()->controller = pencilController();
+        if (k == 0) gm->currentPencil = pencil;
+    }
+    button(canvas, "PreviousClickEventButton", "previous", {-507, -236}, {128, 128},
+           engine::bind(events, &lumora::UIEvents::PreviousClickEvent));
+
+    // The speaker, reset and next on the right.
+    button(canvas, "SpeechClickEventButton", "speaker", {452, 150}, {112, 112},
+           engine::bind(events, &lumora::UIEvents::SpeechClickEvent));
+    button(canvas, "ResetShapeButton", "reset", {572, 150}, {112, 112},
+           engine::bind(events, &lumora::UIEvents::ResetShape));
+    ui::Button* next = button(canvas, "NextButton", "next", {512, -236}, {128, 128},
+                              engine::bind(events, &lumora::UIEvents::NextClickEvent));
+    ui::Image* glow = widgets::image(e, &next->gameObject(), "Glow", "star_on", {46, 46}, {60, 60});
+    glow->gameObject().setActive(false);
+    next->gameObject().addComponent<engine::Animator>()->controller = inviteController();
+
+    // The dimming area and the win dialog.
+    GameObject* area = widgets::fill(e, canvas, "Area");
+    GameObject* areaShade = widgets::fill(e, area, "Shade");
+    auto* shadeImage = areaShade->addComponent<ui::Image>();
+    shadeImage->setColor(palette::shade);
+    shadeImage->setRaycastTarget(true);
+    areaShade->setActive(false);
+    area->addComponent<engine::Animator>()->controller = runningController("Shade", false);
+    area->addComponent<lumora::Area>();
+
+    GameObject* win = widgets::fill(e, canvas, "WinDialog");
+    GameObject* winPanel =
+        &widgets::image(e, win, "Panel", "dialog", {0, -10}, {640, 460})->gameObject();
+    winPanel->getComponent<ui::Image>()->setRaycastTarget(true);
+    bilingual(boldText(e, winPanel, "Header", "Hebat!", {0, 176}, {560, 76}, 54, palette::white),
+              "Hebat!", "Well done!");
+    // The name of the shape just traced, between the stars and the buttons.
+    ui::Text* level = boldText(e, winPanel, "Level", "", {0, -44}, {560, 64}, 44, palette::violet);
+    GameObject* stars = widgets::box(e, winPanel, "Stars", {0, 44}, {480, 160});
+    const char* starNames[] = {"FirstStarFading", "SecondStarFading", "ThirdStarFading"};
+    engine::Animator* starAnimators[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        const float size = k == 1 ? 150.f : 124.f;
+        ui::Image* off = widgets::image(e, stars, starNames[k], "star_off",
+                                        {-156.f + 156.f * k, k == 1 ? 16.f : -4.f}, {size, size});
+        GameObject* on = widgets::fill(e, &off->gameObject(), "On");
+        auto* onImage = on->addComponent<ui::Image>();
+        onImage->setSprite("star_on");
+        onImage->setRaycastTarget(false);
+        on->setActive(false);
+        starAnimators[k] = off->gameObject().addComponent<engine::Animator>();
+        starAnimators[k]->controller = starController();
+    }
+    auto* effect = stars->addComponent<lumora::StarsEffect>();
+    effect->starsEffectPrefab = starBurstTemplate();
+    effect->starsEffectParent = stars;
+    button(winPanel, "WinResetButton", "reset", {-150, -150}, {112, 112},
+           engine::bind(events, &lumora::UIEvents::ResetShape));
+    button(winPanel, "WinAlbumButton", "back", {0, -150}, {112, 112},
+           engine::bind(events, &lumora::UIEvents::LoadAlbumScene));
+    button(winPanel, "WinNextButton", "next", {150, -150}, {112, 112},
+           engine::bind(events, &lumora::UIEvents::NextClickEvent));
+    winPanel->setActive(false);
+    win->addComponent<engine::Animator>()->controller = runningController("Panel", true);
+    auto* winDialog = win->addComponent<lumora::WinDialog>();
+    winDialog->starSoundEffect = clip(e, "bintang");
+    winDialog->timer = timer;
+    winDialog->starsEffect = effect;
+    winDialog->levelTitle = level;
+    winDialog->firstStarFading = starAnimators[0];
+    winDialog->secondStarFading = starAnimators[1];
+    winDialog->thirdStarFading = starAnimators[2];
+    gm->winDialog = winDialog;
+
+    // The reset question, over a white layer.
+    GameObject* white = widgets::fill(e, canvas, "WhiteArea");
+    GameObject* whiteShade = widgets::fill(e, white, "Shade");
+    auto* whiteImage = whiteShade->addComponent<ui::Image>();
+    whiteImage->setColor({1, 1, 1, 0.7f});
+    whiteImage->setRaycastTarget(true);
+    whiteShade->setActive(false);
+    auto whiteController = std::make_shared<engine::AnimatorController>();
+    *whiteController = *runningController("Shade", false);
+    for (auto& s : whiteController->states)
+        for (auto& t : s.tracks)
+            if (t.property == AnimProperty::Alpha) t.keys.back().value = engine::AnimValue(0.7f);
+    white->addComponent<engine::Animator>()->controller = whiteController;
+
+    GameObject* confirm = widgets::fill(e, canvas, "ResetConfirmDialog");
+    widgets::image(e, confirm, "Panel", "dialog", {0, 0}, {600, 400})->setRaycastTarget(true);
+    ui::Text* message = boldText(e, confirm, "Message", "", {0, 60}, {540, 160}, 46);
+    message->gameObject().setTag("Message");
+    ui::Button* yes =
+        widgets::labelButton(e, confirm, "YesButton", "Ya", {-130, -110}, {220, 104}, nullptr);
+    ui::Button* no = widgets::labelButton(e, confirm, "NoButton", "Tidak", {130, -110}, {220, 104},
+                                          nullptr, "button_alt");
+    for (ui::Button* b : {yes, no})
+        b->addListener(withSound(
+            engine::bind(events, &lumora::UIEvents::ResetConfirmDialogEvent, &b->gameObject())));
+    gm->resetYes = yes->gameObject().findChild("Label")->getComponent<ui::Text>();
+    gm->resetNo = no->gameObject().findChild("Label")->getComponent<ui::Text>();
+    for (const char* part : {"Panel", "Message", "YesButton", "NoButton"})
+        confirm->findChild(part)->setActive(false);
+    confirm->addComponent<engine::Animator>()->controller = confirmController();
+    auto* dialog = confirm->addComponent<lumora::Dialog>();
+    dialog->animator = confirm->getComponent<engine::Animator>();
+    dialog->whiteAreaAnimator = white->getComponent<engine::Animator>();
+
+    // In front of everything: the celebration and the finger cursor.
+    GameObject* front = widgets::canvas(e, "FrontCanvas", 10);
+    GameObject* confetti = widgets::box(e, front, "winEffect", {0, 380}, {1280, 40});
+    auto* burst = confetti->addComponent<engine::ParticleBurst>();
+    burst->emitArea = {1280, 20};
+    burst->spreadDeg = 80;
+    burst->speedMin = 60;
+    burst->speedMax = 260;
+    confetti->setActive(false);
+    gm->winEffect = confetti;
+    GameObject* cursor = widgets::box(e, front, "hand", {0, 0}, {96, 96});
+    ui::rectOf(cursor)->setPivot({0.43f, 0.93f});
+    auto* cursorImage = cursor->addComponent<ui::Image>();
+    cursorImage->setSprite("cursor");
+    cursorImage->setRaycastTarget(false);
+    cursorImage->setEnabled(false);
+    gm->hand = cursor;
+}
+
+}  // namespace
+
+void defineMenulis(engine::SceneRegistry& scenes) {
+    scenes.define(kLetters.scene, [](engine::Engine& e) { buildMenulisScreen(e, kLetters); });
+    scenes.define(kNumbers.scene, [](engine::Engine& e) { buildMenulisScreen(e, kNumbers); });
+}
+
+}  // namespace layouts

@@ -1,0 +1,269 @@
+// Completing strokes and shapes on the tracing screen: stars by time, what is stored, the win
+// dialog, next, previous and reset.
+
+#include <gtest/gtest.h>
+
+#include "engine/prefs/preferences.h"
+#include "game/tracing/play/colors.h"
+#include "game/tracing/play/progress.h"
+#include "game/tracing/play/timer.h"
+#include "game/tracing/play/win_dialog.h"
+#include "tests/game/tracing/play/tracing_screen_support.h"
+
+using namespace tracing_screen;
+using lumora::Colors;
+using Stars = lumora::ShapesManager::Shape::StarsNumber;
+
+namespace {
+
+bool sameColour(engine::Color a, engine::Color b) {
+    return std::fabs(a.r - b.r) < 1e-4f && std::fabs(a.g - b.g) < 1e-4f &&
+           std::fabs(a.b - b.b) < 1e-4f && std::fabs(a.a - b.a) < 1e-4f;
+}
+
+}  // namespace
+
+TEST(TracingCompletion, StarsComeFromTheTimeTaken) {
+    struct Case {
+        double before;  // seconds of hesitation before tracing
+        int stars;
+    };
+    for (const Case c : {Case{10, 3}, Case{20, 2}, Case{40, 1}}) {
+        SCOPED_TRACE(c.before);
+        TracingScreen t;
+        t.open(kLetters, 0);  // ALIF, stars period 15 s
+        t.d.wait(c.before);
+        t.traceAll(t.current());
+        ASSERT_TRUE(t.shape()->completed);
+        EXPECT_EQ(t.storedInt("Shape-huruf0-Stars"), c.stars);
+        EXPECT_EQ(t.storedInt("Shape-huruf1-isLocked"), 0) << "the next letter opens";
+        EXPECT_TRUE(t.stored("Shape-huruf0-Path-1-2")) << "the stroke's colour";
+        // The clock stops with the shape.
+        const int at = t.d.component<lumora::Timer>("Time")->timeInSeconds;
+        t.d.wait(3);
+        EXPECT_EQ(t.d.component<lumora::Timer>("Time")->timeInSeconds, at);
+        EXPECT_EQ(t.text("Time"), std::to_string(at));
+    }
+}
+
+TEST(TracingCompletion, TheTimeBarChangesColourBandByBandAndEmptiesAfterThreeBands) {
+    TracingScreen t;
+    t.open(kLetters, 0);
+    auto* bar = t.d.component<engine::ui::Image>("Bar");
+    auto* progress = t.d.component<lumora::Progress>("Progress");
+    auto sprite = [&](int k) {
+        return t.d.component<engine::ui::Image>("levelStars" + std::to_string(k))->sprite();
+    };
+    struct Step {
+        double at;
+        engine::Color colour;
+        Stars stars;
+        const char* second;
+        const char* third;
+    };
+    const Step steps[] = {{5, Colors::greenColor, Stars::THREE, "star_on", "star_on"},
+                          {14.8, Colors::greenColor, Stars::THREE, "star_on", "star_on"},
+                          {15.3, Colors::yellowColor, Stars::TWO, "star_on", "star_off"},
+                          {29.8, Colors::yellowColor, Stars::TWO, "star_on", "star_off"},
+                          {30.3, Colors::redColor, Stars::ONE, "star_off", "star_off"},
+                          {46, Colors::redColor, Stars::ONE, "star_off", "star_off"}};
+    double now = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.at);
+        t.d.wait(s.at - now);
+        now = s.at;
+        EXPECT_TRUE(sameColour(bar->color(), s.colour));
+        EXPECT_EQ(progress->starsNumber, s.stars);
+        EXPECT_EQ(sprite(0), "star_on") << "the first star stays";
+        EXPECT_EQ(sprite(1), s.second);
+        EXPECT_EQ(sprite(2), s.third);
+        EXPECT_NEAR(bar->fillAmount(), std::max(0.0, 1 - s.at / 45), 0.01);
+    }
+    EXPECT_EQ(bar->fillAmount(), 0) << "empty after 45 s";
+}
+
+TEST(TracingCompletion, TheLatestResultIsStoredWhateverCameBefore) {
+    TracingScreen t;
+    t.open(kLetters, 0);
+    t.d.wait(35);
+    t.traceAll(t.current());
+    EXPECT_EQ(t.storedInt("Shape-huruf0-Stars"), 1);
+    t.gm()->ResetShape();
+    t.d.frames(2);
+    t.traceAll(t.current());
+    EXPECT_EQ(t.storedInt("Shape-huruf0-Stars"), 3);
+    t.gm()->ResetShape();
+    t.d.wait(35);
+    t.traceAll(t.current());
+    EXPECT_EQ(t.storedInt("Shape-huruf0-Stars"), 1);
+}
+
+TEST(TracingCompletion, EveryStrokePlaysCorrectAndTheLastOneCompleted) {
+    TracingScreen t;
+    t.open(kLetters, 1);  // BA': three strokes and a dot
+    const ShapeDefinition def = t.current();
+    ASSERT_EQ(def.strokes.size(), 4u);
+    for (std::size_t k = 0; k < def.strokes.size(); ++k) {
+        t.trace(def.strokes[k]);
+        EXPECT_TRUE(t.stroke(k)->completed) << k;
+        EXPECT_EQ(t.played("correct"), k + 1 < def.strokes.size() ? static_cast<int>(k) + 1 : 3);
+    }
+    EXPECT_EQ(t.played("completed"), 1);
+    EXPECT_TRUE(t.shape()->completed);
+    // Every stroke's colour is kept under its numbers.
+    for (const char* key : {"Shape-huruf1-Path-1-2", "Shape-huruf1-Path-2-3",
+                            "Shape-huruf1-Path-3-4", "Shape-huruf1-Path-5-5"})
+        EXPECT_EQ(t.d.prefs().getString(key), "0.98,0.42,0.35,1") << key;
+    // The strokes fill themselves up once traced.
+    t.d.wait(1);
+    for (std::size_t k = 0; k < def.strokes.size(); ++k) EXPECT_EQ(t.fillOf(k), 1) << k;
+    // A completed shape takes no more tracing.
+    t.gm()->ResetShape();
+    t.d.frames(1);
+    EXPECT_FALSE(t.shape()->completed);
+}
+
+TEST(TracingCompletion, AFingerRestingOnTheNextStartGoesStraightOnIntoIt) {
+    TracingScreen t;
+    t.open(kLetters, 1);  // BA': the bowl begins where the first stroke ends
+    const ShapeDefinition def = t.current();
+    t.trace(def.strokes[0], false);
+    ASSERT_TRUE(t.stroke(0)->completed);
+    EXPECT_EQ(t.gm()->currentPath(), t.stroke(1)) << "tracing the next stroke, never lifted";
+    for (const Vec2& p : centreLine(def.strokes[1])) t.move(t.onScreen(p));
+    EXPECT_TRUE(t.stroke(1)->completed);
+}
+
+TEST(TracingCompletion, TheLastShapeUnlocksNothingAndNextReturnsToTheAlbum) {
+    TracingScreen t;
+    t.open(kLetters, 29);  // HAMZAH, the last letter
+    EXPECT_EQ(t.text("shapeOrder"), "30/30");
+    t.traceAll(t.current());
+    ASSERT_TRUE(t.shape()->completed);
+    EXPECT_TRUE(t.stored("Shape-huruf29-Stars"));
+    EXPECT_FALSE(t.stored("Shape-huruf30-isLocked"));
+    EXPECT_EQ(t.anim("NextButton"), "Invite");
+
+    engine::GameObject* oldCatalogue = &lumora::ShapesManager::instance->gameObject();
+    engine::Ref<engine::GameObject> old(oldCatalogue);
+    ASSERT_TRUE(t.d.tapObject("WinNextButton"));
+    t.d.frames(2);
+    EXPECT_EQ(t.d.sceneName(), "PilihHuruf");
+    EXPECT_FALSE(old) << "the tracing screen's catalogue is gone";
+}
+
+TEST(TracingCompletion, NextOnALockedShapeAndPreviousOnTheFirstStay) {
+    TracingScreen t;
+    t.open(kLetters, 0);
+    ASSERT_TRUE(t.d.tapObject("NextButton"));
+    EXPECT_EQ(t.played("locked"), 1);
+    EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 0);
+    ASSERT_TRUE(t.d.tapObject("PreviousClickEventButton"));
+    EXPECT_EQ(t.played("locked"), 2);
+    EXPECT_EQ(t.shape()->GetTitle(), "ALIF");
+
+    // Traced, the next letter opens; from there previous goes back whatever its lock.
+    t.traceAll(t.current());
+    ASSERT_TRUE(t.d.tapObject("WinNextButton"));
+    t.d.frames(1);
+    EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 1);
+    EXPECT_EQ(t.shape()->GetTitle(), "BA'");
+    EXPECT_EQ(t.text("shapeOrder"), "2/30");
+    EXPECT_EQ(t.text("writeText"), "Tulis huruf 'BA''");
+    EXPECT_EQ(t.count(t.d.sounds(), "BA'"), 1) << "its name is spoken";
+    EXPECT_FALSE(t.d.find("WinResetButton")) << "the win dialog is closed";
+    EXPECT_EQ(t.text("Time"), "0");
+    ASSERT_TRUE(t.d.tapObject("PreviousClickEventButton"));
+    t.d.frames(1);
+    EXPECT_EQ(t.shape()->GetTitle(), "ALIF");
+    EXPECT_FALSE(t.shape()->completed) << "a fresh copy to trace again";
+}
+
+TEST(TracingCompletion, ResetKeepsWhatIsStoredAndStartsOver) {
+    TracingScreen t;
+    t.open(kLetters, 0);
+    t.d.component<lumora::GameManager>("GameManager");
+    t.traceAll(t.current());
+    ASSERT_TRUE(t.shape()->completed);
+    t.d.wait(2);
+    const auto before = t.d.prefs().getString("Shape-huruf0-Path-1-2");
+    ASSERT_TRUE(t.d.tapObject("WinResetButton"));
+    EXPECT_FALSE(t.shape()->completed);
+    EXPECT_EQ(t.storedInt("Shape-huruf0-Stars"), 3);
+    EXPECT_EQ(t.storedInt("Shape-huruf1-isLocked"), 0);
+    EXPECT_EQ(t.d.prefs().getString("Shape-huruf0-Path-1-2"), before);
+    t.d.wait(1.2);
+    EXPECT_EQ(t.fillOf(0), 0) << "drained";
+    EXPECT_FALSE(t.stroke(0)->completed);
+    EXPECT_EQ(t.text("Time"), "1") << "the clock restarted";
+    EXPECT_EQ(t.anim("NextButton"), "Idle");
+    EXPECT_FALSE(t.d.find("WinResetButton"));
+    // The hint comes back soon after.
+    t.d.wait(1);
+    EXPECT_EQ(t.root()->getComponent<engine::Animator>()->currentState(), "ALIF-1-2");
+}
+
+TEST(TracingCompletion, TheWinDialogsStarsFadeInHalfASecondApartEachWithItsSound) {
+    for (const auto& [before, stars] :
+         {std::pair{0.0, 3}, std::pair{17.0, 2}, std::pair{31.0, 1}}) {
+        SCOPED_TRACE(stars);
+        TracingScreen t;
+        t.open(kLetters, 0);
+        t.d.wait(before);
+        const ShapeDefinition def = t.current();
+        const auto points = centreLine(def.strokes[0]);
+        t.press(t.onScreen(points.front()));
+        for (std::size_t i = 1; i < points.size() && !t.shape()->completed; ++i)
+            t.move(t.onScreen(points[i]));
+        ASSERT_TRUE(t.shape()->completed);
+        const char* names[] = {"FirstStarFading", "SecondStarFading", "ThirdStarFading"};
+        auto lit = [&] {
+            int n = 0;
+            for (const char* s : names) n += t.anim(s) == "FadeIn";
+            return n;
+        };
+        t.d.frames(1);
+        EXPECT_EQ(lit(), 1);
+        EXPECT_EQ(t.played("bintang"), 1);
+        t.d.wait(0.4);
+        EXPECT_EQ(lit(), 1);
+        t.d.wait(0.15);
+        EXPECT_EQ(lit(), std::min(2, stars));
+        t.d.wait(0.5);
+        EXPECT_EQ(lit(), stars);
+        EXPECT_EQ(t.played("bintang"), stars);
+        t.d.wait(1);
+        EXPECT_EQ(t.played("bintang"), stars);
+        EXPECT_TRUE(t.d.find("winEffect")) << "the celebration";
+        EXPECT_EQ(t.anim("Area"), "Shown");
+        EXPECT_EQ(t.text("Header"), "Hebat!");
+        EXPECT_EQ(t.text("Level"), "ALIF") << "the name of the shape traced";
+    }
+}
+
+TEST(TracingCompletion, BadStoredValuesAreReadAsTheirDefaults) {
+    TracingScreen t;
+    auto& prefs = t.d.prefs();
+    prefs.setInt("Shape-huruf0-Stars", 9);
+    prefs.setInt("Shape-huruf1-Stars", -1);
+    prefs.setInt("Shape-huruf1-isLocked", 2);
+    prefs.setString("Shape-huruf0-Path-1-2", "1,0");
+    prefs.setString("Shape-huruf1-Path-1-2", "abc");
+    t.open(kLetters, 0);
+    using lumora::DataManager;
+    EXPECT_EQ(DataManager::GetShapeStars(t.e(), 0), Stars::ZERO);
+    EXPECT_EQ(DataManager::GetShapeStars(t.e(), 1), Stars::ZERO);
+    EXPECT_FALSE(DataManager::IsShapeLocked(t.e(), 1)) << "only a stored 1 locks";
+    EXPECT_TRUE(sameColour(DataManager::GetShapePathColor(t.e(), 0, 1, 2), {0, 0, 0, 0}));
+    EXPECT_TRUE(sameColour(DataManager::GetShapePathColor(t.e(), 1, 1, 2), {0, 0, 0, 0}));
+    // The screen goes on: next opens the letter whose lock reads open, and tracing overwrites
+    // the bad values.
+    ASSERT_TRUE(t.d.tapObject("NextButton"));
+    t.d.frames(1);
+    EXPECT_EQ(t.shape()->GetTitle(), "BA'");
+    ASSERT_TRUE(t.d.tapObject("PreviousClickEventButton"));
+    t.d.frames(1);
+    t.traceAll(t.current());
+    EXPECT_EQ(t.storedInt("Shape-huruf0-Stars"), 3);
+    EXPECT_EQ(prefs.getString("Shape-huruf0-Path-1-2"), "0.98,0.42,0.35,1");
+}
