@@ -7,7 +7,9 @@
 #   menu     the language menu every launch starts on (the default);
 #   consent  the consent dialog a new user sees after choosing a language (a click on the
 #            first flag, sent with xdotool);
-#   logo     the logo, measured from 0.5 s to 4.5 s after launch (it moves on at 5 s).
+#   logo     the logo, measured from 0.5 s to 4.5 s after launch (it moves on at 5 s);
+#   any other scene name, started on and measured after 3 s (MenulisHuruf, a tracing round
+#            whose clock and hint hand keep moving, shows the rate of a moving screen).
 # LUMORA_EXE runs another build of the game (an older one, to compare); it counts presented
 # frames only when it reports them (LUMORA_FRAME_STATS).
 set -euo pipefail
@@ -17,7 +19,6 @@ screen=${2:-menu}
 seconds=${3:-10}
 exe=${LUMORA_EXE:-$build/lumora}
 [ -x "$exe" ] || { echo "no $exe: build first (scripts/build.sh $build)" >&2; exit 1; }
-case "$screen" in menu | consent | logo) ;; *) echo "unknown screen $screen" >&2; exit 2 ;; esac
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${LUMORA_IDLE_INNER:-}" ] && command -v xvfb-run >/dev/null; then
   LUMORA_IDLE_INNER=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$build" "$screen" "$seconds"
@@ -36,8 +37,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-scene=Menu settle=6
-if [ "$screen" = logo ]; then scene=Logo settle=0.5 seconds=4; fi
+case "$screen" in
+  menu | consent) scene=Menu settle=6 ;;
+  logo) scene=Logo settle=0.5 seconds=4 ;;
+  *) scene=$screen settle=3 ;;
+esac
 # A new user: no stored preferences, so the consent dialog shows once a language is chosen.
 LUMORA_FRAME_STATS=1 "$exe" --scene "$scene" --prefs "$work/prefs.sqlite3" --size 1280x720 \
   >"$work/out.log" 2>"$work/err.log" &
