@@ -203,20 +203,11 @@ bool changesOverTime(const AnimState& s) {
 void Animator::requestFrames() {
     const AnimState* s = current();
     if (!s || !(s->length() > 0) || stateEnded()) return;
-    const bool moves = changesOverTime(*s);
-    if (s->loop && !moves) return;
-    Engine& e = engine();
-    if (!unscaledTime && !(e.time().timeScale > 0)) return;  // paused: its time stands still
-    if (moves) {
-        e.requestFrame();
-        return;
-    }
-    // A still pose that ends (and may move on to another state) needs only its end.
-    const double left = static_cast<double>(s->length() - time_);
-    if (unscaledTime)
-        e.requestFrameAtRealTime(e.time().realtimeSinceStartup + left);
-    else
-        e.requestFrameAtGameTime(e.time().time + left);
+    // A looping still pose never needs a frame; anything else plays on frame by frame (a
+    // still pose that ends counts its time in frames too, to end on time).
+    if (s->loop && !changesOverTime(*s)) return;
+    if (!unscaledTime && !(time().timeScale > 0)) return;  // paused: its time stands still
+    engine().requestFrame();
 }
 
 void Animator::advance() {

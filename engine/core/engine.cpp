@@ -364,16 +364,18 @@ void Engine::collectLive(GameObject* obj, std::vector<Component*>& out) {
     for (auto& ch : obj->children_) collectLive(ch.get(), out);
 }
 
-void Engine::step(double realDt) {
+void Engine::step(double realDt, double maxDelta) {
     if (!std::isfinite(realDt) || realDt < 0) realDt = 0;
+    const double frameDt =
+        std::isfinite(maxDelta) && maxDelta >= 0 ? std::min(realDt, maxDelta) : realDt;
     inFrame_ = true;
     changesBeforeStep_ = changes_;
     requested_ = Due{};
 
     // 1. time and input
     time_.frameCount += 1;
-    time_.unscaledDeltaTime = static_cast<float>(realDt);
-    time_.deltaTime = static_cast<float>(realDt * time_.timeScale);
+    time_.unscaledDeltaTime = static_cast<float>(frameDt);
+    time_.deltaTime = static_cast<float>(frameDt * time_.timeScale);
     time_.realtimeSinceStartup += realDt;
     time_.time += realDt * time_.timeScale;
     time_.smoothDeltaTime = time_.frameCount == 1

@@ -34,7 +34,11 @@ class Engine {
 
     // --- frame loop ---
     // Runs one frame of realDt unscaled seconds.
-    void step(double realDt);
+    void step(double realDt) { step(realDt, realDt); }
+    // A frame after the loop slept: the clocks move on by realDt (timers keep real time),
+    // while the frame's own delta time is at most maxDelta, so that what starts in it (a
+    // burst of confetti, a button's pop) moves by one frame rather than by the whole sleep.
+    void step(double realDt, double maxDelta);
     const Time& time() const { return time_; }
     void setTimeScale(float s);
 
@@ -68,6 +72,8 @@ class Engine {
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
     bool loadPending() const { return !pendingLoads_.empty(); }
+    // Inside step(), between its start and the freeing of destroyed objects.
+    bool inFrame() const { return inFrame_; }
     // The loaded screen is being left: every routine and delayed call of its components
     // stops, so nothing it had pending runs (or loads a screen) after it asked to go.
     void stopSceneWork();

@@ -29,13 +29,18 @@ bool FrameLoop::runOnce(const std::function<void()>& afterFrame) {
     const double elapsed = std::max(0.0, start - last_);
     last_ = start;
     const std::int64_t presentsBefore = engine_.presents();
-    engine_.step(waited_ ? elapsed : std::min(elapsed, kMaxAwakeStep));
+    Backend& backend = engine_.backend();
+    const double interval = std::clamp(backend.refreshInterval(), 1.0 / 500, 1.0 / 10);
+    if (!waited_)
+        engine_.step(std::min(elapsed, kMaxAwakeStep));
+    else if (backend.visible())
+        engine_.step(elapsed, interval);  // what starts now is seen from its first frame on
+    else
+        engine_.step(elapsed);  // nothing is seen: whatever moves catches up at once
     ++frames_;
     if (afterFrame) afterFrame();
     if (engine_.quitRequested()) return false;
 
-    Backend& backend = engine_.backend();
-    const double interval = std::clamp(backend.refreshInterval(), 1.0 / 500, 1.0 / 10);
     const bool moving = engine_.moving();
     if (!backend.visible() || !moving) {
         double wait = engine_.nextTimer();

@@ -35,7 +35,8 @@ class FrameLoop {
     std::int64_t waits() const { return waits_; }
 
     // The longest frame time while awake: a stall (a window being dragged) does not jump the
-    // game. After a wait the whole time passed counts, so timers keep real time.
+    // game. After a wait the clocks move on by the whole time passed, so timers keep real
+    // time, while the frame's delta time is one refresh (see Engine::step).
     static constexpr double kMaxAwakeStep = 0.1;
     // How often a screen that moves advances while hidden (a fade, a routine that polls).
     static constexpr double kHiddenTick = 0.25;

@@ -84,8 +84,9 @@ void ParticleBurst::onDisable() {
 
 void ParticleBurst::advance() {
     const float dt = time().deltaTime;
-    // Pieces in the air move every frame, and a shower keeps throwing new ones.
-    if (!particles_.empty()) markChanged();
+    // Pieces in the air move every frame, and a shower keeps throwing new ones (a paused
+    // game's confetti hangs still).
+    if (!particles_.empty() && dt > 0) markChanged();
     if ((!particles_.empty() || ratePerSecond > 0) && time().timeScale > 0) engine().requestFrame();
     const float g = finiteOr(gravity, 0);
     for (Particle& p : particles_) {

@@ -13,6 +13,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/particles/particle_burst.h"
 #include "engine/ui/ui.h"
 #include "tests/support/scene_driver.h"
 
@@ -193,6 +194,34 @@ TEST(FrameLoop, AMovingScreenRunsAtTheDisplaysRefreshRate) {
         // About one presented frame per refresh over the second it moves.
         EXPECT_NEAR(rig.presents(), hz, 3) << hz << " Hz";
     }
+}
+
+TEST(FrameLoop, ConfettiMovesUntilItsLastPieceHasFallenAndHangsStillWhilePaused) {
+    LoopRig rig(false);
+    StillScreen screen(rig.d.engine());
+    rig.runUntil(1);
+    int presents = rig.presents();
+    // The burst flies from the frame after it is shown, for 0.8 to 1 of its pieces' lifetime.
+    auto* burst = screen.label->gameObject().addComponent<engine::ParticleBurst>();
+    burst->ratePerSecond = 0;  // one burst, no shower
+    const double life = burst->lifetime;
+    rig.runUntil(4);
+    // Drawn at the display's rate while pieces fly, then still.
+    EXPECT_GE(rig.presents() - presents, 0.8 * life * 60 - 2);
+    EXPECT_LE(rig.presents() - presents, life * 60 + 2);
+    EXPECT_TRUE(burst->particles().empty());
+    EXPECT_FALSE(rig.d.engine().moving());
+
+    // Shown again while the game is paused: drawn once, and no frames while it hangs there.
+    rig.d.engine().setTimeScale(0);
+    burst->setEnabled(false);
+    burst->setEnabled(true);
+    ASSERT_FALSE(burst->particles().empty());
+    presents = rig.presents();
+    const std::int64_t frames = rig.frames();
+    rig.runUntil(10);
+    EXPECT_EQ(rig.presents() - presents, 1);
+    EXPECT_LE(rig.frames() - frames, 2);
 }
 
 TEST(FrameLoop, AHiddenWindowDrawsNothingKeepsTimeAndDrawsWhatChangedWhenShown) {
