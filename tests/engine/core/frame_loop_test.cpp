@@ -308,10 +308,12 @@ LeftAlone leaveAlone(const std::string& name) {
     return {rig.presents() - presents, rig.frames() - frames, rig.d.engine().moving()};
 }
 
-// The menus, the introductions and the quizzes wait for the child at rest, the loop asleep.
+// The menus, the introductions, the quizzes, the jigsaws and the album wait for the child at
+// rest, the loop asleep.
 TEST(FrameLoop, ScreensThatWaitForTheChildRestAndSleep) {
     for (const char* name : {"Logo", "Menu", "PilihPermainan", "Credits", "Intro1", "Intro2",
-                             "GameTebakSuara1", "GameTebakSuara2"}) {
+                             "GameTebakSuara1", "GameTebakSuara2", "GameJigsaw1", "GameJigsaw2",
+                             "Game1", "Game2", "Game3", "PilihHuruf", "PilihAngka", "PilihLevel"}) {
         const LeftAlone r = leaveAlone(name);
         EXPECT_EQ(r.presents, 0) << name;
         EXPECT_LE(r.frames, 1) << name;  // the one that wakes at 20 s
