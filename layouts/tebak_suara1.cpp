@@ -191,10 +191,10 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
 
     // The end box: stars, score, best score, mistakes, again or home.
     GameObject* endPanel = nullptr;
-    GameObject* end = widgets::dialog(e, canvas, "EndBox", {720, 520}, &endPanel);
-    boldText(e, endPanel, "Title", english ? "Well done!" : "Selesai!", {0, 200}, {600, 80}, 52,
+    GameObject* end = widgets::dialog(e, canvas, "EndBox", {720, 600}, &endPanel);
+    boldText(e, endPanel, "Title", english ? "Well done!" : "Selesai!", {0, 240}, {600, 80}, 52,
              palette::white);
-    GameObject* stars = widgets::box(e, endPanel, "Bintang", {0, 72}, {480, 150});
+    GameObject* stars = widgets::box(e, endPanel, "Bintang", {0, 112}, {480, 150});
     for (int i = 0; i < 3; ++i) {
         const float size = i == 1 ? 140.f : 116.f;
         const Vec2 at{-150.f + i * 150.f, i == 1 ? 14.f : -4.f};
@@ -209,19 +209,19 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     auto* starAnim = stars->addComponent<engine::Animator>();
     starAnim->controller = starsController();
     q->Bintang = starAnim;
-    boldText(e, endPanel, "ScoreLabel", english ? "Score :" : "Skor :", {-130, -18}, {260, 60}, 44,
+    boldText(e, endPanel, "ScoreLabel", english ? "Score :" : "Skor :", {-130, 22}, {260, 60}, 44,
              palette::navy, ui::TextAnchor::MiddleRight);
-    q->EndScore = boldText(e, endPanel, "EndScore", " 0", {110, -18}, {200, 60}, 48,
+    q->EndScore = boldText(e, endPanel, "EndScore", " 0", {110, 22}, {200, 60}, 48,
                            palette::violet, ui::TextAnchor::MiddleLeft);
-    boldText(e, endPanel, "BestLabel", english ? "Best :" : "Terbaik :", {-130, -66}, {260, 56}, 38,
+    boldText(e, endPanel, "BestLabel", english ? "Best :" : "Terbaik :", {-130, -30}, {260, 56}, 38,
              palette::navy, ui::TextAnchor::MiddleRight);
-    q->EndBest = boldText(e, endPanel, "EndBest", " 0", {110, -66}, {200, 56}, 40, palette::violet,
+    q->EndBest = boldText(e, endPanel, "EndBest", " 0", {110, -30}, {200, 56}, 40, palette::violet,
                           ui::TextAnchor::MiddleLeft);
-    q->scoreShow = widgets::text(e, endPanel, "scoreShow", "Kesalahan : 0", {0, -108}, {500, 40},
+    q->scoreShow = widgets::text(e, endPanel, "scoreShow", "Kesalahan : 0", {0, -86}, {500, 44},
                                  32, palette::coral);
-    widgets::button(e, endPanel, "EndBoxContinueButton", "reset", {-110, -200}, {112, 112},
+    widgets::button(e, endPanel, "EndBoxContinueButton", "reset", {-110, -180}, {112, 112},
                     engine::bind(q, &lumora::TebakSuaraQuiz::EndBoxContinuePress));
-    widgets::button(e, endPanel, "EndBoxMenuButton", "home", {110, -200}, {112, 112},
+    widgets::button(e, endPanel, "EndBoxMenuButton", "home", {110, -180}, {112, 112},
                     engine::bind(q, &lumora::TebakSuaraQuiz::EndBoxMenuPress));
     end->setActive(false);
     q->EndBox = end;
