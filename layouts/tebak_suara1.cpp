@@ -137,11 +137,11 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     widgets::button(e, canvas, "HelpButton", "help", {560, 290}, {112, 112},
                     engine::bind(q, &lumora::TebakSuaraQuiz::HelpPress));
     panel(e, canvas, "Counters", {0, 292}, {820, 100}, {1, 1, 1, 0.9f});
-    q->benarShow =
-        boldText(e, canvas, "benarShow", "Benar : 0", {-260, 292}, {280, 70}, 36, palette::grassText);
+    q->benarShow = boldText(e, canvas, "benarShow", "Benar : 0", {-260, 292}, {280, 70}, 36,
+                            palette::grassText);
     q->lvShow = boldText(e, canvas, "lvShow", "1/10", {0, 292}, {200, 80}, 52);
-    q->salahShow =
-        boldText(e, canvas, "salahShow", "Salah : 0", {260, 292}, {280, 70}, 36, palette::coralText);
+    q->salahShow = boldText(e, canvas, "salahShow", "Salah : 0", {260, 292}, {280, 70}, 36,
+                            palette::coralText);
 
     // The written question, with the speaker that asks it again.
     panel(e, canvas, "Question", {-40, 168}, {900, 116}, {1, 1, 1, 0.95f});
@@ -211,14 +211,14 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     q->Bintang = starAnim;
     boldText(e, endPanel, "ScoreLabel", english ? "Score :" : "Skor :", {-130, 22}, {260, 60}, 44,
              palette::navy, ui::TextAnchor::MiddleRight);
-    q->EndScore = boldText(e, endPanel, "EndScore", " 0", {110, 22}, {200, 60}, 48,
-                           palette::violet, ui::TextAnchor::MiddleLeft);
+    q->EndScore = boldText(e, endPanel, "EndScore", " 0", {110, 22}, {200, 60}, 48, palette::violet,
+                           ui::TextAnchor::MiddleLeft);
     boldText(e, endPanel, "BestLabel", english ? "Best :" : "Terbaik :", {-130, -30}, {260, 56}, 38,
              palette::navy, ui::TextAnchor::MiddleRight);
     q->EndBest = boldText(e, endPanel, "EndBest", " 0", {110, -30}, {200, 56}, 40, palette::violet,
                           ui::TextAnchor::MiddleLeft);
-    q->scoreShow = widgets::text(e, endPanel, "scoreShow", "Kesalahan : 0", {0, -86}, {500, 44},
-                                 32, palette::coral);
+    q->scoreShow = widgets::text(e, endPanel, "scoreShow", "Kesalahan : 0", {0, -86}, {500, 44}, 32,
+                                 palette::coral);
     widgets::button(e, endPanel, "EndBoxContinueButton", "reset", {-110, -180}, {112, 112},
                     engine::bind(q, &lumora::TebakSuaraQuiz::EndBoxContinuePress));
     widgets::button(e, endPanel, "EndBoxMenuButton", "home", {110, -180}, {112, 112},

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/ads_service.h"
 #include "engine/backends/sdl/sdl_library.h"
 #include "engine/backends/sdl/sdl_text_cache.h"
 #include "engine/core/engine.h"
@@ -196,6 +197,7 @@ std::vector<std::string> faults(SceneDriver& d, Vec2 size) {
     const Rect screen{0, 0, size.x, size.y};
     std::vector<Item> buttons, texts;
     std::map<const engine::GameObject*, Rect> drawn;
+    std::map<const engine::GameObject*, float> unitsPerPixel;  // of each drawn object's space
     sys.forEachGraphic([&](const ui::Ui::DrawItem& item) {
         const ui::Graphic& gr = item.graphic;
         const engine::GameObject* g = &gr.gameObject();
@@ -204,6 +206,7 @@ std::vector<std::string> faults(SceneDriver& d, Vec2 size) {
         if (item.clip) r = intersect(r, *item.clip);
         if (!(r.width > 0.5f) || !(r.height > 0.5f)) return;  // clipped away or collapsed
         drawn[g] = r;
+        unitsPerPixel[g] = 1 / std::max(1e-6f, pixelScale(item.world).y);
         const Vec2 scale = pixelScale(item.world);
         if (const auto* t = dynamic_cast<const ui::Text*>(&gr)) {
             if (t->text().empty()) return;
@@ -263,6 +266,25 @@ std::vector<std::string> faults(SceneDriver& d, Vec2 size) {
                           describe(i.screen));
     };
     for (const Item& b : buttons) offScreen(b, "button");
+    // The advertising banner's strip is kept free of buttons and texts.
+    const Rect banner = d.engine().service<engine::ads::AdsService>().bannerRect();
+    if (banner.width > 0 && banner.height > 0) {
+        for (const Item& b : buttons)
+            if (overlap(b.screen, banner))
+                out.push_back("button " + pathOf(b.object) + " lies on the banner's strip");
+        for (const Item& t : texts)
+            if (overlap(t.screen, banner))
+                out.push_back("text " + pathOf(t.object) + " lies on the banner's strip");
+    }
+    // A button on a panel stands clear of the panel's bottom border.
+    for (const Item& b : buttons) {
+        const engine::GameObject* panel = b.object->parent();
+        if (!panel || panel->name() != "Panel" || !drawn.count(panel)) continue;
+        const float gap = (b.screen.y - drawn[panel].y) * unitsPerPixel[panel];
+        if (gap < 40 - 0.5f)
+            out.push_back("button " + pathOf(b.object) + " only " +
+                          std::to_string(static_cast<int>(gap)) + " units above its panel's edge");
+    }
     for (const Item& t : texts) offScreen(t, "text");
     // Compared only within one layer: the screen, or one shown dialog.
     auto sameLayer = [](const Item& a, const Item& b) { return a.dialog == b.dialog; };
@@ -300,6 +322,11 @@ struct Screen {
         d.engine().setScreenSize(size);
         d.boot(kStart);
         lumora::Root::instance->noBahasa = bahasa;
+        // What the hub sets before it opens an activity: the kind to trace, the question order.
+        const bool numbers = scene.find("Angka") != std::string::npos || scene.back() == '2';
+        lumora::Root::instance->jenisMenulis = numbers ? "angka" : "huruf";
+        if (scene.rfind("Game", 0) == 0 && (scene.back() == '1' || scene.back() == '2'))
+            lumora::Root::instance->RandomGenerator(numbers ? 3 : 2);
         // The longest names, so the instruction's widest text is the one laid out.
         lumora::ShapesManager::Shape::selectedShapeID = scene.find("Angka") != std::string::npos ? 3
                                                         : scene.find("Huruf") != std::string::npos

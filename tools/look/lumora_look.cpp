@@ -95,6 +95,11 @@ std::vector<Tile> shoot(int width, int height, int bahasa, const char* tag) {
     for (const std::string& scene : scenes) {
         lumora::Root::instance->noBahasa = bahasa;
         lumora::ShapesManager::Shape::selectedShapeID = 1;
+        // What the hub sets before it opens an activity: the kind to trace, the question order.
+        const bool numbers = scene.find("Angka") != std::string::npos || scene.back() == '2';
+        lumora::Root::instance->jenisMenulis = numbers ? "angka" : "huruf";
+        if (scene.rfind("Game", 0) == 0 && (scene.back() == '1' || scene.back() == '2'))
+            lumora::Root::instance->RandomGenerator(numbers ? 3 : 2);
         eng.loadScene(scene);
         run(eng, scene == "Logo" ? 1.0 : 2.5);
         if (eng.activeScene().name() != scene) continue;  // moved on by itself
