@@ -24,6 +24,8 @@ void setupGame(engine::Engine& engine) {
     defineMenulis(scenes);
     definePilihLevel(scenes);
     defineGameLevels(scenes);
+    defineJigsaw1(scenes);
+    defineJigsaw2(scenes);
 }
 
 }  // namespace layouts

@@ -18,5 +18,7 @@ void defineTebakSuara2(engine::SceneRegistry& scenes);
 void defineMenulis(engine::SceneRegistry& scenes);  // "MenulisHuruf" and "MenulisAngka"
 void definePilihLevel(engine::SceneRegistry& scenes);
 void defineGameLevels(engine::SceneRegistry& scenes);  // "Game1" to "Game3"
+void defineJigsaw1(engine::SceneRegistry& scenes);
+void defineJigsaw2(engine::SceneRegistry& scenes);
 
 }  // namespace layouts
