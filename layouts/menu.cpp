@@ -92,8 +92,8 @@ void buildFirstBox(engine::Engine& e, GameObject* canvas, MenuController* mc) {
         ui::Button* b = widgets::button(e, box, "FirstFlag" + std::to_string(no) + "Button",
                                         "panel", {f.x, -110}, {400, 300},
                                         engine::bind(mc, &MenuController::FirstFlagPress, no));
-        widgets::image(e, &b->gameObject(), "Flag", f.sprite, {0, 30}, {270, 180});
-        widgets::text(e, &b->gameObject(), "Label", f.name, {0, -100}, {360, 64}, 40)
+        widgets::image(e, &b->gameObject(), "Flag", f.sprite, {0, 34}, {260, 174});
+        widgets::text(e, &b->gameObject(), "Label", f.name, {0, -96}, {360, 64}, 38)
             ->setFont("Andika-Bold");
     }
 }

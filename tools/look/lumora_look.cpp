@@ -17,6 +17,7 @@
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/sdl/sdl_text_cache.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "game/core/root.h"
 #include "game/tracing/play/shapes_manager.h"
 #include "layouts/common/persistent.h"
@@ -104,6 +105,24 @@ std::vector<Tile> shoot(int width, int height, int bahasa, const char* tag) {
         run(eng, scene == "Logo" ? 1.0 : 2.5);
         if (eng.activeScene().name() != scene) continue;  // moved on by itself
         tiles.push_back({scene + " " + tag, grab(backend)});
+        if (scene == "Menu") {
+            // The flag sets the language of the consent and the menu's dialogs.
+            if (engine::GameObject* flag =
+                    eng.find("FirstFlag" + std::to_string(bahasa) + "Button")) {
+                auto& input = eng.service<engine::Input>();
+                input.queuePress(flag->transform().screenCenter());
+                eng.step(kFrame);
+                input.queueRelease();
+                run(eng, 2.0);
+                tiles.push_back({scene + "/consent " + tag, grab(backend)});
+                if (engine::GameObject* agree = eng.find("AgreeButton")) {
+                    input.queuePress(agree->transform().screenCenter());
+                    eng.step(kFrame);
+                    input.queueRelease();
+                    run(eng, 2.0);
+                }
+            }
+        }
         for (const char* dialog : kDialogs) {
             std::vector<engine::GameObject*> found;
             for (engine::GameObject* r : eng.allRoots()) collect(r, dialog, found);
