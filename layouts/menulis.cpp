@@ -279,9 +279,9 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     auto* timer = seconds->gameObject().addComponent<lumora::Timer>();
     timer->uiText = seconds;
     gm->timer = timer;
-    GameObject* bar = widgets::box(e, canvas, "Progress", {530, 268}, {160, 26});
-    widgets::image(e, bar, "Track", "", {0, 0}, {166, 32}, palette::navy);
-    ui::Image* barFill = widgets::image(e, bar, "Bar", "", {0, 0}, {160, 26}, palette::grass);
+    GameObject* bar = widgets::box(e, canvas, "Progress", {528, 268}, {150, 26});
+    widgets::image(e, bar, "Track", "", {0, 0}, {156, 32}, palette::navy);
+    ui::Image* barFill = widgets::image(e, bar, "Bar", "", {0, 0}, {150, 26}, palette::grass);
     barFill->setType(ui::ImageType::Filled);
     barFill->setFillMethod(ui::FillMethod::Horizontal);
     barFill->setFillOrigin(0);
