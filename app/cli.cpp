@@ -106,7 +106,8 @@ void printEvent(const engine::RecordedEvent& e) {
     nlohmann::ordered_json o;
     o["t"] = std::round(e.t * 1000.0) / 1000.0;
     o["type"] = e.type;
-    for (auto it = e.fields.begin(); it != e.fields.end(); ++it) o[it.key()] = it.value();
+    const nlohmann::json& fields = e.fields.json();
+    for (auto it = fields.begin(); it != fields.end(); ++it) o[it.key()] = it.value();
     const std::string line =
         o.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
     std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));

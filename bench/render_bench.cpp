@@ -102,9 +102,7 @@ void BM_RenderMenuFrame(benchmark::State& state) {
     config.window.renderDriver = "software";
     config.interactive = false;
     config.audio = false;
-#ifdef LUMORA_ASSET_DIR
-    config.assets.addRoot(LUMORA_ASSET_DIR);
-#endif
+    config.assets = engine::AssetPaths::resolved();
     std::string error;
     auto backend = engine::SdlBackend::create(config, error);
     if (!backend) {

@@ -21,6 +21,7 @@ void setupGame(engine::Engine& engine) {
     defineIntro2(scenes);
     defineTebakSuara1(scenes);
     defineTebakSuara2(scenes);
+    definePilihHurufAngka(scenes);
     defineMenulis(scenes);
     definePilihLevel(scenes);
     defineGameLevels(scenes);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/settings.h"
 #include "engine/prefs/preferences.h"
 
