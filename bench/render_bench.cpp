@@ -7,9 +7,11 @@
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
+#include "layouts/common/widgets.h"
 
 // One frame of a menu-like screen of 60 widgets at 1280 × 720, drawn by SDL's software
-// renderer in the window-less video driver: vector art, letter cards, texts and fills.
+// renderer in the window-less video driver: vector art, letter cards, texts and fills, the
+// panel, cell and button art nine-sliced and the cells in a clipping view, as the game's screens.
 
 namespace {
 
@@ -24,22 +26,25 @@ struct Screen {
     GameObject* canvas = ui::createCanvas(e, "Canvas");
     int widgets = 0;
 
-    GameObject* place(Vec2 centre, Vec2 size) {
-        GameObject* g = ui::createUiObject(e, "Widget" + std::to_string(++widgets), canvas);
+    GameObject* place(Vec2 centre, Vec2 size, GameObject* parent = nullptr) {
+        GameObject* g =
+            ui::createUiObject(e, "Widget" + std::to_string(++widgets), parent ? parent : canvas);
         auto* r = ui::rectOf(g);
         r->setAnchors({0, 0}, {0, 0});
         r->setAnchoredPosition(centre);
         r->setSizeDelta(size);
         return g;
     }
-    ui::Image* image(Vec2 centre, Vec2 size, const std::string& sprite, Color c = Color::white()) {
-        auto* img = place(centre, size)->addComponent<ui::Image>();
+    ui::Image* image(Vec2 centre, Vec2 size, const std::string& sprite, Color c = Color::white(),
+                     GameObject* parent = nullptr) {
+        auto* img = place(centre, size, parent)->addComponent<ui::Image>();
         img->setSprite(sprite);
         img->setColor(c);
+        layouts::widgets::dress(img);
         return img;
     }
-    void label(Vec2 centre, Vec2 size, const std::string& s, int px) {
-        auto* t = place(centre, size)->addComponent<ui::Text>();
+    void label(Vec2 centre, Vec2 size, const std::string& s, int px, GameObject* parent = nullptr) {
+        auto* t = place(centre, size, parent)->addComponent<ui::Text>();
         t->setText(s);
         t->setFontSize(px);
         t->setColor({0.12f, 0.16f, 0.34f, 1});
@@ -58,12 +63,18 @@ int buildMenu(engine::Engine& e) {
         s.image({60.0f + static_cast<float>(i) * 110, 670}, {96, 96}, icons[i]);
     for (int i = 0; i < 3; ++i)
         s.image({1090.0f + static_cast<float>(i) * 70, 670}, {56, 56}, "star_on");
+    // The cells in a view that clips them, as a scroll view does (counted as a widget).
+    GameObject* view = s.place({640, 390}, {1060, 440});
+    ui::rectOf(view)->setClipsChildren(true);
+    const Vec2 origin{110, 170};  // the view's lower left corner
     for (int i = 0; i < 12; ++i) {
-        const Vec2 c{220.0f + static_cast<float>(i % 6) * 168,
-                     500.0f - static_cast<float>(i / 6) * 190};
-        s.image(c, {150, 170}, "cell");
-        s.image({c.x, c.y + 15}, {110, 110}, "huruf_" + std::to_string(i + 1));
-        s.label({c.x, c.y - 60}, {150, 40}, "Huruf " + std::to_string(i + 1), 32);
+        const Vec2 c = Vec2{220.0f + static_cast<float>(i % 6) * 168,
+                            500.0f - static_cast<float>(i / 6) * 190} -
+                       origin;
+        s.image(c, {150, 170}, "cell", Color::white(), view);
+        s.image({c.x, c.y + 15}, {110, 110}, "huruf_" + std::to_string(i + 1), Color::white(),
+                view);
+        s.label({c.x, c.y - 60}, {150, 40}, "Huruf " + std::to_string(i + 1), 32, view);
     }
     auto* bar = s.image({640, 185}, {900, 24}, "", {0.3f, 0.76f, 0.29f, 1});
     bar->setType(ui::ImageType::Filled);
@@ -102,6 +113,7 @@ void BM_RenderMenuFrame(benchmark::State& state) {
     eng.setScreenSize({1280, 720});
     eng.backend().attach(eng);
     ui::installUi(eng);
+    layouts::widgets::registerSpriteBorders(eng);
     int widgets = 0;
     eng.scenes().define("Menu", [&widgets](engine::Engine& e) { widgets = buildMenu(e); });
     eng.bootScene("Menu");

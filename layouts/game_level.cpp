@@ -89,10 +89,10 @@ void buildLevel(engine::Engine& e) {
 
     // The end box: stars, then continue or home.
     GameObject* endPanel = nullptr;
-    GameObject* end = widgets::dialog(e, canvas, "EndBox", {640, 440}, &endPanel);
-    bilingual(boldText(e, endPanel, "Title", "Selesai!", {0, 160}, {560, 80}, 52, palette::white),
+    GameObject* end = widgets::dialog(e, canvas, "EndBox", {640, 460}, &endPanel);
+    bilingual(boldText(e, endPanel, "Title", "Selesai!", {0, 170}, {560, 80}, 52, palette::white),
               "Selesai!", "Well done!");
-    GameObject* stars = widgets::box(e, endPanel, "Bintang", {0, 30}, {480, 150});
+    GameObject* stars = widgets::box(e, endPanel, "Bintang", {0, 40}, {480, 150});
     for (int i = 0; i < 3; ++i) {
         const float size = i == 1 ? 140.f : 116.f;
         ui::Image* off = widgets::image(
@@ -105,9 +105,9 @@ void buildLevel(engine::Engine& e) {
     auto* starAnim = stars->addComponent<engine::Animator>();
     starAnim->controller = starsController();
     gc->Bintang = starAnim;
-    widgets::button(e, endPanel, "EndBoxContinueButton", "reset", {-110, -130}, {112, 112},
+    widgets::button(e, endPanel, "EndBoxContinueButton", "reset", {-110, -112}, {112, 112},
                     engine::bind(gc, &lumora::GameController::EndBoxContinuePress));
-    widgets::button(e, endPanel, "EndBoxMenuButton", "home", {110, -130}, {112, 112},
+    widgets::button(e, endPanel, "EndBoxMenuButton", "home", {110, -112}, {112, 112},
                     engine::bind(gc, &lumora::GameController::EndBoxMenuPress));
     end->setActive(false);
     gc->EndBox = end;

@@ -11,8 +11,8 @@ void defineLogo(engine::SceneRegistry& scenes) {
         addPersistentObjects(e);
         engine::GameObject* canvas = widgets::canvas(e, "Canvas");
         widgets::background(e, canvas, "bg_sky");
-        widgets::image(e, canvas, "LogoPicture", "logo", {0, 70}, {440, 440});
-        widgets::text(e, canvas, "Title", "Lumora", {0, -230}, {900, 140}, 120,
+        widgets::image(e, canvas, "LogoPicture", "logo", {0, 100}, {400, 400});
+        widgets::text(e, canvas, "Title", "Lumora", {0, -180}, {900, 140}, 110,
                       widgets::palette::navy)
             ->setFont("Andika-Bold");
         auto* logo = e.createObject("Logo")->addComponent<lumora::Logo>();

@@ -92,8 +92,8 @@ void buildFirstBox(engine::Engine& e, GameObject* canvas, MenuController* mc) {
         ui::Button* b = widgets::button(e, box, "FirstFlag" + std::to_string(no) + "Button",
                                         "panel", {f.x, -110}, {400, 300},
                                         engine::bind(mc, &MenuController::FirstFlagPress, no));
-        widgets::image(e, &b->gameObject(), "Flag", f.sprite, {0, 30}, {270, 180});
-        widgets::text(e, &b->gameObject(), "Label", f.name, {0, -100}, {360, 64}, 40)
+        widgets::image(e, &b->gameObject(), "Flag", f.sprite, {0, 34}, {260, 174});
+        widgets::text(e, &b->gameObject(), "Label", f.name, {0, -96}, {360, 64}, 38)
             ->setFont("Andika-Bold");
     }
 }
@@ -143,7 +143,7 @@ void buildOptionsBox(engine::Engine& e, GameObject* canvas, MenuController* mc) 
     mc->OptionsChangeSpeaker = changeSpeaker;
     caption(e, panel, "MusicLabel", "Musik", "Music", {160, -65}, {300, 56}, 38);
 
-    mc->linkGDPR = pill(e, panel, "LinkButton", "linkGDPR", "Kebijakan", {0, -190}, "button_blue",
+    mc->linkGDPR = pill(e, panel, "LinkButton", "linkGDPR", "Kebijakan", {0, -178}, "button_blue",
                         engine::bind(mc, &MenuController::LinkBtn), {380, 104});
     widgets::button(e, panel, "CloseButton", "close", {size.x / 2 - 40, size.y / 2 - 40},
                     {120, 120}, engine::bind(mc, &MenuController::CloseButton));
@@ -172,15 +172,15 @@ void buildConsent(engine::Engine& e, GameObject* canvas, MenuController* mc) {
 }
 
 void buildOpenLink(engine::Engine& e, GameObject* canvas, MenuController* mc) {
-    const Vec2 size{860, 480};
+    const Vec2 size{860, 520};
     GameObject* panel = nullptr;
     GameObject* box = widgets::dialog(e, canvas, "OpenLink", size, &panel);
     mc->OpenLink = box;
     widgets::image(e, panel, "Sun", "logo", {0, size.y / 2 - 52}, {96, 96});
-    mc->questionGDPR = widgets::text(e, panel, "questionGDPR", "", {0, 25}, {760, 190}, 40);
-    mc->yesLinkGDPR = pill(e, panel, "yesLinkButton", "yesLinkGDPR", "Ya", {-190, -160}, "button",
+    mc->questionGDPR = widgets::text(e, panel, "questionGDPR", "", {0, 32}, {760, 190}, 40);
+    mc->yesLinkGDPR = pill(e, panel, "yesLinkButton", "yesLinkGDPR", "Ya", {-190, -150}, "button",
                            engine::bind(mc, &MenuController::yesLinkBtn));
-    mc->noLinkGDPR = pill(e, panel, "noLinkButton", "noLinkGDPR", "Tidak", {190, -160},
+    mc->noLinkGDPR = pill(e, panel, "noLinkButton", "noLinkGDPR", "Tidak", {190, -150},
                           "button_alt", engine::bind(mc, &MenuController::noLinkBtn));
     box->setActive(false);
 }
@@ -195,9 +195,9 @@ void buildExitBox(engine::Engine& e, GameObject* canvas, MenuController* mc) {
     mc->exitText = widgets::text(e, panel, "exitText", "Apakah Ingin Keluar?\nQuit The Game?",
                                  {0, 35}, {680, 170}, 48);
     mc->exitText->setFont("Andika-Bold");
-    mc->yesText = pill(e, panel, "ExitYesButton", "yesText", "Ya · Yes", {-180, -140}, "button_alt",
+    mc->yesText = pill(e, panel, "ExitYesButton", "yesText", "Ya · Yes", {-180, -128}, "button_alt",
                        engine::bind(mc, &MenuController::ExitYes));
-    mc->noText = pill(e, panel, "ExitNoButton", "noText", "Tidak · No", {180, -140}, "button",
+    mc->noText = pill(e, panel, "ExitNoButton", "noText", "Tidak · No", {180, -128}, "button",
                       engine::bind(mc, &MenuController::ExitNo));
     box->setActive(false);
 }

@@ -268,20 +268,20 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
            engine::bind(menu, &lumora::MenulisHurufMenu::BackPress));
     button(canvas, "LoadAlbumSceneButton", "back", {-452, 292}, {112, 112},
            engine::bind(events, &lumora::UIEvents::LoadAlbumScene));
-    widgets::image(e, canvas, "TitlePanel", "panel", {-20, 292}, {600, 96}, {1, 1, 1, 0.92f});
-    gm->writeText = boldText(e, canvas, "writeText", "", {-70, 292}, {480, 80}, 38);
-    gm->shapeOrder = boldText(e, canvas, "shapeOrder", "", {210, 292}, {120, 80}, 40);
+    widgets::image(e, canvas, "TitlePanel", "panel", {-48, 292}, {676, 96}, {1, 1, 1, 0.92f});
+    gm->writeText = boldText(e, canvas, "writeText", "", {-100, 292}, {548, 80}, 34);
+    gm->shapeOrder = boldText(e, canvas, "shapeOrder", "", {226, 292}, {104, 80}, 36);
 
-    widgets::image(e, canvas, "TimePanel", "panel", {470, 292}, {300, 112}, {1, 1, 1, 0.92f});
-    bilingual(widgets::text(e, canvas, "TimeCaption", "Waktu", {380, 318}, {120, 44}, 32), "Waktu",
+    widgets::image(e, canvas, "TimePanel", "panel", {465, 292}, {330, 112}, {1, 1, 1, 0.92f});
+    bilingual(widgets::text(e, canvas, "TimeCaption", "Waktu", {372, 318}, {116, 44}, 32), "Waktu",
               "Time");
-    ui::Text* seconds = boldText(e, canvas, "Time", "0", {380, 276}, {110, 52}, 40);
+    ui::Text* seconds = boldText(e, canvas, "Time", "0", {372, 274}, {110, 52}, 40);
     auto* timer = seconds->gameObject().addComponent<lumora::Timer>();
     timer->uiText = seconds;
     gm->timer = timer;
-    GameObject* bar = widgets::box(e, canvas, "Progress", {520, 268}, {170, 26});
-    widgets::image(e, bar, "Track", "", {0, 0}, {176, 32}, palette::navy);
-    ui::Image* barFill = widgets::image(e, bar, "Bar", "", {0, 0}, {170, 26}, palette::grass);
+    GameObject* bar = widgets::box(e, canvas, "Progress", {528, 268}, {150, 26});
+    widgets::image(e, bar, "Track", "", {0, 0}, {156, 32}, palette::navy);
+    ui::Image* barFill = widgets::image(e, bar, "Bar", "", {0, 0}, {150, 26}, palette::grass);
     barFill->setType(ui::ImageType::Filled);
     barFill->setFillMethod(ui::FillMethod::Horizontal);
     barFill->setFillOrigin(0);
@@ -290,7 +290,7 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     for (int k = 0; k < 3; ++k)
         progress->levelStars[static_cast<std::size_t>(k)] =
             widgets::image(e, canvas, "levelStars" + std::to_string(k), "star_on",
-                           {460.f + 60.f * k, 318}, {52, 52});
+                           {478.f + 52.f * k, 318}, {48, 48});
     timer->progress = progress;
 
     // The shape, large in the middle.

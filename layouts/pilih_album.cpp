@@ -120,6 +120,7 @@ engine::Template cellTemplate(engine::Color tint, Vec2 cell, float thumbnail) {
                 auto* frame = g->addComponent<ui::Image>();
                 frame->setSprite("cell");
                 frame->setColor(tint);
+                widgets::dress(frame);
                 auto* button = g->addComponent<ui::Button>();
                 button->setTargetGraphic(frame);
                 g->addComponent<lumora::TableShape>();
@@ -136,6 +137,7 @@ engine::Template cellTemplate(engine::Color tint, Vec2 cell, float thumbnail) {
                 auto* veil = cover->addComponent<ui::Image>();
                 veil->setSprite("cover");
                 veil->setRaycastTarget(false);
+                widgets::dress(veil);
                 const float lock = std::min(cell.x, cell.y) * 0.42f;
                 widgets::image(e, g, "Lock", "lock", {0, 0}, {lock, lock});
                 return g;
@@ -290,6 +292,7 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     labelPanel->setSprite("panel");
     labelPanel->setColor({1, 1, 1, 0.92f});
     labelPanel->setRaycastTarget(false);
+    widgets::dress(labelPanel);
     ui::Text* pageText = boldText(e, label, "currentGroupText", "", {0, 0}, {140, 70}, 40);
 
     // The page buttons beside the pages, in front of a gliding page.

@@ -139,7 +139,7 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     q->Bintang = end.stars;
     q->EndScore = end.score;
     q->EndBest = end.best;
-    q->scoreShow = widgets::text(e, end.panel, "scoreShow", "Kesalahan : 0", {0, -108}, {500, 40},
+    q->scoreShow = widgets::text(e, end.panel, "scoreShow", "Kesalahan : 0", {0, -90}, {500, 40},
                                  32, palette::coralText);
     q->EndBox = end.box;
 

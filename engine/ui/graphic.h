@@ -62,6 +62,10 @@ class Image : public Graphic {
     // what sticks out (a background on any screen shape).
     bool cover() const { return cover_; }
     void setCover(bool on) { setShown(cover_, on); }
+    // The layout means the picture to take its rectangle's shape (a shade, a bar, a stripe):
+    // layout checks do not hold it to its own proportions.
+    bool freeAspect() const { return freeAspect_; }
+    void setFreeAspect(bool on) { freeAspect_ = on; }
 
     // Filled mode (type Filled). Origin: horizontal 0 left, 1 right; vertical 0 bottom, 1 top;
     // radial 360: where the sweep starts, 0 bottom, 1 right, 2 top, 3 left (stored as given;
@@ -86,6 +90,7 @@ class Image : public Graphic {
     ImageType type_ = ImageType::Simple;
     bool preserveAspect_ = false;
     bool cover_ = false;
+    bool freeAspect_ = false;
     FillMethod fillMethod_ = FillMethod::Radial360;
     int fillOrigin_ = 0;
     bool fillClockwise_ = true;

@@ -97,14 +97,16 @@ GameObject* praiseBox(engine::Engine& e, GameObject* parent, Vec2 pos, Vec2 size
     return praise;
 }
 
+// The buttons stand 52 above the panel's bottom edge, under a line of mistakes (at y -90)
+// that the quiz adds; the panel stays clear of the banner's strip at 1280 x 720.
 EndBox endBox(engine::Engine& e, GameObject* parent, bool english, std::function<void()> onContinue,
               std::function<void()> onMenu) {
     EndBox out;
-    out.box = widgets::dialog(e, parent, "EndBox", {720, 520}, &out.panel);
+    out.box = widgets::dialog(e, parent, "EndBox", {720, 560}, &out.panel);
     GameObject* endPanel = out.panel;
-    boldText(e, endPanel, "Title", english ? "Well done!" : "Selesai!", {0, 200}, {600, 80}, 52,
+    boldText(e, endPanel, "Title", english ? "Well done!" : "Selesai!", {0, 220}, {600, 80}, 52,
              palette::white);
-    GameObject* stars = widgets::box(e, endPanel, "Bintang", {0, 72}, {480, 150});
+    GameObject* stars = widgets::box(e, endPanel, "Bintang", {0, 96}, {480, 150});
     for (int i = 0; i < 3; ++i) {
         const float size = i == 1 ? 140.f : 116.f;
         const Vec2 at{-150.f + i * 150.f, i == 1 ? 14.f : -4.f};
@@ -118,17 +120,17 @@ EndBox endBox(engine::Engine& e, GameObject* parent, bool english, std::function
     }
     out.stars = stars->addComponent<engine::Animator>();
     out.stars->controller = starsController();
-    boldText(e, endPanel, "ScoreLabel", english ? "Score :" : "Skor :", {-130, -18}, {260, 60}, 44,
+    boldText(e, endPanel, "ScoreLabel", english ? "Score :" : "Skor :", {-130, 10}, {260, 60}, 44,
              palette::navy, ui::TextAnchor::MiddleRight);
-    out.score = boldText(e, endPanel, "EndScore", " 0", {110, -18}, {200, 60}, 48, palette::violet,
+    out.score = boldText(e, endPanel, "EndScore", " 0", {110, 10}, {200, 60}, 48, palette::violet,
                          ui::TextAnchor::MiddleLeft);
-    boldText(e, endPanel, "BestLabel", english ? "Best :" : "Terbaik :", {-130, -66}, {260, 56}, 38,
+    boldText(e, endPanel, "BestLabel", english ? "Best :" : "Terbaik :", {-130, -38}, {260, 56}, 38,
              palette::navy, ui::TextAnchor::MiddleRight);
-    out.best = boldText(e, endPanel, "EndBest", " 0", {110, -66}, {200, 56}, 40, palette::violet,
+    out.best = boldText(e, endPanel, "EndBest", " 0", {110, -38}, {200, 56}, 40, palette::violet,
                         ui::TextAnchor::MiddleLeft);
-    widgets::button(e, endPanel, "EndBoxContinueButton", "reset", {-110, -200}, {112, 112},
+    widgets::button(e, endPanel, "EndBoxContinueButton", "reset", {-110, -172}, {112, 112},
                     std::move(onContinue));
-    widgets::button(e, endPanel, "EndBoxMenuButton", "home", {110, -200}, {112, 112},
+    widgets::button(e, endPanel, "EndBoxMenuButton", "home", {110, -172}, {112, 112},
                     std::move(onMenu));
     out.box->setActive(false);
     return out;

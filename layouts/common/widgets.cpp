@@ -21,6 +21,7 @@ void registerSpriteBorders(engine::Engine& e) {
     sprites.setBorder("panel", {52, 62, 52, 52});
     sprites.setBorder("dialog", {56, 66, 56, 112});
     sprites.setBorder("cell", {42, 52, 42, 42});
+    sprites.setBorder("cover", {40, 40, 40, 40});
     for (const char* b : {"button", "button_alt", "button_blue"})
         sprites.setBorder(b, {56, 56, 56, 56});
 }

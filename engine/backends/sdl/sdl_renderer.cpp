@@ -84,8 +84,22 @@ FillGeometry::Method methodOf(ui::FillMethod m) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlSpriteCache& sprites, SdlTextCache& texts)
     : renderer_(renderer), sprites_(sprites), texts_(texts) {}
 
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, c] : composed_)
+        if (c.tex.texture) SDL_DestroyTexture(c.tex.texture);
+}
+
 void SdlRenderer::begin(Vec2 screenPixels, Color clear) {
     screen_ = screenPixels;
+    // Composed panels not drawn for a second are let go.
+    ++frame_;
+    for (auto it = composed_.begin(); it != composed_.end();)
+        if (frame_ - it->second.lastUsed > 60) {
+            if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+            it = composed_.erase(it);
+        } else {
+            ++it;
+        }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), 255);
     SDL_RenderClear(renderer_);
@@ -241,6 +255,24 @@ bool SdlRenderer::sliced(const ui::Image& img, const Affine2& world, Rect rect, 
     const int dy[4] = {px(screen_.y - hi.y), px(screen_.y - hi.y + tp), px(screen_.y - lo.y - bt),
                        px(screen_.y - lo.y)};
     if (dx[3] <= 0 || dy[3] <= 0 || dx[0] >= screen_.x || dy[0] >= screen_.y) return true;
+    const std::string key = img.sprite() + '|' + std::to_string(tex.width) + ',' +
+                            std::to_string(dx[1] - dx[0]) + ',' + std::to_string(dx[2] - dx[0]) +
+                            ',' + std::to_string(dx[3] - dx[0]) + ',' +
+                            std::to_string(dy[1] - dy[0]) + ',' + std::to_string(dy[2] - dy[0]) +
+                            ',' + std::to_string(dy[3] - dy[0]);
+    auto found = composed_.find(key);
+    if (found == composed_.end())
+        found = composed_.emplace(key, Composed{composeSliced(tex, sx, sy, dx, dy), 0}).first;
+    found->second.lastUsed = frame_;
+    if (const SdlTexture& whole = found->second.tex; whole.texture) {
+        SDL_SetTextureColorMod(whole.texture, channel(colour.r), channel(colour.g),
+                               channel(colour.b));
+        SDL_SetTextureAlphaMod(whole.texture, channel(colour.a));
+        const bool opaque = channel(colour.a) == 255;
+        copyPixels(whole, {0, 0, whole.width, whole.height},
+                   {dx[0], dy[0], whole.width, whole.height}, SDL_FLIP_NONE, opaque);
+        return true;
+    }
     SDL_SetTextureColorMod(tex.texture, channel(colour.r), channel(colour.g), channel(colour.b));
     SDL_SetTextureAlphaMod(tex.texture, channel(colour.a));
     SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
@@ -252,6 +284,48 @@ bool SdlRenderer::sliced(const ui::Image& img, const Affine2& world, Rect rect, 
             SDL_RenderCopy(renderer_, tex.texture, &src, &dst);
         }
     return true;
+}
+
+SdlTexture SdlRenderer::composeSliced(const SdlTexture& tex, const int sx[4], const int sy[4],
+                                      const int dx[4], const int dy[4]) {
+    SdlTexture out;
+    const int w = dx[3] - dx[0], h = dy[3] - dy[0];
+    // Larger than a screen or two: drawn piece by piece rather than held.
+    if (w <= 0 || h <= 0 || static_cast<long>(w) * h > 8L * 1024 * 1024) return out;
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return out;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, t) != 0) {
+        SDL_DestroyTexture(t);
+        return out;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex.texture, 255);
+    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_NONE);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            const SDL_Rect dst{dx[i] - dx[0], dy[j] - dy[0], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            SDL_RenderCopy(renderer_, tex.texture, &src, &dst);
+        }
+    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, before);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    out.texture = t;
+    out.width = w;
+    out.height = h;
+    // The middle is as opaque as the picture's middle was.
+    const SDL_Rect middle{sx[1], sy[1], sx[2] - sx[1], sy[2] - sy[1]};
+    SDL_Rect in{};
+    if (SDL_IntersectRect(&tex.opaque, &middle, &in) && in.x == middle.x && in.y == middle.y &&
+        in.w == middle.w && in.h == middle.h)
+        out.opaque = {dx[1] - dx[0], dy[1] - dy[0], dx[2] - dx[1], dy[2] - dy[1]};
+    return out;
 }
 
 void SdlRenderer::image(const ui::Image& img, const Affine2& world, Rect rect) {

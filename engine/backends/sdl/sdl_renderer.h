@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backends/sdl/fill_geometry.h"
@@ -29,6 +32,9 @@ class SpriteCatalog;
 class SdlRenderer {
   public:
     SdlRenderer(SDL_Renderer* renderer, SdlSpriteCache& sprites, SdlTextCache& texts);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Starts a frame of that many pixels, cleared to the colour.
     void begin(Vec2 screenPixels, Color clear);
@@ -72,6 +78,10 @@ class SdlRenderer {
     void adLabel(Rect area, float height);
     // Draws a sliced image; false when it cannot be sliced (no border, turned or mirrored).
     bool sliced(const ui::Image& img, const Affine2& world, Rect rect, Color colour);
+    // The nine pieces put together once at their size on screen: the software renderer
+    // stretches and blends a piece slowly, and copies a whole picture unscaled fast.
+    SdlTexture composeSliced(const SdlTexture& tex, const int sx[4], const int sy[4],
+                             const int dx[4], const int dy[4]);
     void copyPixels(const SdlTexture& tex, SDL_Rect src, SDL_Rect dst, SDL_RendererFlip flip,
                     bool opaqueColour);
 
@@ -85,6 +95,12 @@ class SdlRenderer {
     bool clipped_ = false;
     std::vector<Item> items_;  // reused each frame
     int covered_ = 0;
+    struct Composed {
+        SdlTexture tex;
+        std::uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, Composed> composed_;  // by sprite and piece sizes
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,432 @@
+// Every screen and each of its dialogs at four window shapes, in both languages, read from the
+// laid-out tree: no button or text leaves the screen or lies over another, every text fits its
+// box as SDL_ttf draws it, and every picture keeps its proportions unless its layout lets it go.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/ads/ads_service.h"
+#include "engine/backends/sdl/sdl_library.h"
+#include "engine/backends/sdl/sdl_text_cache.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/sprite_catalog.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/root.h"
+#include "game/tracing/play/shapes_manager.h"
+#include "layouts/common/persistent.h"
+#include "tests/engine/backends/sdl/sdl_test_env.h"
+#include "tests/support/scene_driver.h"
+
+namespace ui = engine::ui;
+using engine::Rect;
+using engine::Vec2;
+using testing_support::SceneDriver;
+
+namespace {
+
+// The objects that cover the screen they open over; what lies inside one is not compared
+// with what it covers.
+const std::vector<std::string>& dialogNames() {
+    static const std::vector<std::string> names = {"GDPR",      "OptionsBox", "OpenLink",
+                                                   "ExitBox",   "EndBox",     "AnimBox",
+                                                   "WinDialog", "PraiseBox",  "ResetConfirmDialog"};
+    return names;
+}
+
+bool isDialog(const std::string& name) {
+    const auto& n = dialogNames();
+    return std::find(n.begin(), n.end(), name) != n.end();
+}
+
+Rect bounds(const engine::Affine2& m, const Rect& r) {
+    const Vec2 p[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.width, r.y}),
+                       m.apply({r.x, r.y + r.height}), m.apply({r.x + r.width, r.y + r.height})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width);
+    const float y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+// Overlap by more than a pixel each way (touching edges and rounding are not overlaps).
+bool overlap(const Rect& a, const Rect& b) {
+    const Rect i = intersect(a, b);
+    return i.width > 1.5f && i.height > 1.5f;
+}
+
+Vec2 pixelScale(const engine::Affine2& m) {
+    return {std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d)};
+}
+
+std::string describe(const Rect& r) {
+    std::ostringstream o;
+    o << "(" << std::lround(r.x) << "," << std::lround(r.y) << " " << std::lround(r.width) << "x"
+      << std::lround(r.height) << ")";
+    return o.str();
+}
+
+bool descends(const engine::GameObject* child, const engine::GameObject* ancestor) {
+    for (const engine::GameObject* g = child; g; g = g->parent())
+        if (g == ancestor) return true;
+    return false;
+}
+
+std::string pathOf(const engine::GameObject* g) {
+    std::string p = g->name();
+    for (const engine::GameObject* a = g->parent(); a; a = a->parent()) p = a->name() + "/" + p;
+    return p;
+}
+
+// The dialog an object lies in, or null.
+const engine::GameObject* dialogOf(const engine::GameObject* g) {
+    for (; g; g = g->parent())
+        if (isDialog(g->name())) return g;
+    return nullptr;
+}
+
+// The hidden dialogs of the screen, in tree order.
+void collectDialogs(engine::GameObject* g, std::vector<engine::GameObject*>& out) {
+    if (isDialog(g->name()) && !g->activeSelf()) out.push_back(g);
+    for (engine::GameObject* c : g->children()) collectDialogs(c, out);
+}
+
+struct Item {
+    const engine::GameObject* object;
+    Rect screen;  // what shows of it, in screen pixels
+    const engine::GameObject* dialog;
+};
+
+// The drawn block of a text (its surface) and the ink inside it, in pixels from the block's
+// top left. Andika's line box is far taller than its letters, so the fit is judged on the ink.
+struct Measure {
+    Vec2 block;
+    float inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
+    bool ink = false;
+};
+
+// Measures texts as the desktop backend draws them.
+class Metrics {
+  public:
+    Metrics() { sdl_testing::useDummyDrivers(); }
+    // Empty block when the font is missing.
+    Measure measure(const ui::Text& t, Vec2 scale, const Rect& rect) {
+        engine::SdlTextCache::Style style;
+        if (!t.font().empty()) style.font = t.font();
+        style.pixelSize = std::clamp(
+            static_cast<int>(std::lround(static_cast<float>(t.fontSize()) * scale.y)), 1, 1024);
+        style.wrapWidth =
+            rect.width > 0 ? std::max(1, static_cast<int>(std::floor(rect.width * scale.x))) : 0;
+        const std::string key = t.text() + '\n' + style.font + '\n' +
+                                std::to_string(style.pixelSize) + ',' +
+                                std::to_string(style.wrapWidth);
+        if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+        Measure m;
+        if (SDL_Surface* s = texts_.renderSurface(t.text(), style)) {
+            m.block = {static_cast<float>(s->w), static_cast<float>(s->h)};
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(s);
+            int x0 = argb->w, x1 = -1, y0 = argb->h, y1 = -1;
+            for (int y = 0; y < argb->h; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(
+                    static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+                for (int x = 0; x < argb->w; ++x)
+                    if ((row[x] >> 24) > 96) {
+                        x0 = std::min(x0, x);
+                        x1 = std::max(x1, x);
+                        y0 = std::min(y0, y);
+                        y1 = std::max(y1, y);
+                    }
+            }
+            SDL_FreeSurface(argb);
+            if (x1 >= 0) {
+                m.ink = true;
+                m.inkLeft = static_cast<float>(x0);
+                m.inkRight = static_cast<float>(x1 + 1);
+                m.inkTop = static_cast<float>(y0);
+                m.inkBottom = static_cast<float>(y1 + 1);
+            }
+        }
+        cache_[key] = m;
+        return m;
+    }
+
+  private:
+    static engine::AssetPaths paths() {
+        engine::AssetPaths p;
+#ifdef LUMORA_ASSET_DIR
+        p.addRoot(LUMORA_ASSET_DIR);
+#endif
+        return p;
+    }
+    engine::SdlLibrary library_;
+    engine::SdlTextCache texts_{nullptr, paths()};
+    std::map<std::string, Measure> cache_;
+};
+
+Metrics& metrics() {
+    static Metrics m;
+    return m;
+}
+
+// Every fault of the screen as it is drawn now.
+std::vector<std::string> faults(SceneDriver& d, Vec2 size) {
+    std::vector<std::string> out;
+    auto& sys = d.engine().service<ui::Ui>();
+    auto& catalog = d.engine().service<ui::SpriteCatalog>();
+    const Rect screen{0, 0, size.x, size.y};
+    std::vector<Item> buttons, texts;
+    std::map<const engine::GameObject*, Rect> drawn;
+    std::map<const engine::GameObject*, float> unitsPerPixel;  // of each drawn object's space
+    sys.forEachGraphic([&](const ui::Ui::DrawItem& item) {
+        const ui::Graphic& gr = item.graphic;
+        const engine::GameObject* g = &gr.gameObject();
+        if (!(gr.displayColor().a > 0.02f)) return;
+        Rect r = bounds(item.world, item.rect);
+        if (item.clip) r = intersect(r, *item.clip);
+        if (!(r.width > 0.5f) || !(r.height > 0.5f)) return;  // clipped away or collapsed
+        drawn[g] = r;
+        unitsPerPixel[g] = 1 / std::max(1e-6f, pixelScale(item.world).y);
+        const Vec2 scale = pixelScale(item.world);
+        if (const auto* t = dynamic_cast<const ui::Text*>(&gr)) {
+            if (t->text().empty()) return;
+            const Measure m = metrics().measure(*t, scale, item.rect);
+            if (!(m.block.x > 0)) {
+                out.push_back(pathOf(g) + ": no font to draw \"" + t->text() + "\"");
+                return;
+            }
+            if (!m.ink) return;
+            // The block where the renderer places it, and its ink, in the text's own space.
+            const int anchor = static_cast<int>(t->alignment());
+            const int column = anchor % 3, row = anchor / 3;
+            const float w = m.block.x / scale.x, h = m.block.y / scale.y;
+            const Rect& b = item.rect;
+            const float x = column == 0   ? b.x
+                            : column == 1 ? b.x + (b.width - w) / 2
+                                          : b.x + b.width - w;
+            const float y = row == 0   ? b.y + b.height - h
+                            : row == 1 ? b.y + (b.height - h) / 2
+                                       : b.y;
+            const Rect ink{x + m.inkLeft / scale.x, y + h - m.inkBottom / scale.y,
+                           (m.inkRight - m.inkLeft) / scale.x, (m.inkBottom - m.inkTop) / scale.y};
+            const float tx = 1.5f / scale.x, ty = 1.5f / scale.y;  // a pixel and a half
+            if (ink.x < b.x - tx || ink.y < b.y - ty || ink.x + ink.width > b.x + b.width + tx ||
+                ink.y + ink.height > b.y + b.height + ty)
+                out.push_back(pathOf(g) + ": \"" + t->text() + "\" does not fit its box, ink " +
+                              describe(bounds(item.world, ink)) + " in " +
+                              describe(bounds(item.world, b)));
+            Rect shown = bounds(item.world, ink);
+            if (item.clip) shown = intersect(shown, *item.clip);
+            if (shown.width > 0.5f && shown.height > 0.5f) texts.push_back({g, shown, dialogOf(g)});
+            return;
+        }
+        const auto* img = dynamic_cast<const ui::Image*>(&gr);
+        if (!img || img->sprite().empty() || img->type() != ui::ImageType::Simple) return;
+        if (img->preserveAspect() || img->freeAspect()) return;
+        const auto own = catalog.nativeSize(img->sprite());
+        if (!own || !(own->x > 0) || !(own->y > 0) || !(item.rect.height > 0)) return;
+        const float want = own->x / own->y;
+        const float got = (item.rect.width * scale.x) / (item.rect.height * scale.y);
+        if (std::fabs(got / want - 1) > 0.02f)
+            out.push_back(pathOf(g) + ": \"" + img->sprite() + "\" drawn at " +
+                          std::to_string(got) + " wide per high, its own " + std::to_string(want));
+    });
+    for (ui::Button* b : d.engine().findObjectsOfType<ui::Button>()) {
+        if (!b->isActiveAndEnabled()) continue;
+        const engine::GameObject* g = &b->gameObject();
+        const ui::Graphic* target = b->targetGraphic();
+        const auto it = drawn.find(target ? &target->gameObject() : g);
+        if (it == drawn.end()) continue;  // nothing of it shows
+        buttons.push_back({g, it->second, dialogOf(g)});
+    }
+    auto offScreen = [&](const Item& i, const char* what) {
+        const Rect in = intersect(i.screen, screen);
+        if (in.width + 1 < i.screen.width || in.height + 1 < i.screen.height)
+            out.push_back(std::string(what) + " " + pathOf(i.object) + " leaves the screen " +
+                          describe(i.screen));
+    };
+    for (const Item& b : buttons) offScreen(b, "button");
+    // The advertising banner's strip is kept free of buttons and texts.
+    const Rect banner = d.engine().service<engine::ads::AdsService>().bannerRect();
+    if (banner.width > 0 && banner.height > 0) {
+        for (const Item& b : buttons)
+            if (overlap(b.screen, banner))
+                out.push_back("button " + pathOf(b.object) + " lies on the banner's strip");
+        for (const Item& t : texts)
+            if (overlap(t.screen, banner))
+                out.push_back("text " + pathOf(t.object) + " lies on the banner's strip");
+    }
+    // A button on a panel stands clear of the panel's bottom border.
+    for (const Item& b : buttons) {
+        const engine::GameObject* panel = b.object->parent();
+        if (!panel || panel->name() != "Panel" || !drawn.count(panel)) continue;
+        const float gap = (b.screen.y - drawn[panel].y) * unitsPerPixel[panel];
+        if (gap < 40 - 0.5f)
+            out.push_back("button " + pathOf(b.object) + " only " +
+                          std::to_string(static_cast<int>(gap)) + " units above its panel's edge");
+    }
+    for (const Item& t : texts) offScreen(t, "text");
+    // Compared only within one layer: the screen, or one shown dialog.
+    auto sameLayer = [](const Item& a, const Item& b) { return a.dialog == b.dialog; };
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        for (std::size_t j = i + 1; j < buttons.size(); ++j)
+            if (sameLayer(buttons[i], buttons[j]) && overlap(buttons[i].screen, buttons[j].screen))
+                out.push_back("buttons " + pathOf(buttons[i].object) + " and " +
+                              pathOf(buttons[j].object) + " overlap");
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (sameLayer(texts[i], texts[j]) && overlap(texts[i].screen, texts[j].screen))
+                out.push_back("texts " + pathOf(texts[i].object) + " and " +
+                              pathOf(texts[j].object) + " overlap");
+        for (const Item& b : buttons)
+            if (sameLayer(texts[i], b) && !descends(texts[i].object, b.object) &&
+                overlap(texts[i].screen, b.screen))
+                out.push_back("text " + pathOf(texts[i].object) + " lies over button " +
+                              pathOf(b.object));
+    }
+    return out;
+}
+
+const Vec2 kSizes[] = {{1280, 720}, {2048, 1536}, {2340, 1080}, {800, 600}};
+const char* const kStart = "LookStart";
+
+// A screen opened in one language at one size, as the game opens it from another screen.
+struct Screen {
+    SceneDriver d;
+    Vec2 size;
+    std::vector<std::string> checked;  // "state" names, for the report
+
+    Screen(const std::string& scene, Vec2 sz, int bahasa) : size(sz) {
+        d.engine().scenes().define(kStart,
+                                   [](engine::Engine& e) { layouts::addPersistentObjects(e); });
+        d.engine().setScreenSize(size);
+        d.boot(kStart);
+        lumora::Root::instance->noBahasa = bahasa;
+        // What the hub sets before it opens an activity: the kind to trace, the question order.
+        const bool numbers = scene.find("Angka") != std::string::npos || scene.back() == '2';
+        lumora::Root::instance->jenisMenulis = numbers ? "angka" : "huruf";
+        if (scene.rfind("Game", 0) == 0 && (scene.back() == '1' || scene.back() == '2'))
+            lumora::Root::instance->RandomGenerator(numbers ? 3 : 2);
+        // The longest names, so the instruction's widest text is the one laid out.
+        lumora::ShapesManager::Shape::selectedShapeID = scene.find("Angka") != std::string::npos ? 3
+                                                        : scene.find("Huruf") != std::string::npos
+                                                            ? 28
+                                                            : 1;
+        d.frames(1);
+        d.engine().loadScene(scene);
+        d.frames(2);
+    }
+};
+
+std::string label(const std::string& scene, Vec2 size, int bahasa, const std::string& state) {
+    return scene + " " + std::to_string(static_cast<int>(size.x)) + "x" +
+           std::to_string(static_cast<int>(size.y)) + (bahasa == 1 ? " id " : " en ") + state;
+}
+
+// Faults seen, each once with the places it was seen in.
+struct Report {
+    std::map<std::string, std::vector<std::string>> seen;
+    void add(const std::string& where, const std::vector<std::string>& fs) {
+        for (const std::string& f : fs) seen[f].push_back(where);
+    }
+    void fail() const {
+        for (const auto& [fault, where] : seen) {
+            std::string at = where.front();
+            if (where.size() > 1) at += " and " + std::to_string(where.size() - 1) + " more";
+            ADD_FAILURE() << fault << "  [" << at << "]";
+        }
+    }
+};
+
+// The screen as it comes to rest, then each dialog it holds, shown on its own.
+void checkScreen(Report& report, const std::string& scene, Vec2 size, int bahasa) {
+    Screen s(scene, size, bahasa);
+    s.d.wait(scene == "Logo" ? 1.0 : 2.5);
+    const std::string here = s.d.sceneName();
+    if (here != scene) {
+        ADD_FAILURE() << scene << " moved on to " << here << " by itself";
+        return;
+    }
+    report.add(label(scene, size, bahasa, "at rest"), faults(s.d, size));
+    std::vector<engine::GameObject*> dialogs;
+    for (engine::GameObject* r : s.d.engine().allRoots()) collectDialogs(r, dialogs);
+    for (engine::GameObject* g : dialogs) {
+        const engine::Ref<engine::GameObject> dialog(g);
+        dialog->setActive(true);
+        s.d.wait(0.5);  // scaled in
+        if (!dialog || !dialog->activeInHierarchy()) continue;
+        report.add(label(scene, size, bahasa, dialog->name()), faults(s.d, size));
+        if (dialog) dialog->setActive(false);
+        s.d.frames(1);
+    }
+}
+
+std::vector<std::string> sceneNames() {
+    SceneDriver probe;
+    return probe.engine().scenes().names();
+}
+
+}  // namespace
+
+TEST(Look, EveryScreenAndDialogFitsEveryWindowInBothLanguages) {
+    const std::vector<std::string> scenes = sceneNames();
+    ASSERT_GE(scenes.size(), 10u);
+    Report report;
+    for (const Vec2 size : kSizes)
+        for (int bahasa : {1, 2})
+            for (const std::string& scene : scenes) checkScreen(report, scene, size, bahasa);
+    report.fail();
+}
+
+// The menu's own states come one after another by taps: the flags, the consent, the menu.
+TEST(Look, TheMenuFromTheFlagsThroughTheConsentToItsDialogs) {
+    Report report;
+    for (const Vec2 size : kSizes)
+        for (int bahasa : {1, 2}) {
+            SceneDriver d;
+            d.engine().setScreenSize(size);
+            ASSERT_TRUE(d.boot("Menu"));
+            d.wait(2.0);
+            report.add(label("Menu", size, bahasa, "flags"), faults(d, size));
+            ASSERT_TRUE(d.tapObject("FirstFlag" + std::to_string(bahasa) + "Button"));
+            d.wait(2.0);
+            report.add(label("Menu", size, bahasa, "consent"), faults(d, size));
+            ASSERT_TRUE(d.tapObject("AgreeButton"));
+            d.wait(2.0);
+            report.add(label("Menu", size, bahasa, "menu"), faults(d, size));
+            ASSERT_TRUE(d.tapObject("OptionsButton"));
+            d.wait(0.6);
+            report.add(label("Menu", size, bahasa, "options"), faults(d, size));
+            ASSERT_TRUE(d.tapObject("LinkButton"));
+            d.wait(0.6);
+            report.add(label("Menu", size, bahasa, "privacy question"), faults(d, size));
+            d.key(engine::Key::Back);
+            d.wait(0.6);
+            d.key(engine::Key::Back);
+            d.wait(0.6);
+            d.key(engine::Key::Back);
+            d.wait(0.6);
+            report.add(label("Menu", size, bahasa, "exit question"), faults(d, size));
+        }
+    report.fail();
+}
