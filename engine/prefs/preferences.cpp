@@ -171,8 +171,11 @@ void Preferences::set(const std::string& key, const Value& v) {
         sqlite3_bind_null(st.s, 2);
         st.bind(3, std::get<std::string>(v));
     }
-    if (sqlite3_step(st.s) != SQLITE_DONE)
+    if (sqlite3_step(st.s) != SQLITE_DONE) {
         log_.warning("Preferences: cannot write " + key + ": " + sqlite3_errmsg(db_));
+        return;
+    }
+    written();
 }
 
 void Preferences::setInt(const std::string& key, int value) {
@@ -187,16 +190,17 @@ void Preferences::deleteKey(const std::string& key) {
     Stmt st(db_, "DELETE FROM prefs WHERE key = ?");
     if (!st) return;
     st.bind(1, key);
-    sqlite3_step(st.s);
+    if (sqlite3_step(st.s) == SQLITE_DONE) written();
 }
 
 void Preferences::deleteAll() {
-    exec("DELETE FROM prefs");
+    if (exec("DELETE FROM prefs")) written();
 }
 
 void Preferences::save() {
     if (!db_) return;
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    written();
 }
 
 std::map<std::string, Preferences::Value> Preferences::all() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,16 +42,23 @@ class Preferences {
     void save();
     std::map<std::string, Value> all() const;
     const std::string& path() const { return path_; }
+    // Called after every write that reached the file (the browser build then copies the file
+    // to the browser's persistent storage).
+    void setWriteListener(std::function<void()> listener) { onWrite_ = std::move(listener); }
 
   private:
     Preferences(sqlite3* db, std::string path, Log& log);
     static sqlite3* tryOpen(const std::string& path, std::string& error);
     bool exec(const char* sql) const;
     void set(const std::string& key, const Value& v);
+    void written() const {
+        if (onWrite_) onWrite_();
+    }
 
     sqlite3* db_;
     std::string path_;
     Log& log_;
+    std::function<void()> onWrite_;
 };
 
 }  // namespace engine

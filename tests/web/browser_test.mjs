@@ -1,0 +1,119 @@
+// The browser build played in headless Chromium as a child would: the first flag by touch,
+// the consent, the hub, the letter introduction and a sound quiz; then a reload and a browser
+// restart keep the consent and the best score. Run by tests/web/run.sh on a built site.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { serve, newProfile, launch, open } from './lumora_page.mjs';
+
+const site = process.env.LUMORA_WEB_SITE || path.resolve(import.meta.dirname, '../../build-web/site');
+
+const played = (events, kind) => events.filter((e) => e.type === 'sound' && e.action === 'play')
+  .map((e) => e.clip).filter((c) => !kind || c === kind);
+const scenes = (events) => events.filter((e) => e.type === 'scene').map((e) => e.name);
+const warnings = (events) => events.filter((e) => e.type === 'log' && e.level === 'warning').map((e) => e.text);
+
+test('a new child plays in the browser, and the progress survives a reload and a restart', async (t) => {
+  const { server, url } = await serve(site);
+  const profile = await newProfile();
+  let context = await launch(profile, { width: 1024, height: 768, scale: 2 });
+  t.after(async () => { await context.close().catch(() => {}); server.close(); });
+
+  const game = await open(context, url);
+  const firstFrame = game.events.find((e) => e.type === 'web' && e.event === 'first frame');
+  t.diagnostic(`first frame ${firstFrame.ms} ms after the page started loading`);
+
+  await t.test('the canvas fills the window at the device pixel ratio', async () => {
+    const size = await game.page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height,
+      cw: Module.canvas.clientWidth, ch: Module.canvas.clientHeight, dpr: devicePixelRatio }));
+    assert.deepEqual(size, { w: 2048, h: 1536, cw: 1024, ch: 768, dpr: 2 });
+    await game.page.setViewportSize({ width: 844, height: 390 });
+    await game.page.waitForFunction(() => Module.canvas.width === 1688 && Module.canvas.height === 780,
+      null, { timeout: 5000 });
+    await game.page.setViewportSize({ width: 1024, height: 768 });
+    await game.page.waitForFunction(() => Module.canvas.width === 2048, null, { timeout: 5000 });
+  });
+
+  let mark = 0;
+  await t.test('the first touch picks Indonesian and starts the audio; the prompt is not lost', async () => {
+    await game.waitScene('Menu', 0, 20000);
+    assert.equal(await game.audioState(), 'suspended', 'no sound before a gesture');
+    const promptsBefore = played(game.events).length;
+    assert.ok(promptsBefore > 0, 'the menu asks for its sounds before any tap');
+    mark = game.mark();
+    await game.tap('FirstFlag1Button');
+    await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+    await game.waitFor((e) => e.type === 'sound' && e.action === 'play' && e.clip === 'button', 'the button sound', 5000, mark);
+    assert.equal(await game.pref('noBahasa') ?? 1, 1);
+  });
+
+  await t.test('agreeing stores the consent', async () => {
+    await game.click('AgreeButton');
+    await game.page.waitForTimeout(500);
+    assert.equal(await game.pref('GDPR'), 123);
+  });
+
+  await t.test('the hub and the letter introduction open, with their sounds', async () => {
+    mark = game.mark();
+    await game.tap('GameButton');
+    await game.waitScene('PilihPermainan', mark);
+    await game.page.waitForTimeout(1200);
+    mark = game.mark();
+    await game.tap('Intro1Button');
+    await game.waitScene('Intro1', mark);
+    await game.page.waitForTimeout(2500);
+    assert.ok(played(game.since(mark)).length > 0, 'the introduction speaks');
+    mark = game.mark();
+    await game.page.keyboard.press('Escape');
+    await game.waitScene('PilihPermainan', mark);
+    await game.page.waitForTimeout(1200);
+  });
+
+  let best = 0;
+  await t.test('a sound quiz played to its end stores a best score', async () => {
+    for (let round = 0; round < 3 && !(best > 0); ++round) {
+      mark = game.mark();
+      if (round === 0) await game.tap('Suara1Button');
+      else await game.tap('EndBoxContinueButton');
+      await game.waitScene('GameTebakSuara1', mark);
+      for (let q = 0; q < 10; ++q) {
+        // Any of the four pictures; the quiz moves on either way.
+        await game.page.waitForTimeout(900);
+        const answer = `klikObject${Math.floor(Math.random() * 4)}`;
+        mark = game.mark();
+        await game.tap(answer);
+        await game.waitFor((e) => e.type === 'sound' && e.action === 'play' &&
+          (e.clip === 'button' || e.clip === 'salah'), 'the answer sound', 5000, mark);
+        if (q < 9) await game.waitScene('GameTebakSuara1', mark, 10000);
+      }
+      await game.waitObject('EndBoxContinueButton', 10000);
+      best = await game.pref('BestScoreLumoraTebakSuara1');
+    }
+    assert.ok(best > 0, `a best score above 0 (${best})`);
+    await game.storeSettled();
+  });
+
+  await t.test('a reload keeps the consent and the best score', async () => {
+    mark = game.mark();
+    await game.page.reload();
+    await game.waitFor((e) => e.type === 'web' && e.event === 'first frame', 'the first frame', 60000, mark);
+    await game.waitScene('Menu', mark, 20000);
+    assert.equal(await game.pref('GDPR'), 123);
+    assert.equal(await game.pref('BestScoreLumoraTebakSuara1'), best);
+    assert.equal(await game.object('FirstFlag1Button'), null, 'no first-start flags again');
+  });
+
+  await t.test('a browser restart keeps them too', async () => {
+    await context.close();
+    context = await launch(profile, { width: 390, height: 844, scale: 3 });
+    const again = await open(context, url);
+    await again.waitScene('Menu', 0, 20000);
+    assert.equal(await again.pref('GDPR'), 123);
+    assert.equal(await again.pref('BestScoreLumoraTebakSuara1'), best);
+  });
+
+  await t.test('nothing was missing along the way', () => {
+    assert.deepEqual(warnings(game.events), []);
+    assert.ok(scenes(game.events).includes('Logo'));
+  });
+});
