@@ -62,6 +62,8 @@ export async function launch(profile, { width = 1024, height = 768, scale = 1, t
     viewport: { width, height },
     deviceScaleFactor: scale,
     hasTouch: touch,
+    // Playwright lets pages play sound unasked; a user's browser waits for a gesture.
+    ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
     args: ['--autoplay-policy=user-gesture-required', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
       '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
@@ -135,6 +137,18 @@ export class GamePage {
   async tap(name) {
     const p = await this.where(name);
     await this.page.touchscreen.tap(p.x, p.y);
+  }
+  // Taps until the scene changes (taps while a screen fades in are ignored by design).
+  async tapInto(name, scene, tries = 3) {
+    for (let i = 0; i < tries; ++i) {
+      const mark = this.mark();
+      await this.tap(name);
+      try {
+        return await this.waitScene(scene, mark, 4000);
+      } catch (e) {
+        if (i === tries - 1) throw e;
+      }
+    }
   }
   async click(name) {
     const p = await this.where(name);
