@@ -13,13 +13,17 @@ export EM_CACHE=$cache/em-cache EM_FROZEN_CACHE= NODE_PATH=${NODE_PATH:-/usr/sha
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$native" --target assets -j "$jobs"
+cmake --build "$native" --target assets tracing_sprites -j "$jobs"
 
 if [ ! -f "$out/CMakeCache.txt" ]; then
   cmake --preset web -S "$top" -DLUMORA_WEB_PREFIX="$cache/prefix" \
     -DCMAKE_FIND_ROOT_PATH="$cache/prefix" -DLUMORA_WEB_ASSETS="$native/assets"
 else
   cmake "$out" -DLUMORA_WEB_ASSETS="$native/assets" >/dev/null
+fi
+# The assets are packed when the program is linked: link again when any of them changed.
+if [ -f "$out/lumora.data" ] && [ -n "$(find "$native/assets" -newer "$out/lumora.data" -print -quit)" ]; then
+  rm -f "$out/lumora.js"
 fi
 cmake --build "$out" --target lumora -j "$jobs"
 
