@@ -83,3 +83,30 @@ TEST(Preferences, TwoProcessesWritingOneFileKeepEveryValue) {
     EXPECT_EQ(p->getInt("child-199"), 199);
     EXPECT_EQ(p->getInt("parent-199"), 199);
 }
+
+// The browser build copies the file to persistent storage whenever it was written: the
+// listener hears every write that reached the file, and nothing else.
+TEST(Preferences, TheWriteListenerHearsEveryWriteThatReachedTheFile) {
+    TempDir dir;
+    Recorder rec;
+    Log log(rec);
+    auto p = Preferences::open(dir.file("prefs.sqlite3"), log);
+    int writes = 0;
+    p->setWriteListener([&] { ++writes; });
+    p->getInt("GDPR");
+    p->all();
+    EXPECT_EQ(writes, 0) << "reads are not writes";
+    p->setInt("GDPR", 123);
+    p->setString("Shape-huruf1-Stars", "3");
+    p->deleteKey("GDPR");
+    p->deleteAll();
+    p->save();
+    EXPECT_EQ(writes, 5);
+
+    // The in-memory store (headless runs) tells of its writes the same way.
+    auto memory = Preferences::openInMemory(log);
+    int memoryWrites = 0;
+    memory->setWriteListener([&] { ++memoryWrites; });
+    memory->setInt("a", 1);
+    EXPECT_EQ(memoryWrites, 1);
+}
