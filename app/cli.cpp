@@ -1,9 +1,13 @@
 #include "app/cli.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -27,6 +31,21 @@
 
 namespace app {
 
+namespace {
+
+// A seed is a plain decimal number that fits in 64 bits: no sign, so -1 is not 2^64 - 1.
+bool parseSeed(const std::string& v, unsigned long long& seed) {
+    if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return false;
+    try {
+        seed = std::stoull(v);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -45,14 +64,10 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         } else if (a == "--scene") {
             if (!value(o.scene)) return "--scene needs a scene name";
         } else if (a == "--seed") {
-            if (!value(v)) return "--seed needs a number";
-            try {
-                std::size_t used = 0;
-                o.seed = std::stoull(v, &used);
-                if (used != v.size()) return "--seed needs a number";
-            } catch (...) {
-                return "--seed needs a number";
-            }
+            unsigned long long seed = 0;
+            if (!value(v) || !parseSeed(v, seed))
+                return "--seed needs a whole number from 0 to 18446744073709551615";
+            o.seed = seed;
         } else if (a == "--prefs") {
             if (!value(o.prefsPath)) return "--prefs needs a file";
         } else if (a == "--settings") {
@@ -81,12 +96,58 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// Set by SIGTERM or SIGINT during a headless run: the run saves and quits at the next frame.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void onStopSignal(int sig) {
+    stopSignal = sig;
+}
+
+// Each line goes out whole and at once, so that a reader sees it as it happens and a killed run
+// loses nothing it printed.
 void printEvent(const engine::RecordedEvent& e) {
     nlohmann::ordered_json o;
     o["t"] = std::round(e.t * 1000.0) / 1000.0;
     o["type"] = e.type;
     for (auto it = e.fields.begin(); it != e.fields.end(); ++it) o[it.key()] = it.value();
-    std::cout << o.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    const std::string line =
+        o.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
+    std::cout.flush();
+}
+
+// Reads the script named on the command line; false (with a message) when it cannot be run.
+bool readScriptFile(const std::string& path, std::vector<Command>& script) {
+    std::optional<ScriptError> error;
+    if (path == "-") {
+        script = parseScript(std::cin, error);
+    } else {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            std::cerr << "lumora: script " << path << " is a folder, not a file\n";
+            return false;
+        }
+        std::ifstream in(path);
+        if (!in) {
+            std::cerr << "lumora: cannot read script " << path << '\n';
+            return false;
+        }
+        script = parseScript(in, error);
+    }
+    if (error) {
+        std::cerr << "lumora: script line " << error->line << ": " << error->message << '\n';
+        return false;
+    }
+    return true;
+}
+
+// False, with the list of scene names, for a scene the game does not have.
+bool checkScene(engine::Engine& eng, const std::string& scene) {
+    if (eng.scenes().has(scene)) return true;
+    std::cerr << "lumora: there is no scene \"" << scene << "\"; the scenes are:";
+    for (const auto& name : eng.scenes().names()) std::cerr << ' ' << name;
+    std::cerr << '\n';
+    return false;
 }
 
 nlohmann::json prefsJson(engine::Preferences& p) {
@@ -131,49 +192,42 @@ void reportFirstFrame() {
 
 int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
     std::vector<Command> script;
-    if (!options.scriptPath.empty()) {
-        std::optional<ScriptError> error;
-        if (options.scriptPath == "-") {
-            script = parseScript(std::cin, error);
-        } else {
-            std::ifstream in(options.scriptPath);
-            if (!in) {
-                std::cerr << "lumora: cannot read script " << options.scriptPath << '\n';
-                return 2;
-            }
-            script = parseScript(in, error);
-        }
-        if (error) {
-            std::cerr << "lumora: script line " << error->line << ": " << error->message << '\n';
-            return 2;
-        }
-    }
+    if (!options.scriptPath.empty() && !readScriptFile(options.scriptPath, script)) return 2;
 
     // On the heap: in a browser the engine outlives this function (see runInBrowser).
     auto owned = std::make_unique<engine::Engine>(std::move(backend));
     engine::Engine& eng = *owned;
-    eng.recorder().setKeepHistory(false);
-    eng.recorder().setListener(printEvent);
+    // Events wait in the history until the run is known to start.
+    eng.recorder().setKeepHistory(true);
     if (options.seed) eng.random().seed(*options.seed);
     eng.setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     eng.setSettings(engine::Settings::load(
         options.settingsPath.empty() ? engine::Settings::defaultPath() : options.settingsPath,
-        eng.log()));
+        eng.log(), !options.settingsPath.empty()));
+    eng.backend().attach(eng);
+    layouts::setupGame(eng);
+    defineRenderTestScene(eng);
+    if (!checkScene(eng, options.scene)) return 2;
+    for (const auto& e : eng.recorder().events()) printEvent(e);
+    eng.recorder().clear();
+    eng.recorder().setKeepHistory(false);
+    eng.recorder().setListener(printEvent);
     // A child playing at the window keeps its stars in the user's data folder; headless runs
     // and screenshots keep theirs in memory unless given a file.
     std::string prefsPath = options.prefsPath;
     if (prefsPath.empty() && eng.backend().interactive() && options.screenshotPath.empty())
         prefsPath = engine::userDataFolder() + "/prefs.sqlite3";
     if (!prefsPath.empty()) eng.setPreferences(engine::Preferences::open(prefsPath, eng.log()));
-    eng.backend().attach(eng);
-    layouts::setupGame(eng);
-    defineRenderTestScene(eng);
     eng.bootScene(options.scene);
 
     auto& input = eng.service<engine::Input>();
     long framesRun = 0;
     auto frames = [&](long n) {
         for (long i = 0; i < n && !eng.quitRequested(); ++i) {
+            if (stopSignal) {
+                eng.quit();
+                break;
+            }
             eng.step(kFrame);
             ++framesRun;
             if (framesRun == 1) reportFirstFrame();
@@ -191,6 +245,7 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
     };
 
     for (const Command& c : script) {
+        if (stopSignal) eng.quit();
         if (eng.quitRequested()) break;
         engine::Vec2 p{c.x, c.y};
         switch (c.kind) {
@@ -268,7 +323,20 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
 }
 
 int runHeadless(const Options& options) {
-    return runGame(options, std::make_unique<engine::HeadlessBackend>());
+    // Terminate and interrupt end the run as a quit does: the store is saved and closed.
+    stopSignal = 0;
+    struct sigaction stop {};
+    stop.sa_handler = onStopSignal;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = SA_RESTART;
+    struct sigaction oldTerm {
+    }, oldInt{};
+    sigaction(SIGTERM, &stop, &oldTerm);
+    sigaction(SIGINT, &stop, &oldInt);
+    const int status = runGame(options, std::make_unique<engine::HeadlessBackend>());
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    sigaction(SIGINT, &oldInt, nullptr);
+    return status;
 }
 
 }  // namespace app

@@ -1,12 +1,21 @@
 #include "app/script.h"
 
 #include <cmath>
+#include <iomanip>
 #include <map>
 #include <sstream>
 
 namespace app {
 
 namespace {
+
+// The largest numbers a script may give: about eleven days of frames, a hundredfold time scale,
+// and points well beyond the largest window. Beyond them a number means a typing slip, and
+// converting it to a frame count or a float coordinate would overflow.
+constexpr double kMaxSeconds = 1e6;
+constexpr double kMaxFrames = 6e7;
+constexpr double kMaxTimeScale = 100;
+constexpr double kMaxCoordinate = 1e5;
 
 bool readNumber(std::istringstream& ss, double& v) {
     std::string tok;
@@ -18,16 +27,34 @@ bool readNumber(std::istringstream& ss, double& v) {
     return !num.fail() && num.eof() && std::isfinite(v);
 }
 
+// A number from 0 to `most`.
+bool readNumber(std::istringstream& ss, double& v, double most) {
+    return readNumber(ss, v) && v >= 0 && v <= most;
+}
+
+std::string upTo(double most) {
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s << std::fixed << std::setprecision(0) << most;
+    return s.str();
+}
+
 }  // namespace
 
 std::vector<Command> parseScript(std::istream& in, std::optional<ScriptError>& error) {
     static const std::map<std::string, Command::Kind> kinds = {
-        {"wait", Command::Wait},         {"frames", Command::Frames},
-        {"timescale", Command::TimeScale}, {"tap", Command::Tap},
-        {"tap-object", Command::TapObject}, {"press", Command::Press},
-        {"move", Command::Move},         {"release", Command::Release},
-        {"press-object", Command::PressObject}, {"move-object", Command::MoveObject},
-        {"key", Command::Key},           {"dump", Command::Dump},
+        {"wait", Command::Wait},
+        {"frames", Command::Frames},
+        {"timescale", Command::TimeScale},
+        {"tap", Command::Tap},
+        {"tap-object", Command::TapObject},
+        {"press", Command::Press},
+        {"move", Command::Move},
+        {"release", Command::Release},
+        {"press-object", Command::PressObject},
+        {"move-object", Command::MoveObject},
+        {"key", Command::Key},
+        {"dump", Command::Dump},
         {"prefs", Command::Prefs}};
     std::vector<Command> out;
     std::string raw;
@@ -48,19 +75,23 @@ std::vector<Command> parseScript(std::istream& in, std::optional<ScriptError>& e
         c.line = lineNo;
         switch (c.kind) {
             case Command::Wait:
+                if (!readNumber(ss, c.number, kMaxSeconds))
+                    return fail("wait needs a number of seconds from 0 to " + upTo(kMaxSeconds));
+                break;
             case Command::TimeScale:
-                if (!readNumber(ss, c.number) || c.number < 0)
-                    return fail(word + " needs a number of at least 0");
+                if (!readNumber(ss, c.number, kMaxTimeScale))
+                    return fail("timescale needs a number from 0 to " + upTo(kMaxTimeScale));
                 break;
             case Command::Frames:
-                if (!readNumber(ss, c.number) || c.number < 0 || c.number != std::floor(c.number))
-                    return fail("frames needs a whole number of at least 0");
+                if (!readNumber(ss, c.number, kMaxFrames) || c.number != std::floor(c.number))
+                    return fail("frames needs a whole number from 0 to " + upTo(kMaxFrames));
                 break;
             case Command::Tap:
             case Command::Press:
             case Command::Move: {
                 double x = 0, y = 0;
-                if (!readNumber(ss, x) || !readNumber(ss, y)) return fail(word + " needs X Y");
+                if (!readNumber(ss, x, kMaxCoordinate) || !readNumber(ss, y, kMaxCoordinate))
+                    return fail(word + " needs X Y, each from 0 to " + upTo(kMaxCoordinate));
                 c.x = static_cast<float>(x);
                 c.y = static_cast<float>(y);
                 break;
@@ -80,7 +111,8 @@ std::vector<Command> parseScript(std::istream& in, std::optional<ScriptError>& e
                 if (!(ss >> c.text) || (c.text != "back" && c.text != "left" && c.text != "right"))
                     return fail("key needs back, left or right");
                 break;
-            default: break;
+            default:
+                break;
         }
         std::string extra;
         if (ss >> extra) return fail("unexpected \"" + extra + "\" after " + word);

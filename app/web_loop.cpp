@@ -54,7 +54,9 @@ void frame(void*) {
 
 void runInBrowser(std::unique_ptr<engine::Engine> eng) {
     loop.eng = std::move(eng);
-    loop.eng->prefs().setWriteListener([] { loop.storeWritten = true; });
+    loop.eng->prefs().setObserver([](const engine::Preferences::Change&, bool committed) {
+        if (committed) loop.storeWritten = true;
+    });
     // 0 frames a second: the browser's animation frames; false: return to main, which ends.
     emscripten_set_main_loop_arg(frame, nullptr, 0, false);
 }

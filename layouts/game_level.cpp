@@ -65,7 +65,7 @@ void buildLevel(engine::Engine& e) {
     widgets::image(e, canvas, "Counters", "panel", {40, 292}, {760, 100}, {1, 1, 1, 0.9f});
     gc->lvShow = boldText(e, canvas, "lvShow", "Level 1", {-160, 292}, {320, 80}, 52);
     gc->scoreShow = boldText(e, canvas, "scoreShow", "Kesalahan : 0", {200, 292}, {380, 70}, 40,
-                             palette::coral);
+                             palette::coralText);
 
     // The stage: no game is played on it yet, and it says so.
     GameObject* stage =
@@ -82,7 +82,7 @@ void buildLevel(engine::Engine& e) {
     GameObject* winPanel =
         &widgets::image(e, win, "Panel", "panel", {0, 0}, {560, 320})->gameObject();
     widgets::image(e, winPanel, "BigStar", "star_on", {0, 30}, {200, 200});
-    bilingual(boldText(e, winPanel, "Label", "Hebat!", {0, -110}, {480, 70}, 52, palette::grass),
+    bilingual(boldText(e, winPanel, "Label", "Hebat!", {0, -110}, {480, 70}, 52, palette::grassText),
               "Hebat!", "Great!");
     win->setActive(false);
     gc->AnimBox = win;

@@ -21,9 +21,12 @@ void setupGame(engine::Engine& engine) {
     defineIntro2(scenes);
     defineTebakSuara1(scenes);
     defineTebakSuara2(scenes);
+    definePilihHurufAngka(scenes);
     defineMenulis(scenes);
     definePilihLevel(scenes);
     defineGameLevels(scenes);
+    defineJigsaw1(scenes);
+    defineJigsaw2(scenes);
 }
 
 }  // namespace layouts

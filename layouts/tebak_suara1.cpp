@@ -12,6 +12,7 @@
 #include "game/quiz/tebak_suara_game_controller.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/state_end_event.h"
+#include "layouts/common/rewards.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
 #include "layouts/tebak_suara.h"
@@ -68,57 +69,8 @@ engine::AnimatorControllerPtr blinkController() {
     return c;
 }
 
-// The end box's stars: "BintangN" lights the first N, each bouncing in after the one before.
-engine::AnimatorControllerPtr starsController() {
-    static const engine::AnimatorControllerPtr c = [] {
-        auto ctl = std::make_shared<engine::AnimatorController>();
-        ctl->states.push_back(AnimState{"Idle", 0, false, {}});
-        for (int n = 1; n <= 3; ++n) {
-            AnimState s{"Bintang" + std::to_string(n), 0, false, {}};
-            for (int i = 0; i < n; ++i) {
-                const float at = 0.3f + i * 0.3f;
-                const std::string on = "Star" + std::to_string(i + 1) + "/On";
-                s.tracks.push_back(AnimTrack::setActive(true, at, on));
-                s.tracks.push_back(keyed(AnimProperty::LocalScale, on,
-                                         {{at, engine::Vec3{0.2f, 0.2f, 1}},
-                                          {at + 0.2f, engine::Vec3{1.25f, 1.25f, 1}},
-                                          {at + 0.35f, engine::Vec3{1, 1, 1}}}));
-            }
-            ctl->states.push_back(std::move(s));
-        }
-        return ctl;
-    }();
-    return c;
-}
-
-// A right answer: the praise box swells in.
-engine::AnimatorControllerPtr praiseController() {
-    static const engine::AnimatorControllerPtr c = [] {
-        auto ctl = std::make_shared<engine::AnimatorController>();
-        AnimState pop{"Pop", 0.4f, false, {}};
-        pop.tracks.push_back(keyed(AnimProperty::LocalScale, "Panel",
-                                   {{0, engine::Vec3{0.5f, 0.5f, 1}},
-                                    {0.22f, engine::Vec3{1.1f, 1.1f, 1}},
-                                    {0.35f, engine::Vec3{1, 1, 1}}}));
-        ctl->states = {pop};
-        return ctl;
-    }();
-    return c;
-}
-
-ui::Text* boldText(engine::Engine& e, GameObject* parent, const std::string& name,
-                   const std::string& str, Vec2 pos, Vec2 size, int px,
-                   engine::Color color = palette::navy,
-                   ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
-    ui::Text* t = widgets::text(e, parent, name, str, pos, size, px, color, align);
-    t->setFont("Andika-Bold");
-    return t;
-}
-
-ui::Image* panel(engine::Engine& e, GameObject* parent, const std::string& name, Vec2 pos,
-                 Vec2 size, engine::Color tint = palette::white) {
-    return widgets::image(e, parent, name, "panel", pos, size, tint);
-}
+using rewards::boldText;
+using rewards::panel;
 
 }  // namespace
 
@@ -178,53 +130,18 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     q->Penutup = cover;
 
     // Praise after a right answer.
-    GameObject* praise = widgets::box(e, canvas, "AnimBox", {0, -50}, {560, 320});
-    GameObject* praisePanel = &panel(e, praise, "Panel", {0, 0}, {560, 320})->gameObject();
-    widgets::image(e, praisePanel, "BigStar", "star_on", {0, 30}, {200, 200});
-    widgets::image(e, praisePanel, "LeftStar", "star_on", {-190, -40}, {110, 110});
-    widgets::image(e, praisePanel, "RightStar", "star_on", {190, -40}, {110, 110});
-    boldText(e, praisePanel, "Label", english ? "Great!" : "Hebat!", {0, -110}, {480, 70}, 52,
-             palette::grass);
-    praise->addComponent<engine::Animator>()->controller = praiseController();
-    praise->setActive(false);
-    q->AnimBox = praise;
+    q->AnimBox = rewards::praiseBox(e, canvas, {0, -50}, {560, 320}, english);
 
     // The end box: stars, score, best score, mistakes, again or home.
-    GameObject* endPanel = nullptr;
-    GameObject* end = widgets::dialog(e, canvas, "EndBox", {720, 520}, &endPanel);
-    boldText(e, endPanel, "Title", english ? "Well done!" : "Selesai!", {0, 200}, {600, 80}, 52,
-             palette::white);
-    GameObject* stars = widgets::box(e, endPanel, "Bintang", {0, 72}, {480, 150});
-    for (int i = 0; i < 3; ++i) {
-        const float size = i == 1 ? 140.f : 116.f;
-        const Vec2 at{-150.f + i * 150.f, i == 1 ? 14.f : -4.f};
-        ui::Image* off =
-            widgets::image(e, stars, "Star" + std::to_string(i + 1), "star_off", at, {size, size});
-        GameObject* on = widgets::fill(e, &off->gameObject(), "On");
-        auto* onImg = on->addComponent<ui::Image>();
-        onImg->setSprite("star_on");
-        onImg->setRaycastTarget(false);
-        on->setActive(false);
-    }
-    auto* starAnim = stars->addComponent<engine::Animator>();
-    starAnim->controller = starsController();
-    q->Bintang = starAnim;
-    boldText(e, endPanel, "ScoreLabel", english ? "Score :" : "Skor :", {-130, -18}, {260, 60}, 44,
-             palette::navy, ui::TextAnchor::MiddleRight);
-    q->EndScore = boldText(e, endPanel, "EndScore", " 0", {110, -18}, {200, 60}, 48,
-                           palette::violet, ui::TextAnchor::MiddleLeft);
-    boldText(e, endPanel, "BestLabel", english ? "Best :" : "Terbaik :", {-130, -66}, {260, 56}, 38,
-             palette::navy, ui::TextAnchor::MiddleRight);
-    q->EndBest = boldText(e, endPanel, "EndBest", " 0", {110, -66}, {200, 56}, 40, palette::violet,
-                          ui::TextAnchor::MiddleLeft);
-    q->scoreShow = widgets::text(e, endPanel, "scoreShow", "Kesalahan : 0", {0, -108}, {500, 40},
-                                 32, palette::coral);
-    widgets::button(e, endPanel, "EndBoxContinueButton", "reset", {-110, -200}, {112, 112},
-                    engine::bind(q, &lumora::TebakSuaraQuiz::EndBoxContinuePress));
-    widgets::button(e, endPanel, "EndBoxMenuButton", "home", {110, -200}, {112, 112},
-                    engine::bind(q, &lumora::TebakSuaraQuiz::EndBoxMenuPress));
-    end->setActive(false);
-    q->EndBox = end;
+    const rewards::EndBox end = rewards::endBox(
+        e, canvas, english, engine::bind(q, &lumora::TebakSuaraQuiz::EndBoxContinuePress),
+        engine::bind(q, &lumora::TebakSuaraQuiz::EndBoxMenuPress));
+    q->Bintang = end.stars;
+    q->EndScore = end.score;
+    q->EndBest = end.best;
+    q->scoreShow = widgets::text(e, end.panel, "scoreShow", "Kesalahan : 0", {0, -108}, {500, 40},
+                                 32, palette::coralText);
+    q->EndBox = end.box;
 
     q->jawabanGambar = std::move(pool);
 }

@@ -32,10 +32,13 @@ std::string userDataFolder() {
     return dir;
 }
 
-Settings Settings::load(const std::string& path, Log& log) {
+Settings Settings::load(const std::string& path, Log& log, bool named) {
     Settings s;
     std::ifstream in(path);
-    if (!in) return s;
+    if (!in) {
+        if (named) log.warning("Settings file " + path + " cannot be read; using the defaults");
+        return s;
+    }
     std::stringstream buf;
     buf << in.rdbuf();
     const nlohmann::json j = nlohmann::json::parse(buf.str(), nullptr, false);

@@ -13,8 +13,9 @@ struct Settings {
     std::string bannerAdUnitId = "lumora-house-banner";
     std::string interstitialAdUnitId = "lumora-house-interstitial";
 
-    // A missing file gives the defaults silently; a malformed one warns, naming the file.
-    static Settings load(const std::string& path, Log& log);
+    // A missing file gives the defaults, silently unless the file was asked for by name
+    // (`named`); a malformed one warns, naming the file.
+    static Settings load(const std::string& path, Log& log, bool named = false);
     // $XDG_CONFIG_HOME/lumora/settings.json, or ~/.config/lumora/settings.json.
     static std::string defaultPath();
 };

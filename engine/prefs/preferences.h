@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,13 +16,34 @@ class Log;
 
 // Stored preferences: integers and strings by key in one SQLite file. Every set is committed
 // at once; save() also checkpoints the journal into the main file.
+//
+// Opening never throws progress away on a guess: only a file that SQLite finds damaged is moved
+// aside (with its -wal and -shm, under one new name) and replaced by a fresh store. A store that
+// is busy is waited for, then used from memory; one that cannot be written is read and used
+// from memory; a table of the wrong shape is rebuilt with every readable row, its original kept
+// aside. Whatever happens is said once, truthfully, as a warning.
 class Preferences {
   public:
     using Value = std::variant<int, std::string>;
 
-    // A file that is not a readable store is moved aside ("<file>.unreadable-<time>") and a
-    // fresh store is started, with a warning.
+    struct OpenOptions {
+        // How long a store held by another program is waited for, at open and at each write.
+        std::chrono::milliseconds busyWait{5000};
+        // Read the file, never write it: every change is kept in memory for this run.
+        bool readOnly = false;
+    };
+
+    // One change to the file, reported before it is tried and again once it is committed.
+    struct Change {
+        enum Kind { Set, Delete, DeleteAll } kind = Set;
+        std::string key;
+        Value value;
+    };
+    using Observer = std::function<void(const Change&, bool committed)>;
+
     static std::unique_ptr<Preferences> open(const std::string& path, Log& log);
+    static std::unique_ptr<Preferences> open(const std::string& path, Log& log,
+                                             const OpenOptions& options);
     static std::unique_ptr<Preferences> openInMemory(Log& log);
     ~Preferences();
     Preferences(const Preferences&) = delete;
@@ -40,25 +62,26 @@ class Preferences {
     void deleteKey(const std::string& key);
     void deleteAll();
     void save();
+    // Every readable entry; rows without a text key or without a value of either type are
+    // left out.
     std::map<std::string, Value> all() const;
     const std::string& path() const { return path_; }
-    // Called after every write that reached the file (the browser build then copies the file
-    // to the browser's persistent storage).
-    void setWriteListener(std::function<void()> listener) { onWrite_ = std::move(listener); }
+    // True while changes go to the file; false once they are kept in memory for this run.
+    bool persistent() const { return persistent_; }
+    // Only changes to the file are reported (tools that check durability listen here).
+    void setObserver(Observer observer) { observer_ = std::move(observer); }
 
   private:
-    Preferences(sqlite3* db, std::string path, Log& log);
-    static sqlite3* tryOpen(const std::string& path, std::string& error);
-    bool exec(const char* sql) const;
-    void set(const std::string& key, const Value& v);
-    void written() const {
-        if (onWrite_) onWrite_();
-    }
+    Preferences(sqlite3* db, std::string path, Log& log, bool persistent);
+    void change(const Change& c);
+    bool apply(const Change& c);
+    void keepInMemory(const std::string& why);
 
     sqlite3* db_;
     std::string path_;
     Log& log_;
-    std::function<void()> onWrite_;
+    bool persistent_;
+    Observer observer_;
 };
 
 }  // namespace engine

@@ -164,12 +164,7 @@ void TebakSuaraQuiz::ShowEndBox() {
     totalSkor = root.kebenaran * 10;
     setText(EndScore, " " + std::to_string(totalSkor));
 
-    engine::Preferences& prefs = engine().prefs();
-    int best = prefs.getInt(kind_.bestScoreKey, 0);
-    if (best < totalSkor) {
-        prefs.setInt(kind_.bestScoreKey, totalSkor);
-        best = totalSkor;
-    }
+    const int best = keepBestScore(engine().prefs(), kind_.bestScoreKey, totalSkor);
     setText(EndBest, " " + std::to_string(best));
 
     if (const char* state = endBoxStarState(totalSkor); state && Bintang) Bintang->play(state);

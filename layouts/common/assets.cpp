@@ -1,5 +1,6 @@
 #include "layouts/common/assets.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,54 @@ std::optional<engine::Vec2> svgSize(const fs::path& file) {
     return std::nullopt;
 }
 
+// Every field is checked for its type: an entry with a wrong one is left out with a warning
+// naming the file and the field, and the others still load.
+void readSoundIndex(engine::Engine& engine, const fs::path& path, engine::ClipLibrary& clips) {
+    std::ifstream index(path);
+    std::stringstream buf;
+    buf << index.rdbuf();
+    const auto j = nlohmann::json::parse(buf.str(), nullptr, false);
+    const auto list = j.is_object() ? j.find("clips") : j.end();
+    if (!j.is_object() || list == j.end() || !list->is_array()) {
+        engine.log().warning("Sound index " + path.string() + " is missing or malformed");
+        return;
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const auto& c = (*list)[i];
+        const std::string field = "clips[" + std::to_string(i) + "]";
+        auto leaveOut = [&](const std::string& f, const char* what) {
+            engine.log().warning("Sound index " + path.string() + ": " + f + " " + what +
+                                 "; the entry is left out");
+        };
+        if (!c.is_object()) {
+            leaveOut(field, "is not an object");
+            continue;
+        }
+        const auto id = c.find("id");
+        if (id == c.end() || !id->is_string() || id->get<std::string>().empty()) {
+            leaveOut(field + ".id", "is not a name");
+            continue;
+        }
+        std::string file = id->get<std::string>() + ".ogg";
+        if (const auto f = c.find("file"); f != c.end()) {
+            if (!f->is_string() || f->get<std::string>().empty()) {
+                leaveOut(field + ".file", "is not a file name");
+                continue;
+            }
+            file = f->get<std::string>();
+        }
+        double seconds = 0;
+        if (const auto s = c.find("seconds"); s != c.end()) {
+            if (!s->is_number() || !std::isfinite(s->get<double>()) || s->get<double>() < 0) {
+                leaveOut(field + ".seconds", "is not a length of at least 0");
+                continue;
+            }
+            seconds = s->get<double>();
+        }
+        clips.define(id->get<std::string>(), (path.parent_path() / file).string(), seconds);
+    }
+}
+
 }  // namespace
 
 void loadAssetCatalog(engine::Engine& engine) {
@@ -72,24 +121,7 @@ void loadAssetCatalog(engine::Engine& engine) {
         return;
     }
 
-    std::ifstream index(root / "sounds" / "index.json");
-    std::stringstream buf;
-    buf << index.rdbuf();
-    const auto j = nlohmann::json::parse(buf.str(), nullptr, false);
-    if (j.is_object() && j.contains("clips") && j["clips"].is_array()) {
-        for (const auto& c : j["clips"]) {
-            if (!c.is_object() || !c.contains("id") || !c["id"].is_string()) continue;
-            const std::string id = c["id"];
-            const std::string file = c.value("file", id + ".ogg");
-            const double seconds = c.contains("seconds") && c["seconds"].is_number()
-                                       ? c["seconds"].get<double>()
-                                       : 0.0;
-            clips.define(id, (root / "sounds" / file).string(), seconds);
-        }
-    } else {
-        engine.log().warning("Sound index " + (root / "sounds" / "index.json").string() +
-                             " is missing or malformed");
-    }
+    readSoundIndex(engine, root / "sounds" / "index.json", clips);
 
     for (const char* folder : {"sprites", "art"})
         for (const auto& e : fs::directory_iterator(root / folder, ec)) {

@@ -21,6 +21,7 @@ constexpr float kEndSlackFraction = 0.15f;
 constexpr float kEndSlackMax = 40.0f;
 // Stroke ends closer than this count as one point: the pen goes on without lifting.
 constexpr float kJoinDistance = 8.0f;
+constexpr double kLargestNumber = 1e6;
 
 engine::Vec2 polar(engine::Vec2 c, float r, float deg) {
     return {c.x + r * std::cos(deg * kDeg), c.y + r * std::sin(deg * kDeg)};
@@ -50,6 +51,8 @@ float number(const nlohmann::json& j, const std::string& field) {
     if (!j.is_number()) throw FieldError{field, "not a number"};
     const double v = j.get<double>();
     if (!std::isfinite(v)) throw FieldError{field, "not a finite number"};
+    // Far beyond any box or angle, and a float could not hold it.
+    if (std::fabs(v) > kLargestNumber) throw FieldError{field, "out of range"};
     return static_cast<float>(v);
 }
 

@@ -1,0 +1,167 @@
+#include "game/jigsaw/jigsaw_game.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/preferences.h"
+#include "engine/ui/graphic.h"
+#include "game/core/root.h"
+#include "game/core/scene_fader.h"
+#include "game/quiz/end_box_stars.h"
+
+namespace lumora {
+
+void JigsawGame::setText(const engine::Ref<engine::ui::Text>& t, std::string s) {
+    if (t) t->setText(std::move(s));
+}
+
+void JigsawGame::start() {
+    Root& root = *Root::instance;
+    root.showBannerAd();
+    root.stopSfx();
+
+    setText(lvShow, "Level " + std::to_string(root.tingkat));
+    setText(scoreShow, "Kesalahan : " + std::to_string(root.kesalahan));
+
+    for (int i = 0; i < root.tingkat; ++i) {
+        if (i >= static_cast<int>(buletanObject.size()) || !buletanObject[i]) {
+            engine().log().warning("Jigsaw has no level dot " + std::to_string(i) + "; not shown");
+            break;
+        }
+        buletanObject[static_cast<std::size_t>(i)]->setActive(true);
+    }
+
+    noAcakNoJawaban = {0, 1, 2, 3};
+    for (int i = 0; i < 4; ++i) {
+        const int j = engine().random().range(i, 4);
+        std::swap(noAcakNoJawaban[static_cast<std::size_t>(i)],
+                  noAcakNoJawaban[static_cast<std::size_t>(j)]);
+    }
+
+    if (const int n = pictureNumber(); n != 0) layOutLevel(n);
+
+    if (root.suaraSoal) {
+        if (root.noBahasa == 1) root.playSfx(kind_.prompt);
+        if (root.noBahasa == 2) root.playSfx(kind_.prompt2);
+        root.suaraSoal = false;
+    }
+}
+
+int JigsawGame::pictureNumber() {
+    const Root& root = *Root::instance;
+    const long pos = static_cast<long>(root.tingkat) - 1;
+    if (pos < 0 || pos >= static_cast<long>(root.noAcakGambar.size())) {
+        engine().log().warning("Jigsaw level " + std::to_string(root.tingkat) +
+                               " has no entry in the picture order (" +
+                               std::to_string(root.noAcakGambar.size()) +
+                               " entries); no pictures given");
+        return 0;
+    }
+    return root.noAcakGambar[static_cast<std::size_t>(pos)];
+}
+
+void JigsawGame::layOutLevel(int n) {
+    // The two right pieces and two neighbours of the set; near its start the neighbours lie
+    // between the two right ones.
+    const int first = n <= 5 ? n - 1 : n - 2;
+    for (int k = 0; k < 4; ++k) {
+        const int slot = noAcakNoJawaban[static_cast<std::size_t>(k)];
+        const engine::Ref<engine::GameObject> piece =
+            slot < static_cast<int>(dragObject.size()) ? dragObject[static_cast<std::size_t>(slot)]
+                                                       : engine::Ref<engine::GameObject>();
+        givePicture(piece, jawabanGambar, first + k, "piece");
+    }
+    givePicture(dropObject, soalGambar, n - 1, "slot");
+    givePicture(dropObject2, soalGambar, n <= 5 ? n + 2 : n, "slot");
+}
+
+void JigsawGame::givePicture(const engine::Ref<engine::GameObject>& obj,
+                             const std::vector<std::string>& set, int index, const char* what) {
+    if (index < 0 || index >= static_cast<int>(set.size())) {
+        engine().log().warning(std::string("Jigsaw ") + what + " picture " + std::to_string(index) +
+                               " is outside its set of " + std::to_string(set.size()) +
+                               "; left as it is");
+        return;
+    }
+    auto* img = obj ? obj->getComponentInChildren<engine::ui::Image>() : nullptr;
+    if (!img) {
+        engine().log().warning(std::string("Jigsaw ") + what + " has no image; picture " +
+                               std::to_string(index) + " not shown");
+        return;
+    }
+    img->setSprite(set[static_cast<std::size_t>(index)]);
+}
+
+void JigsawGame::update() {
+    Root::instance->AndroidBackPress(2);
+}
+
+void JigsawGame::TambahKesalahan() {
+    if (BlinkBox) BlinkBox->setAsLastSibling();
+    if (BlinkAnim) BlinkAnim->play("Blink");
+    Root& root = *Root::instance;
+    root.kesalahan += 1;
+    setText(scoreShow, "Kesalahan : " + std::to_string(root.kesalahan));
+}
+
+engine::Routine JigsawGame::ShowAnimBox() {
+    Root& root = *Root::instance;
+    if (root.noBahasa == 1) root.pujianSfx(engine().random().range(1, 5));
+    if (root.noBahasa == 2) root.pujianSfx(engine().random().range(5, 9));
+    if (AnimBox) {
+        AnimBox->setActive(true);
+        AnimBox->setAsLastSibling();
+    }
+    co_await engine::wait::seconds(1.3);
+    SceneFader::instance->LoadLevel(kind_.scene);
+}
+
+void JigsawGame::ShowEndBox() {
+    Root& root = *Root::instance;
+    root.playSfx("komplit");
+    if (EndBox) {
+        EndBox->setActive(true);
+        EndBox->setAsLastSibling();
+    }
+
+    totalSkor = 100 - 2 * root.kesalahan;
+    if (totalSkor <= 5) totalSkor = 5;
+    setText(EndScore, " " + std::to_string(totalSkor));
+
+    const int best = keepBestScore(engine().prefs(), kind_.bestScoreKey, totalSkor);
+    setText(EndBest, " " + std::to_string(best));
+
+    if (const char* state = endBoxStarState(totalSkor); state && Bintang) Bintang->play(state);
+}
+
+void JigsawGame::BackPress() {
+    Root& root = *Root::instance;
+    root.playSfx("button");
+    root.NormalizeVar();
+    SceneFader::instance->LoadLevel("PilihPermainan");
+    root.ChangeMusic(0);
+}
+
+void JigsawGame::HelpPress() {
+    Root::instance->playSfx("button");
+}
+
+void JigsawGame::EndBoxContinuePress() {
+    Root& root = *Root::instance;
+    root.RandomGenerator(kind_.randomKind);
+    root.NormalizeVar();
+    root.playSfx("button");
+    SceneFader::instance->LoadLevel(kind_.scene);
+}
+
+void JigsawGame::EndBoxMenuPress() {
+    Root& root = *Root::instance;
+    root.NormalizeVar();
+    root.playSfx("button");
+    SceneFader::instance->LoadLevel("PilihPermainan");
+    root.ChangeMusic(0);
+}
+
+}  // namespace lumora

@@ -1,0 +1,14 @@
+#include "game/jigsaw/jigsaw_game_controller.h"
+
+namespace lumora {
+
+namespace {
+
+const JigsawGame::JigsawKind kLetters{"GameJigsaw1", "BestScoreLumoraJigsaw1", 2, "puzzle huruf",
+                                      "puzzle huruf2"};
+
+}  // namespace
+
+JigsawGameController::JigsawGameController() : JigsawGame(kLetters) {}
+
+}  // namespace lumora

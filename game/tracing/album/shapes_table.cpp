@@ -1,0 +1,224 @@
+#include "game/tracing/album/shapes_table.h"
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/core/bind.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+#include "game/tracing/album/album_progress.h"
+#include "game/tracing/album/data_manager.h"
+#include "game/tracing/album/group.h"
+#include "game/tracing/album/pointer.h"
+#include "game/tracing/album/scroll_slider.h"
+#include "game/tracing/album/table_shape.h"
+#include "game/tracing/play/common_util.h"
+#include "game/tracing/play/shape.h"
+#include "game/tracing/play/shape_definition.h"
+
+namespace lumora {
+
+namespace {
+
+// The from and to numbers of a stroke named "Path-<from>-<to>"; false for any other name.
+bool strokeNumbers(const std::string& name, int& from, int& to) {
+    const auto a = name.find('-');
+    if (a == std::string::npos) return false;
+    const auto b = name.find('-', a + 1);
+    if (b == std::string::npos) return false;
+    const auto c = name.find('-', b + 1);
+    auto number = [&](std::size_t begin, std::size_t end, int& out) {
+        const char* first = name.data() + begin;
+        const char* last = name.data() + (end == std::string::npos ? name.size() : end);
+        const auto [ptr, ec] = std::from_chars(first, last, out);
+        return ec == std::errc() && ptr == last && first != last;
+    };
+    return number(a + 1, b, from) && number(b + 1, c, to);
+}
+
+void setStar(engine::GameObject* stars, const char* name, const std::string& sprite) {
+    engine::GameObject* star = stars ? stars->findChild(name) : nullptr;
+    if (auto* image = star ? star->getComponent<engine::ui::Image>() : nullptr)
+        image->setSprite(sprite);
+}
+
+void setChildActive(engine::GameObject* parent, const char* name, bool active) {
+    if (engine::GameObject* child = parent->findChild(name)) child->setActive(active);
+}
+
+}  // namespace
+
+void ShapesTable::awake() {
+    // The handler lives in this component's own list and goes with it.
+    onMessage("OnChangeGroup", [this](const engine::MessageArg& arg) {
+        if (const int* group = std::get_if<int>(&arg)) OnChangeGroup(*group);
+    });
+}
+
+void ShapesTable::start() {
+    collectedStars = 0;
+    startCoroutine(CreateShapes());
+}
+
+engine::Routine ShapesTable::CreateShapes() {
+    co_await engine::wait::nextFrame();
+    BuildShapes();
+}
+
+void ShapesTable::BuildShapes() {
+    if (engine::GameObject* p = pointersParent.get()) p->setActive(false);
+    if (engine::GameObject* g = groupsParent.get()) g->setActive(false);
+
+    ShapesManager* catalogue = ShapesManager::instance.get();
+    if (!catalogue) engine().log().warning("The album has no shape catalogue");
+    const int count = catalogue ? static_cast<int>(catalogue->shapes.size()) : 0;
+    const int perGroup = shapesPerGroup < 1 ? 1 : shapesPerGroup;
+
+    const AlbumProgress progress(engine());
+    engine::GameObject* group = nullptr;
+    int groupIndex = 0;
+    for (int ID = 0; ID < count; ++ID) {
+        if (ID % perGroup == 0) {
+            groupIndex = ID / perGroup;
+            group = Group::CreateGroup(engine(), shapesGroupPrefab, groupsParent.get(), groupIndex,
+                                       columnsPerGroup);
+            if (group && !EnableGroupGridLayout)
+                if (auto* grid = group->getComponent<engine::ui::GridLayoutGroup>())
+                    grid->setEnabled(false);
+            if (group && createGroupsPointers)
+                Pointer::CreatePointer(engine(), groupIndex, group, pointerPrefab,
+                                       pointersParent.get());
+        }
+        if (!group || !shapePrefab) {
+            engine().log().warning("No group or cell template for shape " + std::to_string(ID));
+            continue;
+        }
+
+        engine::GameObject* cell = engine().instantiate(shapePrefab, group);
+        if (!cell) continue;
+        TableShape* tableShape = cell->getComponent<TableShape>();
+        if (tableShape) tableShape->ID = ID;
+        cell->setName("Shape-" + std::to_string(ID));
+        cell->transform().setLocalScale({1, 1, 1});
+        cell->transform().setLocalPosition({0, 0, 0});
+        if (engine::ui::RectTransform* rt = engine::ui::rectOf(cell)) {
+            rt->setOffsetMin({0, 0});
+            rt->setOffsetMax({0, 0});
+        }
+
+        ShapesManager::Shape& entry = catalogue->shapes[static_cast<std::size_t>(ID)];
+        engine::GameObject* content = cell->findChild("Content");
+        engine::GameObject* thumbnail =
+            content && entry.gamePrefab ? engine().instantiate(entry.gamePrefab, content) : nullptr;
+        if (thumbnail) {
+            const float s = thumbnailSize / ShapeDefinition::kBoxSize;
+            thumbnail->transform().setLocalScale({s, s, 0});
+            if (engine::ui::RectTransform* rt = engine::ui::rectOf(thumbnail))
+                rt->setAnchoredPosition3D({0, 0, 0});
+            freeze(thumbnail, ID, progress);
+        } else {
+            engine().log().warning("Cell " + cell->name() + " has no Content or shape template");
+        }
+
+        if (auto* button = cell->getComponent<engine::ui::Button>(); button && tableShape)
+            button->addListener(engine::bind(tableShape, &TableShape::OnClick));
+        SettingUpTableShape(entry, tableShape, ID, groupIndex, progress);
+    }
+
+    if (engine::ui::Text* text = collectedStarsText.get())
+        text->setText(std::to_string(collectedStars) + "/" + std::to_string(3 * count));
+    engine().log().info(count > 0 ? "New shapes have been created" : "There are no Shapes found");
+
+    if (engine::GameObject* l = loading.get()) l->setActive(false);
+    if (engine::GameObject* p = pointersParent.get()) p->setActive(true);
+    if (engine::GameObject* g = groupsParent.get()) g->setActive(true);
+    if (ScrollSlider* slider = ScrollSlider::instance.get())
+        slider->Init();
+    else
+        engine().log().warning("The album has no group slider");
+}
+
+void ShapesTable::freeze(engine::GameObject* thumbnail, int ID, const AlbumProgress& progress) {
+    if (auto* shape = thumbnail->getComponent<Shape>()) shape->setEnabled(false);
+    if (auto* animator = thumbnail->getComponent<engine::Animator>()) animator->setEnabled(false);
+    setChildActive(thumbnail, "TracingHand", false);
+    setChildActive(thumbnail, "Collider", false);
+    for (engine::Animator* a : thumbnail->getComponentsInChildren<engine::Animator>(true))
+        a->setEnabled(false);
+
+    for (engine::GameObject* stroke :
+         CommonUtil::FindChildrenByTag(thumbnail->findChild("Paths"), "Path")) {
+        int from = 0, to = 0;
+        if (!strokeNumbers(stroke->name(), from, to)) {
+            engine().log().warning("Stroke " + stroke->name() + " has no from and to numbers");
+            continue;
+        }
+        setChildActive(stroke, "Start", false);
+        engine::GameObject* fillObject = CommonUtil::FindChildByTag(stroke, "Fill");
+        auto* fill = fillObject ? fillObject->getComponent<engine::ui::Image>() : nullptr;
+        if (!progress.HasKey(DataManager::GetPathStrKey(engine(), ID, from, to))) continue;
+        for (engine::GameObject* marker :
+             CommonUtil::FindChildrenByTag(stroke->findChild("Numbers"), "Number"))
+            marker->setActive(false);
+        if (!fill) continue;
+        fill->setFillAmount(1);
+        fill->setColor(progress.GetShapePathColor(ID, from, to));
+    }
+}
+
+void ShapesTable::SettingUpTableShape(ShapesManager::Shape& shape, TableShape* tableShape, int ID,
+                                      int groupIndex) {
+    SettingUpTableShape(shape, tableShape, ID, groupIndex, AlbumProgress(engine()));
+}
+
+void ShapesTable::SettingUpTableShape(ShapesManager::Shape& shape, TableShape* tableShape, int ID,
+                                      int groupIndex, const AlbumProgress& progress) {
+    if (!tableShape) return;
+    engine::Engine& e = engine();
+    shape.isLocked = progress.IsShapeLocked(ID);
+    shape.starsNumber = progress.GetShapeStars(ID);
+    if (tableShape->ID == 0) shape.isLocked = false;
+
+    engine::GameObject& cell = tableShape->gameObject();
+    if (shape.isLocked) {
+        setChildActive(&cell, "Stars", false);
+    } else {
+        setChildActive(&cell, "Cover", false);
+        setChildActive(&cell, "Lock", false);
+    }
+
+    const bool nextKnown = progress.HasKey(DataManager::GetLockedStrKey(e, ID + 1));
+    if (!shape.isLocked && ((nextKnown && progress.IsShapeLocked(ID + 1)) ||
+                            (!nextKnown && !progress.HasKey(DataManager::GetStarsStrKey(e, ID)))))
+        SetSelectedGroup(groupIndex);
+
+    using Stars = ShapesManager::Shape::StarsNumber;
+    engine::GameObject* stars = cell.findChild("Stars");
+    const int lit = CommonUtil::ShapeStarsNumberEnumToIntNumber(shape.starsNumber);
+    const int n = lit < 0 ? 0 : lit;
+    setStar(stars, "FirstStar", n >= 1 ? starOn : starOff);
+    setStar(stars, "SecondStar", n >= 2 ? starOn : starOff);
+    setStar(stars, "ThirdStar", n >= 3 ? starOn : starOff);
+    if (shape.starsNumber != Stars::ZERO) collectedStars += n;
+}
+
+void ShapesTable::SetSelectedGroup(int groupIndex) {
+    if (ScrollSlider* slider = ScrollSlider::instance.get())
+        slider->currentGroupIndex = groupIndex;
+    else
+        engine().log().warning("The album has no group slider to open on group " +
+                               std::to_string(groupIndex));
+}
+
+void ShapesTable::OnChangeGroup(int currentGroup) {
+    if (!saveLastSelectedGroup) return;
+    if (ShapesManager* catalogue = ShapesManager::instance.get())
+        catalogue->lastSelectedGroup = currentGroup;
+}
+
+}  // namespace lumora

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/core/template.h"
+#include "game/tracing/play/shapes_manager.h"
+
+namespace engine {
+class GameObject;
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
+namespace lumora {
+
+class AlbumProgress;
+class TableShape;
+
+// Builds the album one frame after its screen starts: a cell per catalogue entry with a
+// frozen thumbnail of the shape in its stored stroke colours, its stars and, when locked, a
+// cover with a lock; the cells go into groups of `shapesPerGroup`, one page dot per group.
+// It writes nothing to the store.
+class ShapesTable : public engine::Component {
+  public:
+    bool createGroupsPointers = true;
+    bool saveLastSelectedGroup = true;
+    engine::Ref<engine::GameObject> groupsParent;
+    engine::Ref<engine::GameObject> pointersParent;
+    engine::Ref<engine::ui::Text> collectedStarsText;
+    engine::Ref<engine::GameObject> loading;
+    std::string starOn;
+    std::string starOff;
+    engine::Template shapePrefab;
+    engine::Template shapesGroupPrefab;
+    engine::Template pointerPrefab;
+    int shapesPerGroup = 12;
+    int columnsPerGroup = 3;
+    bool EnableGroupGridLayout = true;
+    int collectedStars = 0;
+
+    // The side of the square a thumbnail is fitted into, in the cell's units. The shape's own
+    // box is ShapeDefinition::kBoxSize.
+    float thumbnailSize = 150;
+
+    void awake() override;
+    void start() override;
+
+    engine::Routine CreateShapes();
+    // Builds the whole grid at once (the routine's work after its one-frame wait).
+    void BuildShapes();
+    void SettingUpTableShape(ShapesManager::Shape& shape, TableShape* tableShape, int ID,
+                             int groupIndex);
+    // The same, with the store already read.
+    void SettingUpTableShape(ShapesManager::Shape& shape, TableShape* tableShape, int ID,
+                             int groupIndex, const AlbumProgress& progress);
+    void SetSelectedGroup(int groupIndex);
+    void OnChangeGroup(int currentGroup);
+
+  private:
+    void freeze(engine::GameObject* thumbnail, int ID, const AlbumProgress& progress);
+};
+
+}  // namespace lumora

@@ -1,0 +1,41 @@
+// The album's two handlers of UIEvents; the tracing screen's are with the rest of the class.
+
+#include "engine/core/engine.h"
+#include "game/core/scene_loader.h"
+#include "game/tracing/album/group.h"
+#include "game/tracing/album/pointer.h"
+#include "game/tracing/album/scroll_slider.h"
+#include "game/tracing/album/table_shape.h"
+#include "game/tracing/play/shapes_manager.h"
+#include "game/tracing/play/ui_events.h"
+
+namespace lumora {
+
+void UIEvents::AlbumShapeEvent(TableShape* tableShape) {
+    if (!tableShape) return;
+    ShapesManager* catalogue = ShapesManager::instance.get();
+    const int id = tableShape->ID;
+    if (!catalogue || id < 0 || id >= static_cast<int>(catalogue->shapes.size())) {
+        // The catalogue goes as soon as the back button is pressed, while the album still
+        // shows for the fade.
+        engine().log().warning("No shape " + std::to_string(id) + " in the catalogue to open");
+        return;
+    }
+    if (catalogue->shapes[static_cast<std::size_t>(id)].isLocked) return;
+    ShapesManager::Shape::selectedShapeID = id;
+    startCoroutine(SceneLoader::LoadSceneAsync(engine(), GameName));
+}
+
+void UIEvents::PointerButtonEvent(Pointer* pointer) {
+    if (!pointer || !pointer->group) return;
+    ScrollSlider* slider = ScrollSlider::instance.get();
+    if (!slider) {
+        engine().log().warning("No group slider for " + pointer->gameObject().name());
+        return;
+    }
+    slider->DisableCurrentPointer();
+    slider->currentGroupIndex = pointer->group->Index;
+    slider->GoToCurrentGroup();
+}
+
+}  // namespace lumora

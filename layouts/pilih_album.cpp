@@ -1,0 +1,371 @@
+// The two tracing albums, "PilihHuruf" (letters) and "PilihAngka" (numbers): pages of shape
+// cells in a group slider, the page dots, the page buttons and label, the stars collected, the
+// way back to the hub. Each album brings its own shape catalogue.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/bind.h"
+#include "engine/core/engine.h"
+#include "engine/ui/ui.h"
+#include "game/menus/pilih_angka_menu.h"
+#include "game/menus/pilih_huruf_menu.h"
+#include "game/tracing/album/album_back_key.h"
+#include "game/tracing/album/group.h"
+#include "game/tracing/album/group_fit.h"
+#include "game/tracing/album/pointer.h"
+#include "game/tracing/album/scroll_slider.h"
+#include "game/tracing/album/shapes_table.h"
+#include "game/tracing/album/table_shape.h"
+#include "game/tracing/play/shape_catalogue.h"
+#include "game/tracing/play/shapes_manager.h"
+#include "game/tracing/play/singleton_manager.h"
+#include "game/tracing/play/ui_events.h"
+#include "layouts/common/assets.h"
+#include "layouts/common/persistent.h"
+#include "layouts/common/press_pop.h"
+#include "layouts/common/widgets.h"
+#include "layouts/screens.h"
+
+namespace layouts {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+namespace ui = engine::ui;
+namespace palette = widgets::palette;
+
+struct Album {
+    const char* scene;        // "PilihHuruf"
+    const char* game;         // the tracing screen
+    const char* shapePrefix;  // shape files "<prefix>*.json"
+    const char* indonesian;   // the title
+    const char* english;
+    engine::Color tint;  // the cells' frame
+};
+
+// Heights of the bands of the screen, in the reference layout, from the bottom: the banner's
+// strip, the page dots, the pages, the top bar.
+constexpr float kBanner = 112;  // the banner keeps its height in pixels: room for it at 4:3 too
+constexpr float kDotsRow = 96;
+constexpr float kTopBar = 128;
+constexpr float kSideMargin = 150;  // room for the page buttons beside the pages
+constexpr float kStarsRow = 40;     // under each thumbnail
+constexpr float kCellGap = 10;
+constexpr int kPerGroup = 12;
+constexpr float kPageInset = 12;
+
+// The dots are drawn small, each in a cell of kDot; a transparent child makes the whole 96 px
+// square around it take the tap.
+constexpr float kDot = 56;
+constexpr float kDotPitch = 96;
+constexpr float kDotsWidth = 720;
+
+// The canvas size for the screen (Expand: the whole reference layout always shows).
+Vec2 canvasSize(const engine::Engine& e) {
+    const Vec2 s = e.screenSize();
+    const float scale = std::min(s.x / 1280.0f, s.y / 720.0f);
+    return scale > 0 && std::isfinite(scale) ? Vec2{s.x / scale, s.y / scale} : Vec2{1280, 720};
+}
+
+// Keeps the anchored position, now measured from `anchor` of the parent.
+GameObject* anchored(GameObject* g, Vec2 anchor) {
+    ui::RectTransform* rt = ui::rectOf(g);
+    rt->setAnchors(anchor, anchor);
+    return g;
+}
+
+// The grid of one page that gives the largest cells in a page of `page` units: cells a little
+// taller than wide, for the stars under the picture. Of grids whose cells come within 6% of the
+// largest, the one with fewer columns wins: its cells are less tall and thin.
+struct PageGrid {
+    int columns = 6;
+    Vec2 cell;
+};
+PageGrid pageGrid(Vec2 page) {
+    struct Option {
+        int columns;
+        float side;
+        Vec2 cell;
+    };
+    std::vector<Option> options;
+    float bestSide = 0;
+    for (int columns : {12, 6, 4, 3, 2}) {
+        const int rows = (kPerGroup + columns - 1) / columns;
+        const float w = (page.x - (columns - 1) * kCellGap) / columns;
+        const float h = (page.y - (rows - 1) * kCellGap) / rows;
+        const float side = std::min(w, h - kStarsRow);
+        options.push_back({columns, side, {std::min(w, (h - kStarsRow) * 1.15f), h}});
+        bestSide = std::max(bestSide, side);
+    }
+    PageGrid best;
+    for (const Option& o : options)  // from the most columns to the fewest
+        if (o.side >= bestSide * 0.94f) best = {o.columns, o.cell};
+    return best;
+}
+
+GameObject* starImage(engine::Engine& e, GameObject* stars, const char* name, float x, float size) {
+    return &widgets::image(e, stars, name, "star_off", {x, 0}, {size, size})->gameObject();
+}
+
+// The cell: its frame, the thumbnail's holder, three stars, and for a locked shape the cover
+// and the lock.
+engine::Template cellTemplate(engine::Color tint, Vec2 cell, float thumbnail) {
+    return {"Shape", [tint, cell, thumbnail](engine::Engine& e, GameObject* parent) {
+                GameObject* g = widgets::box(e, parent, "Shape", {0, 0}, cell);
+                auto* frame = g->addComponent<ui::Image>();
+                frame->setSprite("cell");
+                frame->setColor(tint);
+                auto* button = g->addComponent<ui::Button>();
+                button->setTargetGraphic(frame);
+                g->addComponent<lumora::TableShape>();
+                g->addComponent<PressPop>();
+                const float top = (cell.y - kStarsRow) / 2;  // the picture's band
+                widgets::box(e, g, "Content", {0, kStarsRow / 2}, {thumbnail, thumbnail});
+                GameObject* stars =
+                    widgets::box(e, g, "Stars", {0, -top + 4}, {cell.x - 16, kStarsRow});
+                const float star = std::min(kStarsRow + 4, (cell.x - 24) / 3);
+                starImage(e, stars, "FirstStar", -star, star);
+                starImage(e, stars, "SecondStar", 0, star + 6);
+                starImage(e, stars, "ThirdStar", star, star);
+                GameObject* cover = widgets::fill(e, g, "Cover");
+                auto* veil = cover->addComponent<ui::Image>();
+                veil->setSprite("cover");
+                veil->setRaycastTarget(false);
+                const float lock = std::min(cell.x, cell.y) * 0.42f;
+                widgets::image(e, g, "Lock", "lock", {0, 0}, {lock, lock});
+                return g;
+            }};
+}
+
+engine::Template groupTemplate(int columns, Vec2 cell) {
+    return {"Group", [columns, cell](engine::Engine& e, GameObject* parent) {
+                GameObject* g = ui::createUiObject(e, "Group", parent);
+                g->setTag("Group");
+                g->addComponent<lumora::Group>();
+                g->addComponent<lumora::GroupFit>();
+                auto* grid = g->addComponent<ui::GridLayoutGroup>();
+                grid->setCellSize(cell);
+                grid->setSpacing({kCellGap, kCellGap});
+                grid->setChildAlignment(ui::TextAnchor::MiddleCenter);
+                grid->setConstraint(ui::GridConstraint::FixedColumnCount);
+                grid->setConstraintCount(columns);
+                return g;
+            }};
+}
+
+engine::Template pointerTemplate() {
+    return {"Pointer", [](engine::Engine& e, GameObject* parent) {
+                GameObject* g = widgets::box(e, parent, "Pointer", {0, 0}, {kDot, kDot});
+                g->setTag("Pointer");
+                auto* dot = g->addComponent<ui::Image>();
+                dot->setSprite("dot_off");
+                dot->setColor({1, 1, 1, 0.3f});  // as the slider dims a page that is not shown
+                dot->setPreserveAspect(true);
+                auto* button = g->addComponent<ui::Button>();
+                button->setTargetGraphic(dot);
+                g->addComponent<lumora::Pointer>();
+                GameObject* hit = widgets::box(e, g, "HitArea", {0, 0}, {kDotPitch, kDotPitch});
+                hit->addComponent<ui::Image>()->setColor({1, 1, 1, 0});
+                return g;
+            }};
+}
+
+// The catalogue this album brings: made once, kept across the album and the tracing screen.
+engine::Template catalogueTemplate(std::string prefix) {
+    return {"ShapesManager", [prefix](engine::Engine& e, GameObject* parent) {
+                GameObject* g = e.createObject("ShapesManager", parent);
+                auto* catalogue = g->addComponent<lumora::ShapesManager>();
+                catalogue->shapes = lumora::ShapeCatalogue::Load(e, assetDir() + "/shapes", prefix);
+                return g;
+            }};
+}
+
+// The number of shape files of a kind: the album's pages before the catalogue is read.
+int shapeFileCount(const std::string& prefix) {
+    std::error_code ec;
+    int n = 0;
+    for (const auto& f : std::filesystem::directory_iterator(assetDir() + "/shapes", ec)) {
+        const std::string name = f.path().filename().string();
+        if (name.starts_with(prefix) && f.path().extension() == ".json") ++n;
+    }
+    return n;
+}
+
+ui::Text* boldText(engine::Engine& e, GameObject* parent, const std::string& name,
+                   const std::string& str, Vec2 pos, Vec2 size, int px,
+                   engine::Color color = palette::navy) {
+    ui::Text* t = widgets::text(e, parent, name, str, pos, size, px, color);
+    t->setFont("Andika-Bold");
+    return t;
+}
+
+template <class Menu>
+void buildAlbum(engine::Engine& e, const Album& a) {
+    addPersistentObjects(e);
+    const Vec2 screen = canvasSize(e);
+
+    auto* managers = e.createObject("SingletonManager")->addComponent<lumora::SingletonManager>();
+    managers->values.push_back(catalogueTemplate(a.shapePrefix));
+
+    Menu* menu = e.createObject("Controller")->addComponent<Menu>();
+    auto* events = e.createObject("UIEvents")->addComponent<lumora::UIEvents>();
+    events->SelectionName = a.scene;
+    events->GameName = a.game;
+
+    GameObject* canvas = widgets::canvas(e, "Canvas");
+    widgets::background(e, canvas, "bg_garden");
+
+    // The top bar: back, the title, the stars collected.
+    GameObject* bar = widgets::box(e, canvas, "TopBar", {0, -kTopBar / 2}, {0, kTopBar});
+    ui::RectTransform* barRect = ui::rectOf(bar);
+    barRect->setAnchors({0, 1}, {1, 1});
+    widgets::button(e, bar, "BackButton", "back", {84, 0}, {112, 112},
+                    engine::bind(menu, &Menu::BackPress));
+    anchored(bar->findChild("BackButton"), {0, 0.5f});
+    widgets::image(e, bar, "TitlePanel", "panel", {0, 0}, {560, 96}, {1, 1, 1, 0.92f});
+    widgets::bilingual(boldText(e, bar, "Title", a.indonesian, {0, 0}, {540, 84}, 52), a.indonesian,
+                       a.english);
+    GameObject* starsBox = anchored(
+        &widgets::image(e, bar, "StarsPanel", "panel", {-150, 0}, {244, 96}, {1, 1, 1, 0.92f})
+             ->gameObject(),
+        {1, 0.5f});
+    widgets::image(e, starsBox, "StarIcon", "star_on", {-74, 2}, {76, 76});
+    ui::Text* starsText =
+        boldText(e, starsBox, "collectedStarsText", "", {38, 0}, {150, 80}, 44, palette::navy);
+
+    // The pages: a horizontal scroll view whose content holds the groups side by side.
+    const float pagesBottom = kBanner + kDotsRow + 8;
+    const Vec2 page{screen.x - 2 * kSideMargin, screen.y - pagesBottom - kTopBar - 8};
+    GameObject* view = widgets::box(e, canvas, "ScrollSlider", {0, 0}, page);
+    ui::RectTransform* viewRect = ui::rectOf(view);
+    viewRect->setAnchors({0, 0}, {1, 1});
+    viewRect->setOffsetMin({kSideMargin, pagesBottom});
+    viewRect->setOffsetMax({-kSideMargin, -kTopBar - 8});
+    auto* catcher = view->addComponent<ui::Image>();  // a swipe between the cells still drags
+    catcher->setColor({1, 1, 1, 0});
+    GameObject* content = ui::createUiObject(e, "groupsParent", view);
+    ui::RectTransform* contentRect = ui::rectOf(content);
+    contentRect->setAnchors({0, 0}, {0, 1});
+    contentRect->setPivot({0, 0.5f});
+    contentRect->setSizeDelta({page.x, 0});
+    contentRect->setAnchoredPosition({0, 0});
+    auto* groupsGrid = content->addComponent<ui::GridLayoutGroup>();
+    groupsGrid->setStartAxis(ui::Axis::Horizontal);
+    groupsGrid->setConstraint(ui::GridConstraint::FixedRowCount);
+    groupsGrid->setConstraintCount(1);
+    groupsGrid->setCellSize(page);
+    auto* fitter = content->addComponent<ui::ContentSizeFitter>();
+    fitter->setHorizontalFit(ui::FitMode::PreferredSize);
+    auto* scroll = view->addComponent<ui::ScrollRect>();
+    scroll->setContent(contentRect);
+    scroll->setVertical(false);
+    auto* slider = view->addComponent<lumora::ScrollSlider>();
+
+    // The page dots and the page label, above the banner's strip.
+    // A soft band behind the dots, as long as the row of pages, so the dimmed ones still show
+    // on the fence.
+    const int pages = std::max(1, (shapeFileCount(a.shapePrefix) + kPerGroup - 1) / kPerGroup);
+    anchored(
+        &widgets::image(e, canvas, "DotsPanel", "panel", {0, kBanner + kDotsRow / 2},
+                        {std::min(kDotsWidth, pages * kDotPitch + 24), kDot + 20}, {1, 1, 1, 0.85f})
+             ->gameObject(),
+        {0.5f, 0});
+    GameObject* dots = anchored(widgets::box(e, canvas, "pointersParent",
+                                             {0, kBanner + kDotsRow / 2}, {kDotsWidth, kDotsRow}),
+                                {0.5f, 0});
+    auto* dotsGrid = dots->addComponent<ui::GridLayoutGroup>();
+    dotsGrid->setChildAlignment(ui::TextAnchor::MiddleCenter);
+    dotsGrid->setConstraint(ui::GridConstraint::FixedRowCount);
+    dotsGrid->setConstraintCount(1);
+    GameObject* label =
+        anchored(widgets::box(e, canvas, "PagePanel",
+                              {kDotsWidth / 2 + 110, kBanner + kDotsRow / 2}, {150, 76}),
+                 {0.5f, 0});
+    auto* labelPanel = label->addComponent<ui::Image>();
+    labelPanel->setSprite("panel");
+    labelPanel->setColor({1, 1, 1, 0.92f});
+    labelPanel->setRaycastTarget(false);
+    ui::Text* pageText = boldText(e, label, "currentGroupText", "", {0, 0}, {140, 70}, 40);
+
+    // The page buttons beside the pages, in front of a gliding page.
+    const float pagesMiddle = (pagesBottom + screen.y - kTopBar - 8) / 2 - screen.y / 2;
+    ui::Button* previous =
+        widgets::button(e, canvas, "previousButton", "previous", {kSideMargin / 2 + 4, pagesMiddle},
+                        {124, 124}, engine::bind(slider, &lumora::ScrollSlider::PreviousGroup));
+    anchored(&previous->gameObject(), {0, 0.5f});
+    ui::Button* next =
+        widgets::button(e, canvas, "nextButton", "next", {-kSideMargin / 2 - 4, pagesMiddle},
+                        {124, 124}, engine::bind(slider, &lumora::ScrollSlider::NextGroup));
+    anchored(&next->gameObject(), {1, 0.5f});
+
+    // While the album is built.
+    GameObject* loading = widgets::box(e, canvas, "loading", {0, 0}, {480, 240});
+    widgets::image(e, loading, "Spinner", "loading", {0, 40}, {128, 128});
+    widgets::bilingual(boldText(e, loading, "Label", "Sebentar...", {0, -70}, {460, 64}, 40),
+                       "Sebentar...", "Just a moment...");
+
+    // A glide ends within 5 units of its page, and the view clips: the block of cells keeps
+    // clear of the view's sides by more than that.
+    const PageGrid grid = pageGrid(page - Vec2{2 * kPageInset, 2 * kPageInset});
+    const float thumbnail = std::max(40.0f, std::min(grid.cell.x, grid.cell.y - kStarsRow) - 20);
+
+    auto* table = e.createObject("ShapesTable")->addComponent<lumora::ShapesTable>();
+    table->groupsParent = content;
+    table->pointersParent = dots;
+    table->collectedStarsText = starsText;
+    table->loading = loading;
+    table->starOn = "star_on";
+    table->starOff = "star_off";
+    table->shapePrefab = cellTemplate(a.tint, grid.cell, thumbnail);
+    table->shapesGroupPrefab = groupTemplate(grid.columns, grid.cell);
+    table->pointerPrefab = pointerTemplate();
+    table->shapesPerGroup = kPerGroup;
+    table->columnsPerGroup = grid.columns;
+    table->thumbnailSize = thumbnail;
+
+    slider->groupsGridLayout = groupsGrid;
+    slider->scrollContent = contentRect;
+    slider->pointersGridLayout = dotsGrid;
+    slider->nextButton = &next->gameObject();
+    slider->previousButton = &previous->gameObject();
+    slider->currentGroupText = pageText;
+    slider->pointerEnabled = "dot_on";
+    slider->pointerDisabled = "dot_off";
+    slider->pointersWidthRatio = kDot / kDotsWidth;
+    slider->pointersHeightRatio = kDot / kDotsRow;
+    slider->pointersSpacingRatio = (kDotPitch - kDot) / kDotsWidth;
+    slider->callBackHolder = &table->gameObject();
+
+    // The back key leads where the back button does.
+    auto* backKey = e.createObject("BackKey")->addComponent<lumora::AlbumBackKey>();
+    backKey->onBack = engine::bind(menu, &Menu::BackPress);
+    backKey->loading = loading;
+}
+
+}  // namespace
+
+void definePilihHurufAngka(engine::SceneRegistry& scenes) {
+    scenes.define("PilihHuruf", [](engine::Engine& e) {
+        buildAlbum<lumora::PilihHurufMenu>(e, {.scene = "PilihHuruf",
+                                               .game = "MenulisHuruf",
+                                               .shapePrefix = "huruf_",
+                                               .indonesian = "Pilih Huruf",
+                                               .english = "Choose a Letter",
+                                               .tint = palette::white});
+    });
+    scenes.define("PilihAngka", [](engine::Engine& e) {
+        buildAlbum<lumora::PilihAngkaMenu>(e, {.scene = "PilihAngka",
+                                               .game = "MenulisAngka",
+                                               .shapePrefix = "angka_",
+                                               .indonesian = "Pilih Angka",
+                                               .english = "Choose a Number",
+                                               .tint = palette::white});
+    });
+}
+
+}  // namespace layouts

@@ -1,0 +1,146 @@
+// From the hub to an album, a shape traced on the real tracing screen, back to the album, and
+// a new launch on the same store, as a child would go; for the letters and for the numbers.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/ui/ui.h"
+#include "game/core/root.h"
+#include "game/tracing/play/common_util.h"
+#include "game/tracing/play/game_manager.h"
+#include "game/tracing/play/shapes_manager.h"
+#include "tests/game/tracing/play/tracing_screen_support.h"
+#include "tests/support/scene_driver.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using lumora::CommonUtil;
+using Strings = std::vector<std::string>;
+namespace ui = engine::ui;
+
+namespace {
+
+struct Road {
+    const char* hubButton;  // on the hub
+    const char* album;
+    const char* tracing;
+    const char* prefix;  // the shape files
+    int stars;           // of a fresh album: three times the entries
+};
+const Road kRoads[] = {
+    {"Menulis1Button", "PilihHuruf", "MenulisHuruf", "huruf_", 90},
+    {"Menulis2Button", "PilihAngka", "MenulisAngka", "angka_", 33},
+};
+
+class Child : public testing_support::SceneDriver {
+  public:
+    explicit Child(const std::string& prefs) : SceneDriver(true, prefs) {
+        tracing_screen::defineClips(engine());
+    }
+    std::string text(const std::string& name) {
+        auto* t = component<ui::Text>(name);
+        return t ? t->text() : "<no text " + name + ">";
+    }
+    GameObject* cell(int id) { return find("Shape-" + std::to_string(id)); }
+    bool locked(int id) { return cell(id)->findChild("Lock")->activeSelf(); }
+    Strings stars(int id) {
+        Strings out;
+        for (const char* n : {"FirstStar", "SecondStar", "ThirdStar"})
+            out.push_back(
+                cell(id)->findChild("Stars")->findChild(n)->getComponent<ui::Image>()->sprite());
+        return out;
+    }
+    // The fill colours and amounts of a cell's thumbnail strokes.
+    std::vector<std::pair<engine::Color, float>> fills(int id) {
+        std::vector<std::pair<engine::Color, float>> out;
+        GameObject* thumb = cell(id)->findChild("Content")->child(0);
+        for (GameObject* s : CommonUtil::FindChildrenByTag(thumb->findChild("Paths"), "Path")) {
+            auto* f = CommonUtil::FindChildByTag(s, "Fill")->getComponent<ui::Image>();
+            out.emplace_back(f->color(), f->fillAmount());
+        }
+        return out;
+    }
+
+    // Traces the shape on the tracing screen stroke by stroke along its centre line, quickly.
+    void traceShape(const Road& road) {
+        lumora::GameManager* gm = lumora::GameManager::instance.get();
+        ASSERT_TRUE(gm && gm->shape);
+        const auto defs = lumora::ShapeDefinition::LoadAll(tracing_screen::kShapeDir, road.prefix,
+                                                           engine().log());
+        const auto& def =
+            defs.at(static_cast<std::size_t>(lumora::ShapesManager::Shape::selectedShapeID));
+        GameObject* root = &gm->shape->gameObject();
+        auto onScreen = [&](Vec2 box) {
+            const float half = lumora::ShapeDefinition::kBoxSize / 2;
+            return root->transform().transformPoint(box - Vec2{half, half});
+        };
+        for (const auto& s : def.strokes) {
+            press(onScreen(s.Start()));
+            frames(1);
+            for (const Vec2& p : tracing_screen::centreLine(s)) {
+                move(onScreen(p));
+                frames(1);
+            }
+            release();
+            frames(1);
+        }
+        ASSERT_TRUE(gm->shape->completed);
+    }
+};
+
+}  // namespace
+
+TEST(AlbumEndToEnd, TraceTheFirstShapeComeBackAndFindItAgainOnTheNextLaunch) {
+    testing_support::TempDir dir;
+    const std::string prefs = dir.file("prefs.db");
+    // The numbers go second, on the store the letters left: their album starts fresh.
+    for (const Road& road : kRoads) {
+        SCOPED_TRACE(road.album);
+        std::vector<std::pair<engine::Color, float>> traced;
+        {
+            Child c(prefs);
+            ASSERT_TRUE(c.boot("PilihPermainan"));
+            c.wait(1);
+            ASSERT_TRUE(c.tapObject(road.hubButton));
+            c.wait(2);
+            ASSERT_EQ(c.sceneName(), road.album);
+            EXPECT_EQ(c.text("collectedStarsText"), "0/" + std::to_string(road.stars));
+            EXPECT_TRUE(c.locked(1));
+            ASSERT_TRUE(c.tapObject("Shape-0"));
+            c.frames(3);
+            ASSERT_EQ(c.sceneName(), road.tracing);
+            c.wait(0.5);
+            c.traceShape(road);
+            c.wait(3);  // the win dialog comes up
+            ASSERT_TRUE(c.tapObject("WinAlbumButton"));
+            c.frames(4);
+            ASSERT_EQ(c.sceneName(), road.album);
+            ASSERT_FALSE(c.find("loading"));
+            EXPECT_NE(c.stars(0), (Strings{"star_off", "star_off", "star_off"}));
+            EXPECT_EQ(c.stars(0)[0], "star_on");
+            EXPECT_FALSE(c.locked(1)) << "the second cell is open";
+            EXPECT_TRUE(c.locked(2));
+            traced = c.fills(0);
+            for (const auto& [colour, amount] : traced) {
+                EXPECT_FLOAT_EQ(amount, 1);
+                EXPECT_NE(colour, (engine::Color{1, 1, 1, 1})) << "the pencil's colour";
+            }
+            EXPECT_EQ(lumora::ShapesManager::instance->shapes.size(), road.stars == 90 ? 30u : 11u);
+        }
+        // The next launch, on the same store.
+        Child again(prefs);
+        ASSERT_TRUE(again.boot("PilihPermainan"));
+        again.wait(1);
+        ASSERT_TRUE(again.tapObject(road.hubButton));
+        again.wait(2);
+        ASSERT_EQ(again.sceneName(), road.album);
+        EXPECT_EQ(again.stars(0)[0], "star_on");
+        EXPECT_FALSE(again.locked(1));
+        EXPECT_TRUE(again.locked(2));
+        EXPECT_EQ(again.fills(0), traced);
+        EXPECT_NE(again.text("collectedStarsText"), "0/" + std::to_string(road.stars));
+    }
+}

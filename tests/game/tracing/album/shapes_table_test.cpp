@@ -1,0 +1,460 @@
+// The letter and number albums, driven through the frame loop on their real screens: the cells,
+// their thumbnails, stars, covers and locks from the store, the page they open on, taps, and
+// the ways back to the hub.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/clip_library.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/preferences.h"
+#include "engine/ui/ui.h"
+#include "game/core/root.h"
+#include "game/tracing/album/data_manager.h"
+#include "game/tracing/album/scroll_slider.h"
+#include "game/tracing/album/shapes_table.h"
+#include "game/tracing/album/table_shape.h"
+#include "game/tracing/play/common_util.h"
+#include "game/tracing/play/shape.h"
+#include "game/tracing/play/shapes_manager.h"
+#include "layouts/common/persistent.h"
+#include "tests/support/scene_driver.h"
+
+using engine::GameObject;
+using lumora::CommonUtil;
+using lumora::DataManager;
+using lumora::ShapesManager;
+using Stars = ShapesManager::Shape::StarsNumber;
+using Strings = std::vector<std::string>;
+namespace ui = engine::ui;
+
+namespace {
+
+// Records that the tracing screen was reached, when the real one is not registered.
+void defineTracingStandIns(engine::Engine& e) {
+    for (const char* name : {"MenulisHuruf", "MenulisAngka"})
+        if (!e.scenes().has(name))
+            e.scenes().define(name, [](engine::Engine& en) { layouts::addPersistentObjects(en); });
+}
+
+class Album : public testing_support::SceneDriver {
+  public:
+    explicit Album(std::string prefsFile = {}) : SceneDriver(true, std::move(prefsFile)) {
+        defineTracingStandIns(engine());
+        // The prompts play whether or not the build generated the voices.
+        auto& clips = engine().service<engine::ClipLibrary>();
+        for (const char* id : {"pilih huruf", "pilih huruf2", "pilih angka", "pilih angka2"})
+            if (!clips.has(id)) clips.define(id, {}, 2.0);
+    }
+
+    // Boots the album for a writing kind; `progress` writes the store before the grid is built.
+    template <class F>
+    void open(const std::string& scene, F progress) {
+        ASSERT_TRUE(boot(scene));
+        lumora::Root::instance->jenisMenulis = scene == "PilihAngka" ? "angka" : "huruf";
+        progress(*this);
+        frames(3);  // start, the one-frame wait and the build, the first glide
+        ASSERT_FALSE(find("loading")) << "the grid is built";
+    }
+    void open(const std::string& scene) {
+        open(scene, [](Album&) {});
+    }
+
+    GameObject* cell(int id) { return engine().find("Shape-" + std::to_string(id)); }
+    // A cell by name, active or not.
+    GameObject* anyCell(int id) {
+        for (GameObject* g : CommonUtil::FindGameObjectsOfTag(engine(), "Group"))
+            if (GameObject* c = g->findChild("Shape-" + std::to_string(id))) return c;
+        return nullptr;
+    }
+    bool isOpen(int id) {
+        GameObject* c = anyCell(id);
+        return c && !c->findChild("Cover")->activeSelf() && !c->findChild("Lock")->activeSelf() &&
+               c->findChild("Stars")->activeSelf();
+    }
+    bool locked(int id) {
+        GameObject* c = anyCell(id);
+        return c && c->findChild("Cover")->activeSelf() && c->findChild("Lock")->activeSelf() &&
+               !c->findChild("Stars")->activeSelf();
+    }
+    Strings stars(int id) {
+        GameObject* s = anyCell(id)->findChild("Stars");
+        Strings out;
+        for (const char* n : {"FirstStar", "SecondStar", "ThirdStar"})
+            out.push_back(s->findChild(n)->getComponent<ui::Image>()->sprite());
+        return out;
+    }
+    GameObject* thumbnail(int id) { return anyCell(id)->findChild("Content")->child(0); }
+    std::vector<GameObject*> strokes(int id) {
+        return CommonUtil::FindChildrenByTag(thumbnail(id)->findChild("Paths"), "Path");
+    }
+    std::string text(const std::string& name) { return component<ui::Text>(name)->text(); }
+    lumora::ScrollSlider* slider() { return lumora::ScrollSlider::instance.get(); }
+    int cellsIn(const std::string& group) { return find(group)->childCount(); }
+
+    // Traced with the given stars; the next shape unlocked, as the tracing screen leaves it.
+    void traced(int id, Stars stars) {
+        DataManager::SaveShapeStars(engine(), id, stars);
+        DataManager::SaveShapeLockedStatus(engine(), id + 1, false);
+    }
+};
+
+const Strings kNoStars{"star_off", "star_off", "star_off"};
+
+}  // namespace
+
+TEST(ShapesTable, AFreshLetterAlbumHasThreePagesOnlyTheFirstCellOpenAndOpensOnTheFirstPage) {
+    Album a;
+    ASSERT_TRUE(a.boot("PilihHuruf"));
+    a.frames(1);
+    EXPECT_TRUE(a.find("loading")) << "shown until the grid is built";
+    EXPECT_FALSE(a.find("Group-01"));
+    a.frames(2);
+
+    EXPECT_EQ(a.cellsIn("Group-01"), 12);
+    EXPECT_EQ(a.cellsIn("Group-02"), 12);
+    EXPECT_EQ(a.cellsIn("Group-03"), 6);
+    EXPECT_TRUE(a.find("Pointer-03"));
+    EXPECT_FALSE(a.find("Pointer-04"));
+    EXPECT_EQ(a.slider()->currentGroupIndex, 0);
+    EXPECT_EQ(a.text("currentGroupText"), "1/3");
+    EXPECT_EQ(a.text("collectedStarsText"), "0/90");
+    EXPECT_TRUE(a.logged("New shapes have been created"));
+    EXPECT_FALSE(a.find("loading"));
+
+    EXPECT_TRUE(a.isOpen(0));
+    EXPECT_EQ(a.stars(0), kNoStars);
+    for (int id = 1; id < 30; ++id) EXPECT_TRUE(a.locked(id)) << id;
+    for (int id = 0; id < 30; ++id) {
+        GameObject* c = a.anyCell(id);
+        ASSERT_TRUE(c) << id;
+        EXPECT_EQ(c->getComponent<lumora::TableShape>()->ID, id);
+        EXPECT_EQ(a.thumbnail(id)->name(),
+                  lumora::Root::letterNames()[static_cast<std::size_t>(id)]);
+    }
+    // The cells of the third page are switched off until it is a neighbour.
+    EXPECT_FALSE(a.cell(24));
+    EXPECT_TRUE(a.cell(12));
+}
+
+TEST(ShapesTable, ThumbnailsAreFrozenCopiesOfTheirShapes) {
+    Album a;
+    a.open("PilihHuruf");
+    GameObject* t = a.thumbnail(0);
+    EXPECT_FALSE(t->getComponent<lumora::Shape>()->enabled());
+    for (engine::Animator* anim : t->getComponentsInChildren<engine::Animator>(true))
+        EXPECT_FALSE(anim->enabled()) << anim->gameObject().name();
+    EXPECT_FALSE(t->findChild("TracingHand")->activeSelf());
+    EXPECT_FALSE(t->findChild("Collider")->activeSelf());
+    for (GameObject* s : a.strokes(0)) EXPECT_FALSE(s->findChild("Start")->activeSelf());
+    a.wait(1);
+    EXPECT_FALSE(t->findChild("TracingHand")->activeSelf()) << "no hint hand comes later either";
+    // It fits its cell.
+    const engine::Rect cell = ui::rectOf(a.cell(0))->worldRect();
+    const engine::Rect shape = ui::rectOf(t)->worldRect();
+    EXPECT_GE(shape.x, cell.x);
+    EXPECT_LE(shape.x + shape.width, cell.x + cell.width);
+    EXPECT_GE(shape.y, cell.y);
+    EXPECT_LE(shape.y + shape.height, cell.y + cell.height);
+}
+
+TEST(ShapesTable, TheNumberAlbumIsOnePageOfElevenWithNeitherPageButton) {
+    Album a;
+    a.open("PilihAngka");
+    EXPECT_EQ(a.cellsIn("Group-01"), 11);
+    EXPECT_FALSE(a.find("Group-02"));
+    EXPECT_EQ(a.text("currentGroupText"), "1/1");
+    EXPECT_EQ(a.text("collectedStarsText"), "0/33");
+    EXPECT_FALSE(a.component<ui::Button>("nextButton")->interactable());
+    EXPECT_FALSE(a.component<ui::Button>("previousButton")->interactable());
+    EXPECT_EQ(a.thumbnail(10)->name(), "A'ASHARA");
+}
+
+TEST(ShapesTable, AfterShapesZeroToThirteenTheAlbumOpensOnThePageOfShapeFourteen) {
+    Album a;
+    a.open("PilihHuruf", [](Album& al) {
+        for (int id = 0; id <= 13; ++id) al.traced(id, Stars::THREE);
+    });
+    EXPECT_EQ(a.slider()->currentGroupIndex, 1);
+    EXPECT_EQ(a.text("currentGroupText"), "2/3");
+    EXPECT_EQ(ShapesManager::instance->lastSelectedGroup, 1);
+    EXPECT_EQ(a.text("collectedStarsText"), "42/90");
+    for (int id = 0; id <= 14; ++id) EXPECT_TRUE(a.isOpen(id)) << id;
+    for (int id = 15; id < 30; ++id) EXPECT_TRUE(a.locked(id)) << id;
+    EXPECT_EQ(a.stars(14), kNoStars);
+    // Shown without a glide: the second page is in the view at once.
+    const engine::Rect view = ui::rectOf(a.find("ScrollSlider"))->worldRect();
+    const engine::Vec2 centre = ui::rectOf(a.find("Group-02"))->screenCenter();
+    EXPECT_NEAR(centre.x, view.x + view.width / 2, 5);
+}
+
+TEST(ShapesTable, StarsShowAndCountOnlyWhatTheStoreHolds) {
+    Album a;
+    a.open("PilihHuruf", [](Album& al) {
+        al.traced(0, Stars::ONE);
+        al.traced(1, Stars::THREE);
+        al.traced(2, Stars::TWO);
+        al.prefs().setInt(DataManager::GetStarsStrKey(al.engine(), 20), 9);  // not a star count
+    });
+    EXPECT_EQ(a.text("collectedStarsText"), "6/90");
+    EXPECT_EQ(a.stars(0), (Strings{"star_on", "star_off", "star_off"}));
+    EXPECT_EQ(a.stars(1), (Strings{"star_on", "star_on", "star_on"}));
+    EXPECT_EQ(a.stars(2), (Strings{"star_on", "star_on", "star_off"}));
+    EXPECT_EQ(a.stars(3), kNoStars);
+    EXPECT_TRUE(a.isOpen(3));
+    EXPECT_TRUE(a.locked(4));
+    EXPECT_EQ(ShapesManager::instance->shapes[1].starsNumber, Stars::THREE);
+    EXPECT_FALSE(ShapesManager::instance->shapes[3].isLocked);
+    EXPECT_TRUE(ShapesManager::instance->shapes[4].isLocked);
+}
+
+TEST(ShapesTable, ATracedStrokeShowsFullInItsColourWithItsMarkersHidden) {
+    testing_support::TempDir dir;
+    const std::string file = dir.file("prefs.db");
+    std::string red, other;
+    {
+        Album a(file);
+        a.open("PilihHuruf", [&](Album& al) {
+            al.traced(0, Stars::TWO);
+            al.traced(1, Stars::ONE);
+        });
+        const auto strokes = a.strokes(2);
+        ASSERT_GE(strokes.size(), 2u);
+        red = strokes[0]->name();
+        other = strokes[1]->name();
+    }
+    // Built again with a red first stroke of shape 2 stored.
+    Album b(file);
+    b.open("PilihHuruf", [&](Album& al) {
+        int from = 0, to = 0;
+        ASSERT_EQ(std::sscanf(red.c_str(), "Path-%d-%d", &from, &to), 2);
+        DataManager::SaveShapePathColor(al.engine(), 2, from, to, {1, 0, 0, 1});
+    });
+    for (GameObject* s : b.strokes(2)) {
+        SCOPED_TRACE(s->name());
+        auto* fill = CommonUtil::FindChildByTag(s, "Fill")->getComponent<ui::Image>();
+        const auto markers = CommonUtil::FindChildrenByTag(s->findChild("Numbers"), "Number");
+        ASSERT_FALSE(markers.empty());
+        if (s->name() == red) {
+            EXPECT_FLOAT_EQ(fill->fillAmount(), 1);
+            EXPECT_EQ(fill->color(), (engine::Color{1, 0, 0, 1}));
+            for (GameObject* m : markers) EXPECT_FALSE(m->activeSelf());
+        } else {
+            EXPECT_FLOAT_EQ(fill->fillAmount(), 0) << "the template's look";
+            for (GameObject* m : markers) EXPECT_TRUE(m->activeSelf());
+        }
+    }
+    EXPECT_NE(red, other);
+}
+
+TEST(ShapesTable, ATapOnALockedCellDoesNothingATapOnAnOpenOneOpensItsShape) {
+    Album a;
+    a.open("PilihHuruf", [](Album& al) { al.traced(0, Stars::ONE); });
+    ShapesManager::Shape::selectedShapeID = 0;
+    a.clearRecord();
+    ASSERT_TRUE(a.tapObject("Shape-5"));
+    a.frames(3);
+    EXPECT_EQ(a.sceneName(), "PilihHuruf");
+    EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 0);
+    EXPECT_TRUE(a.sounds().empty()) << "no sound for a locked cell";
+
+    ASSERT_TRUE(a.tapObject("Shape-1"));
+    EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 1);
+    a.frames(2);
+    EXPECT_EQ(a.sceneName(), "MenulisHuruf") << "at once, without a fade";
+    EXPECT_TRUE(ShapesManager::instance) << "the catalogue goes on to the tracing screen";
+}
+
+TEST(ShapesTable, ThePageDotsAndButtonsPageThroughTheAlbum) {
+    Album a;
+    a.open("PilihHuruf");
+    ASSERT_TRUE(a.tapObject("Pointer-03"));
+    a.wait(1);
+    EXPECT_EQ(a.text("currentGroupText"), "3/3");
+    EXPECT_EQ(ShapesManager::instance->lastSelectedGroup, 2);
+    EXPECT_TRUE(a.cell(29));
+    EXPECT_FALSE(a.cell(0)) << "the first page is no neighbour of the third";
+    ASSERT_TRUE(a.tapObject("previousButton"));
+    a.wait(1);
+    EXPECT_EQ(a.text("currentGroupText"), "2/3");
+    a.key(engine::Key::Right);
+    a.wait(1);
+    EXPECT_EQ(a.text("currentGroupText"), "3/3");
+    ASSERT_TRUE(a.tapObject("nextButton"));  // not usable on the last page
+    EXPECT_EQ(a.text("currentGroupText"), "3/3");
+}
+
+TEST(ShapesTable, LettersAndNumbersKeepTheirOwnProgress) {
+    testing_support::TempDir dir;
+    const std::string file = dir.file("prefs.db");
+    {
+        Album a(file);
+        a.open("PilihHuruf", [](Album& al) { al.traced(0, Stars::THREE); });
+        EXPECT_EQ(a.text("collectedStarsText"), "3/90");
+    }
+    {
+        Album b(file);
+        b.open("PilihAngka", [](Album& al) { al.traced(4, Stars::TWO); });
+        EXPECT_EQ(b.text("collectedStarsText"), "2/33");
+        EXPECT_EQ(b.stars(0), kNoStars);
+        EXPECT_TRUE(b.locked(1));
+        EXPECT_TRUE(b.isOpen(5));
+    }
+    Album c(file);
+    c.open("PilihHuruf");
+    EXPECT_EQ(c.text("collectedStarsText"), "3/90");
+    EXPECT_TRUE(c.isOpen(1));
+    EXPECT_TRUE(c.locked(5));
+}
+
+TEST(ShapesTable, TheBackKeyLeavesOnceTheAlbumShowsNotWhileItIsBuilt) {
+    Album a;
+    ASSERT_TRUE(a.boot("PilihHuruf"));
+    a.key(engine::Key::Back);  // meant for the screen before
+    a.frames(1);
+    EXPECT_TRUE(ShapesManager::instance);
+    a.frames(2);
+    ASSERT_FALSE(a.find("loading"));
+    a.key(engine::Key::Back);
+    a.frames(1);
+    EXPECT_FALSE(ShapesManager::instance);
+    a.wait(1.8);
+    EXPECT_EQ(a.sceneName(), "PilihPermainan");
+}
+
+TEST(ShapesTable, AnEmptyCatalogueGivesNoCellsAndSaysSo) {
+    Album a;
+    ASSERT_TRUE(a.boot("PilihHuruf"));
+    ShapesManager::instance->shapes.clear();
+    a.frames(3);
+    EXPECT_EQ(a.text("collectedStarsText"), "0/0");
+    EXPECT_TRUE(a.logged("There are no Shapes found"));
+    EXPECT_TRUE(a.logged("No groups found"));
+    EXPECT_FALSE(a.find("Group-01"));
+    a.key(engine::Key::Right);
+    a.frames(2);
+    EXPECT_EQ(a.sceneName(), "PilihHuruf");
+}
+
+TEST(ShapesTable, BackDropsTheCatalogueAtOnceAndTheNextAlbumBringsItsOwnKind) {
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "back key" : "back button");
+        Album a;
+        a.open("PilihHuruf");
+        a.clearRecord();
+        if (byKey) {
+            a.key(engine::Key::Back);
+            a.frames(1);
+        } else {
+            ASSERT_TRUE(a.tapObject("BackButton"));
+        }
+        EXPECT_FALSE(ShapesManager::instance);
+        EXPECT_FALSE(lumora::Root::instance->shapeManager);
+        EXPECT_EQ(a.sounds(), (Strings{"button", "music0"}));
+        // The album still shows for the fade: its cells and keys do nothing now.
+        a.tapObject("Shape-0");
+        a.key(engine::Key::Back);
+        a.frames(2);
+        EXPECT_EQ(a.sceneName(), "PilihHuruf");
+        EXPECT_EQ(a.sounds(), (Strings{"button", "music0"})) << "the key is heard once";
+        a.wait(1.8);
+        ASSERT_EQ(a.sceneName(), "PilihPermainan");
+        EXPECT_EQ(a.scenesLoaded(), (Strings{"PilihPermainan"}));
+
+        // Numbers after letters, then letters after numbers.
+        ASSERT_TRUE(a.tapObject("Menulis2Button"));
+        a.wait(1.8);
+        ASSERT_EQ(a.sceneName(), "PilihAngka");
+        a.frames(2);
+        ASSERT_TRUE(ShapesManager::instance);
+        EXPECT_EQ(ShapesManager::instance->shapes.size(), 11u);
+        EXPECT_EQ(a.text("collectedStarsText"), "0/33");
+        ASSERT_TRUE(a.tapObject("BackButton"));
+        a.wait(1.8);
+        ASSERT_TRUE(a.tapObject("Menulis1Button"));
+        a.wait(1.8);
+        ASSERT_EQ(a.sceneName(), "PilihHuruf");
+        a.frames(2);
+        EXPECT_EQ(ShapesManager::instance->shapes.size(), 30u);
+        EXPECT_EQ(a.text("collectedStarsText"), "0/90");
+    }
+}
+
+TEST(ShapesTable, ProgressComesBackOnTheNextLaunch) {
+    testing_support::TempDir dir;
+    const std::string file = dir.file("prefs.db");
+    {
+        Album a(file);
+        a.open("PilihHuruf", [](Album& al) {
+            al.traced(0, Stars::THREE);
+            al.traced(1, Stars::ONE);
+        });
+    }
+    Album b(file);
+    b.open("PilihHuruf");
+    EXPECT_EQ(b.text("collectedStarsText"), "4/90");
+    EXPECT_EQ(b.stars(0), (Strings{"star_on", "star_on", "star_on"}));
+    EXPECT_TRUE(b.isOpen(2));
+    EXPECT_TRUE(b.locked(3));
+}
+
+TEST(ShapesTable, EveryCellStaysInsideThePageAtEveryAspectAndAfterATurn) {
+    struct Case {
+        engine::Vec2 built, turned;
+        int columns;
+    };
+    for (const Case& c : {Case{{1280, 720}, {1024, 768}, 6}, Case{{1024, 768}, {1280, 720}, 4},
+                          Case{{2340, 1080}, {1024, 768}, 6}}) {
+        SCOPED_TRACE(std::to_string(c.built.x) + " then " + std::to_string(c.turned.x));
+        Album a;
+        a.engine().setScreenSize(c.built);
+        a.open("PilihHuruf");
+        EXPECT_EQ(a.component<ui::GridLayoutGroup>("Group-01")->constraintCount(), c.columns);
+        for (engine::Vec2 size : {c.built, c.turned}) {
+            a.engine().setScreenSize(size);
+            a.frames(3);
+            const engine::Rect page = ui::rectOf(a.find("ScrollSlider"))->worldRect();
+            for (int id = 0; id < 12; ++id) {
+                SCOPED_TRACE(id);
+                const engine::Rect r = ui::rectOf(a.cell(id))->worldRect();
+                EXPECT_GE(r.x, page.x - 1);
+                EXPECT_LE(r.x + r.width, page.x + page.width + 1);
+                EXPECT_GE(r.y, page.y - 1);
+                EXPECT_LE(r.y + r.height, page.y + page.height + 1);
+                const float scale = std::min(size.x / 1280, size.y / 720);  // pixels per unit
+                EXPECT_GE(r.width, 96 * scale) << "big enough for a finger";
+            }
+        }
+    }
+}
+
+TEST(ShapesTable, EachAlbumAsksInTheChildsLanguageAndSaysSoOnItsTitle) {
+    struct Case {
+        const char* scene;
+        int bahasa;
+        const char* prompt;
+        const char* title;
+    };
+    for (const Case& c : {Case{"PilihHuruf", 1, "pilih huruf", "Pilih Huruf"},
+                          Case{"PilihHuruf", 2, "pilih huruf2", "Choose a Letter"},
+                          Case{"PilihAngka", 1, "pilih angka", "Pilih Angka"},
+                          Case{"PilihAngka", 2, "pilih angka2", "Choose a Number"}}) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.prompt);
+        Album a;
+        a.engine().scenes().define("Before",
+                                   [](engine::Engine& en) { layouts::addPersistentObjects(en); });
+        ASSERT_TRUE(a.boot("Before"));
+        lumora::Root::instance->noBahasa = c.bahasa;
+        a.engine().loadScene(c.scene);
+        a.frames(4);
+        ASSERT_EQ(a.sceneName(), c.scene);
+        const Strings played = a.sounds();
+        EXPECT_NE(std::find(played.begin(), played.end(), c.prompt), played.end());
+        EXPECT_EQ(a.text("Title"), c.title);
+    }
+}
