@@ -1,5 +1,6 @@
 #include "app/web_loop.h"
 
+#include <SDL_mixer.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -90,5 +91,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_pref(const char* key) {
             j = *t;
     }
     out = j.dump();
+    return out.c_str();
+}
+
+// How many sounds the mixer holds unfinished: effect channels and the music stream. While the
+// browser keeps the audio suspended, what was asked for waits here.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_sounds() {
+    static std::string out;
+    out = nlohmann::json{{"effects", Mix_Playing(-1)}, {"music", Mix_PlayingMusic()}}.dump();
     return out.c_str();
 }

@@ -35,12 +35,9 @@ test('a new child plays in the browser, and the progress survives a reload and a
   });
 
   let mark = 0;
-  await t.test('the first touch picks Indonesian and starts the audio; the prompt is not lost', async () => {
+  await t.test('the first touch picks Indonesian and starts the audio', async () => {
     await game.waitScene('Menu', 0, 20000);
-    // A user's browser keeps the audio suspended until a gesture; headless Chromium may not,
-    // so the test suspends it as such a browser would have.
-    await game.page.evaluate(() => Module.SDL2.audioContext.suspend());
-    assert.equal(await game.audioState(), 'suspended');
+    assert.equal(await game.audioState(), 'suspended', 'no sound before a gesture');
     mark = game.mark();
     await game.tap('FirstFlag1Button');
     await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
@@ -102,6 +99,26 @@ test('a new child plays in the browser, and the progress survives a reload and a
     await game.waitScene('Menu', mark, 20000);
     assert.equal(await game.pref('GDPR'), 123);
     assert.equal(await game.pref('BestScoreLumoraTebakSuara1'), best);
+  });
+
+  // Not yet so: the mixer reports nothing left to play while the browser's audio is still
+  // suspended, so a voice asked for before the first gesture is not heard after it.
+  await t.test('what a screen says before the first gesture waits for it and is then heard', {
+    todo: 'voices asked for before the first gesture are not kept for it' }, async () => {
+    // The hub opened straight from an address speaks its title with no gesture yet.
+    mark = game.mark();
+    await game.page.goto(`${url}?scene=PilihPermainan`);
+    await game.waitFor((e) => e.type === 'sound' && e.action === 'play' && e.clip === 'pilih permainan',
+      'the hub\'s title spoken', 20000, mark);
+    assert.equal(await game.audioState(), 'suspended');
+    await game.page.waitForTimeout(2000);
+    const waiting = await game.sounds();
+    assert.ok(waiting.effects + waiting.music > 0, 'the sounds wait in the mixer');
+    await game.page.keyboard.press('Shift');  // any gesture
+    await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+    // The waiting voices play to their end (the music goes on).
+    await game.page.waitForFunction(() =>
+      JSON.parse(Module.ccall('lumora_sounds', 'string', [], [])).effects < 1, null, { timeout: 15000 });
   });
 
   await t.test('a browser restart keeps them too', async () => {

@@ -56,7 +56,7 @@ export async function newProfile() {
 // A browser with its own profile folder (kept between launches, so IndexedDB survives a
 // restart), audio allowed only after a gesture as in a user's browser.
 export async function launch(profile, { width = 1024, height = 768, scale = 1, touch = true } = {}) {
-  return chromium.launchPersistentContext(profile, {
+  const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
     viewport: { width, height },
@@ -68,6 +68,16 @@ export async function launch(profile, { width = 1024, height = 768, scale = 1, t
       '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
       '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
   });
+  // Headless Chromium lets pages start sound unasked, whatever the flag says: every audio
+  // context starts suspended here, as in a user's browser before the first gesture.
+  await context.addInitScript(() => {
+    const Base = window.AudioContext || window.webkitAudioContext;
+    if (!Base) return;
+    window.AudioContext = window.webkitAudioContext = class extends Base {
+      constructor(options) { super(options); this.suspend(); }
+    };
+  });
+  return context;
 }
 
 // Follows one page: every JSON line of the game, and helpers to wait for them.
@@ -114,6 +124,9 @@ export class GamePage {
   async pref(key) {
     const json = await this.page.evaluate((k) => Module.ccall('lumora_pref', 'string', ['string'], [k]), key);
     return JSON.parse(json);
+  }
+  async sounds() {
+    return JSON.parse(await this.page.evaluate(() => Module.ccall('lumora_sounds', 'string', [], [])));
   }
   async waitObject(name, timeout = 20000) {
     const end = Date.now() + timeout;
