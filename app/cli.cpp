@@ -24,6 +24,7 @@
 #include "engine/app/settings.h"
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/core/engine.h"
+#include "engine/core/frame_loop.h"
 #include "engine/core/tree_dump.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preferences.h"
@@ -109,7 +110,8 @@ void printEvent(const engine::RecordedEvent& e) {
     nlohmann::ordered_json o;
     o["t"] = std::round(e.t * 1000.0) / 1000.0;
     o["type"] = e.type;
-    for (auto it = e.fields.begin(); it != e.fields.end(); ++it) o[it.key()] = it.value();
+    const nlohmann::json& fields = e.fields.json();
+    for (auto it = fields.begin(); it != fields.end(); ++it) o[it.key()] = it.value();
     const std::string line =
         o.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
     std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
@@ -161,23 +163,6 @@ nlohmann::json prefsJson(engine::Preferences& p) {
     return values;
 }
 
-// Frames in real time until the game quits: the frame time is what really passed (at most
-// 0.1 s, so a stall does not jump the game), and frames are held to about 60 a second when the
-// backend does not wait for the display itself.
-void runRealTime(engine::Engine& eng, const std::function<void()>& afterFrame) {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!eng.quitRequested()) {
-        const auto start = Clock::now();
-        const double dt = std::min(std::chrono::duration<double>(start - last).count(), 0.1);
-        last = start;
-        eng.step(dt);
-        afterFrame();
-        const auto due = start + std::chrono::microseconds(16'600);
-        if (Clock::now() < due) std::this_thread::sleep_until(due);
-    }
-}
-
 // With LUMORA_STARTUP_STAMP set, the wall-clock time of the first presented frame goes to
 // standard error, so that bench/startup.sh can measure the start-up from outside.
 void reportFirstFrame() {
@@ -186,6 +171,15 @@ void reportFirstFrame() {
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
     std::cerr << "lumora: first frame presented at " << ns << '\n';
+}
+
+// With LUMORA_FRAME_STATS set, the wall-clock time of every presented frame goes to standard
+// error, so that bench/idle.sh can count the frames a screen presents.
+void reportPresent() {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    std::cerr << "lumora: frame presented at " << ns << '\n';
 }
 
 }  // namespace
@@ -313,9 +307,17 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
             status = 1;
         }
     } else if (options.scriptPath.empty() && eng.backend().interactive()) {
-        runRealTime(eng, [&] {
+        // Frames in real time until the game quits, paced by the display; a still screen
+        // sleeps until the next event or timer.
+        const bool frameStats = std::getenv("LUMORA_FRAME_STATS") != nullptr;
+        std::int64_t presented = eng.presents();
+        engine::FrameLoop(eng).run([&] {
             ++framesRun;
             if (framesRun == 1) reportFirstFrame();
+            if (frameStats && eng.presents() != presented) {
+                presented = eng.presents();
+                reportPresent();
+            }
         });
     }
     std::cout.flush();

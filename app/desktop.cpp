@@ -24,10 +24,7 @@ int runDesktop(const Options& options) {
     config.keepLastFrame = screenshot;
     config.interactive = !screenshot;
     config.requireDisplay = !screenshot && options.scriptPath.empty();
-#ifdef LUMORA_ASSET_DIR
-    config.assets.addRoot(LUMORA_ASSET_DIR);
-#endif
-    config.assets.addRoot(engine::AssetPaths::besideExecutable());
+    config.assets = engine::AssetPaths::resolved();
 
     std::string error;
     auto backend = engine::SdlBackend::create(config, error);

@@ -3,18 +3,28 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/help.h"
 #ifdef LUMORA_HAVE_SDL
 #include "app/desktop.h"
 #endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            app::printHelp(std::cout);
+            return 0;
+        }
+        if (a == "--version") {
+            app::printVersion(std::cout);
+            return 0;
+        }
+    }
     app::Options options;
     if (auto error = app::parseOptions(args, options)) {
         std::cerr << "lumora: " << *error << "\n"
-                  << "usage: lumora [--headless] [--scene NAME] [--seed N] [--prefs FILE] "
-                     "[--settings FILE] [--size WxH] [--script FILE|-] [--screenshot FILE.png] "
-                     "[--fullscreen|--windowed]\n";
+                  << app::usageLine() << "\n"
+                  << "Try 'lumora --help' for more.\n";
         return 2;
     }
     if (options.headless) {

@@ -91,9 +91,7 @@ void BM_RenderMenuFrame(benchmark::State& state) {
     config.window.renderDriver = "software";
     config.interactive = false;
     config.audio = false;
-#ifdef LUMORA_ASSET_DIR
-    config.assets.addRoot(LUMORA_ASSET_DIR);
-#endif
+    config.assets = engine::AssetPaths::resolved();
     std::string error;
     auto backend = engine::SdlBackend::create(config, error);
     if (!backend) {
@@ -109,8 +107,15 @@ void BM_RenderMenuFrame(benchmark::State& state) {
     eng.bootScene("Menu");
     // The first frames rasterise the art and the texts; what is measured is a steady frame.
     for (int i = 0; i < 3; ++i) eng.step(1.0 / 60);
-    for (auto _ : state) eng.step(1.0 / 60);
+    // Frames present only when something changed: each measured frame is marked changed, so
+    // it draws the whole screen.
+    const std::int64_t presents = eng.presents();
+    for (auto _ : state) {
+        eng.markChanged();
+        eng.step(1.0 / 60);
+    }
     state.counters["widgets"] = widgets;
+    state.counters["presents"] = static_cast<double>(eng.presents() - presents);
 }
 BENCHMARK(BM_RenderMenuFrame)
     ->Unit(benchmark::kMillisecond)

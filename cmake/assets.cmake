@@ -8,6 +8,7 @@
 #   assets/art/*.svg          icons, panels, backgrounds (copied)
 #   assets/fonts/*.ttf        Amiri and Andika (copied from their installed place)
 #   assets/shapes/*.json      tracing stroke data (copied)
+#   assets/privacy-policy.html the game's own privacy policy (copied)
 #
 # The `assets` target is part of ALL; each step re-runs only when its inputs change.
 
@@ -93,7 +94,8 @@ endforeach()
 
 # ---- Vector art and tracing shapes, copied as they are ----
 file(GLOB_RECURSE _data_files CONFIGURE_DEPENDS
-     "${_assets_src}/art/*.svg" "${_assets_src}/shapes/*.json")
+     "${_assets_src}/art/*.svg" "${_assets_src}/shapes/*.json"
+     "${_assets_src}/privacy-policy.html")
 foreach(src ${_data_files})
   file(RELATIVE_PATH _rel "${_assets_src}" "${src}")
   set(_out "${LUMORA_ASSET_DIR}/${_rel}")

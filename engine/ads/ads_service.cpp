@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 
@@ -28,9 +30,17 @@ void AdsService::setLoadDelay(double seconds) {
 }
 
 void AdsService::record(const std::string& action, const std::string& unitId) {
+    // What the stand-in draws changes when a banner or a card is shown or hidden.
+    if (action == "banner-show" || action == "banner-hide" || action == "interstitial-show" ||
+        action == "interstitial-closed")
+        engine_.markChanged();
     nlohmann::json f = {{"action", action}};
     if (!unitId.empty()) f["unit"] = unitId;
     engine_.recorder().record("ad", std::move(f));
+}
+
+void AdsService::markChanged() {
+    engine_.markChanged();
 }
 
 double AdsService::now() const {
@@ -102,6 +112,12 @@ void AdsService::beginFrame() {
             i->finishLoad(!failLoads_);
     std::erase_if(banners_, [](const auto& w) { return w.expired(); });
     std::erase_if(interstitials_, [](const auto& w) { return w.expired(); });
+    // A sleeping loop wakes for the loads still on their way.
+    for (const auto& b : banners())
+        if (b->loading_) engine_.requestFrameAtGameTime(b->loadDue_);
+    for (const auto& i : live)
+        if (i->state_ == InterstitialAd::State::Loading)
+            engine_.requestFrameAtGameTime(i->loadDue_);
 
     // The card's close button works like a button: pressed and released on it.
     Input* in = engine_.findService<Input>();

@@ -68,6 +68,8 @@ class AdsService : public Service {
     void record(const std::string& action, const std::string& unitId);
     double now() const;
     Vec2 screen() const;
+    // What the stand-in draws has changed.
+    void markChanged();
     void track(const std::shared_ptr<BannerView>& b) { banners_.push_back(b); }
     void track(const std::shared_ptr<InterstitialAd>& i) { interstitials_.push_back(i); }
 

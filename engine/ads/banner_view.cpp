@@ -29,6 +29,7 @@ void BannerView::loadAd(const AdRequest&) {
 void BannerView::finishLoad(bool ok) {
     loading_ = false;
     // A failed load leaves what an earlier one brought.
+    if (ok && !loaded_ && visible_) service_.markChanged();  // it shows from now on
     if (ok) loaded_ = true;
     service_.record(ok ? "banner-loaded" : "banner-failed", unitId_);
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/ui/graphic.h"
 
@@ -182,6 +184,34 @@ void Animator::apply() {
     }
 }
 
+namespace {
+
+// Whether anything the state plays changes over its time (a still pose needs no frames).
+bool changesOverTime(const AnimState& s) {
+    for (const AnimTrack& t : s.tracks) {
+        if (t.property == AnimProperty::Active && !t.keys.empty() && t.keys.front().time > 0)
+            return true;
+        for (const AnimKey& k : t.keys) {
+            const AnimValue& a = k.value;
+            const AnimValue& b = t.keys.front().value;
+            if (a.x != b.x || a.y != b.y || a.z != b.z || a.w != b.w) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void Animator::requestFrames() {
+    const AnimState* s = current();
+    if (!s || !(s->length() > 0) || stateEnded()) return;
+    // A looping still pose never needs a frame; anything else plays on frame by frame (a
+    // still pose that ends counts its time in frames too, to end on time).
+    if (s->loop && !changesOverTime(*s)) return;
+    if (!unscaledTime && !(time().timeScale > 0)) return;  // paused: its time stands still
+    engine().requestFrame();
+}
+
 void Animator::advance() {
     if (controller != active_) {
         // A new controller starts over from its first state.
@@ -209,10 +239,12 @@ void Animator::advance() {
     // A state that ends here shows its end even when the next one takes over at once; one
     // left by a trigger or a bool does not move again (its pose could hide its own object).
     if (!tr || tr->when == AnimTransition::When::End) apply();
-    if (!tr) return;
-    if (tr->when == AnimTransition::When::Trigger) triggers_.erase(tr->parameter);
-    enter(*active_->find(tr->to));
-    apply();
+    if (tr) {
+        if (tr->when == AnimTransition::When::Trigger) triggers_.erase(tr->parameter);
+        enter(*active_->find(tr->to));
+        apply();
+    }
+    requestFrames();
 }
 
 }  // namespace engine

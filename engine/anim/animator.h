@@ -52,6 +52,8 @@ class Animator : public Component {
     void enter(const AnimState& s);
     const AnimTransition* nextTransition();
     void apply();
+    // Asks the engine for the frames the playing state needs.
+    void requestFrames();
     void warnOnce(const std::string& key, const std::string& text);
     void record(const char* action, std::string_view name, const bool* value = nullptr);
 

@@ -1,5 +1,7 @@
 #include "engine/audio/audio_service.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/backends/headless/headless_audio_device.h"
 #include "engine/core/engine.h"
 

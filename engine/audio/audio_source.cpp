@@ -15,6 +15,8 @@ void AudioSource::play() {
     }
     if (isPlaying()) end(true);
     time_ = 0;
+    // Counted from the start of this frame (the next one, between frames).
+    clockAt_ = time().time - (engine().inFrame() ? time().deltaTime : 0.0);
     if (!clip || !clip->playable()) return;
     auto& audio = engine().service<AudioService>();
     playing_ = clip;
@@ -44,7 +46,10 @@ void AudioSource::advance() {
         sentVolume_ = v;
         engine().service<AudioService>().setVolume(voice_, v);
     }
-    time_ += time().deltaTime;
+    // By the game's clock rather than by adding up frame times: the frame after the loop slept
+    // has a short delta time while the clock moved on by the whole sleep.
+    time_ += time().time - clockAt_;
+    clockAt_ = time().time;
     const double length = playing_->length;
     if (loop) {
         time_ = std::fmod(time_, length);
@@ -54,7 +59,10 @@ void AudioSource::advance() {
         time_ = length;
         end(false);
         if (destroyWhenDone_) engine().destroy(&gameObject());
+        return;
     }
+    // The game may wait for the clip's end: a sleeping loop wakes for it.
+    engine().requestFrameAtGameTime(time().time + (length - time_));
 }
 
 void AudioSource::onDisable() {

@@ -42,6 +42,7 @@ class AudioSource : public Component {
     AudioClipPtr playing_;
     AudioDevice::Voice voice_ = 0;
     double time_ = 0;
+    double clockAt_ = 0;  // the game time time_ was last brought up to
     float sentVolume_ = 1;
     bool destroyWhenDone_ = false;
 };

@@ -13,6 +13,7 @@ class Backend {
     virtual ~Backend() = default;
     virtual const char* name() const { return "headless"; }
     virtual void beginFrame(Engine&) {}
+    // Draws the frame; the engine calls it only for frames that changed.
     virtual void present(Engine&) {}
     virtual void openUrl(const std::string&) {}
     virtual void quit() {}
@@ -23,6 +24,20 @@ class Backend {
     // Desktop backends run frames in real time until the game quits; the headless one stops
     // when its script ends.
     virtual bool interactive() const { return false; }
+
+    // Pacing of the real-time loop. False while the window is hidden or minimised: nothing
+    // is drawn then (what changed is drawn once it shows again).
+    virtual bool visible() const { return true; }
+    // Presenting waits for the display's refresh, so the loop needs no sleep of its own.
+    virtual bool vsync() const { return false; }
+    // Seconds between two refreshes of the display the game is on.
+    virtual double refreshInterval() const { return 1.0 / 60.0; }
+    // Blocks until an event comes or the seconds pass (Due::kNever: until an event); true
+    // when an event came. The event stays queued for the next frame.
+    virtual bool waitForEvents(double seconds) {
+        (void)seconds;
+        return false;
+    }
     // Writes the last presented frame as a PNG; false with a reason when nothing is drawn.
     virtual bool saveScreenshot(const std::string& path, std::string& error) {
         (void)path;

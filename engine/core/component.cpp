@@ -15,6 +15,10 @@ const Time& Component::time() const {
     return gameObject_->engine().time();
 }
 
+void Component::markChanged() const {
+    if (gameObject_) gameObject_->engine().markChanged();
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
 }
@@ -22,6 +26,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool e) {
     if (enabled_ == e || destroyed_) return;
     enabled_ = e;
+    markChanged();
     if (!gameObject_ || !awoken_) return;
     if (e && gameObject_->activeInHierarchy() && !enabledCalled_) {
         enabledCalled_ = true;

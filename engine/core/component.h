@@ -72,6 +72,17 @@ class Component : public Object {
     // Adds what a tree dump shows of this component ("text", "sprite", "alpha", ...).
     virtual void describe(nlohmann::json&) const {}
 
+  protected:
+    // The picture may have changed: the next frame presents (see Engine::markChanged).
+    void markChanged() const;
+    // Sets a field that shows on screen, marking a change only when the value differs.
+    template <class T, class V>
+    void setShown(T& field, V&& value) {
+        if (field == value) return;
+        field = std::forward<V>(value);
+        markChanged();
+    }
+
   private:
     friend class GameObject;
     friend class Engine;

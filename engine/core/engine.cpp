@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/settings.h"
 #include "engine/prefs/preferences.h"
 
@@ -57,7 +59,29 @@ void Engine::setScreenSize(Vec2 s) {
         log_.warning("Ignored a screen size that is not at least 1 x 1");
         return;
     }
+    if (s == screenSize_) return;
     screenSize_ = s;
+    markChanged();
+}
+
+Due Engine::collectDue() const {
+    Due d = requested_;
+    invokes_.nextDue(d);
+    routines_.nextDue(d);
+    return d;
+}
+
+bool Engine::moving() const {
+    return changes_ != changesBeforeStep_ || !pendingLoads_.empty() || collectDue().nextFrame;
+}
+
+double Engine::nextTimer() const {
+    const Due d = collectDue();
+    double wait = Due::kNever;
+    if (d.gameTime < Due::kNever && time_.timeScale > 0)
+        wait = (d.gameTime - time_.time) / time_.timeScale;
+    if (d.realTime < Due::kNever) wait = std::min(wait, d.realTime - time_.realtimeSinceStartup);
+    return std::max(wait, 0.0);
 }
 
 // A hook may create the first instance of another service (a click that plays the first
@@ -87,6 +111,7 @@ GameObject* Engine::createObject(std::string name, GameObject* parent) {
         raw->scene_ = active_.get();
         active_->roots_.push_back(std::move(obj));
     }
+    markChanged();
     return raw;
 }
 
@@ -249,6 +274,7 @@ void Engine::markDestroyed(GameObject* obj) {
     }
     for (GameObject* g : subtree) g->markDead();
     anyDestroyed_ = true;
+    markChanged();
 }
 
 void Engine::destroy(GameObject* obj) {
@@ -271,6 +297,7 @@ void Engine::destroy(Component* c) {
     if (c->awoken_) c->onDestroy();
     c->markDead();
     anyDestroyed_ = true;
+    markChanged();
 }
 
 void Engine::freeDestroyed() {
@@ -326,6 +353,7 @@ void Engine::performLoad(const std::string& name) {
     routines_.collect();
     freeDestroyed();
     for (Service* s : servicesNow()) s->sceneLoaded();
+    markChanged();
     recorder_.record("scene", {{"name", name}});
 }
 
@@ -338,14 +366,18 @@ void Engine::collectLive(GameObject* obj, std::vector<Component*>& out) {
     for (auto& ch : obj->children_) collectLive(ch.get(), out);
 }
 
-void Engine::step(double realDt) {
+void Engine::step(double realDt, double maxDelta) {
     if (!std::isfinite(realDt) || realDt < 0) realDt = 0;
+    const double frameDt =
+        std::isfinite(maxDelta) && maxDelta >= 0 ? std::min(realDt, maxDelta) : realDt;
     inFrame_ = true;
+    changesBeforeStep_ = changes_;
+    requested_ = Due{};
 
     // 1. time and input
     time_.frameCount += 1;
-    time_.unscaledDeltaTime = static_cast<float>(realDt);
-    time_.deltaTime = static_cast<float>(realDt * time_.timeScale);
+    time_.unscaledDeltaTime = static_cast<float>(frameDt);
+    time_.deltaTime = static_cast<float>(frameDt * time_.timeScale);
     time_.realtimeSinceStartup += realDt;
     time_.time += realDt * time_.timeScale;
     time_.smoothDeltaTime = time_.frameCount == 1
@@ -381,8 +413,12 @@ void Engine::step(double realDt) {
                 c->advance();
     for (Service* s : servicesNow()) s->afterAdvance();
 
-    // 6. draw
-    backend_->present(*this);
+    // 6. draw, when anything changed since the last drawn frame and there is a screen to see
+    if (changes_ != presentedChanges_ && backend_->visible()) {
+        presentedChanges_ = changes_;
+        ++presents_;
+        backend_->present(*this);
+    }
     for (Service* s : servicesNow()) s->endFrame();
 
     // 7. free and load

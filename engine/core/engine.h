@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,9 +34,34 @@ class Engine {
 
     // --- frame loop ---
     // Runs one frame of realDt unscaled seconds.
-    void step(double realDt);
+    void step(double realDt) { step(realDt, realDt); }
+    // A frame after the loop slept: the clocks move on by realDt (timers keep real time),
+    // while the frame's own delta time is at most maxDelta, so that what starts in it (a
+    // burst of confetti, a button's pop) moves by one frame rather than by the whole sleep.
+    void step(double realDt, double maxDelta);
     const Time& time() const { return time_; }
     void setTimeScale(float s);
+
+    // --- pacing: a frame presents only what changed, and a still screen sleeps ---
+    // Something on the screen may look different: the next frame presents. The engine's
+    // components (pictures, texts, transforms, animators, effects, ...) call it themselves.
+    void markChanged() { ++changes_; }
+    std::uint64_t changes() const { return changes_; }
+    // Asks for another frame at the display's next refresh, or once game (scaled) or real
+    // time reaches t. A request holds for the wait after the frame that made it.
+    void requestFrame() { requested_.nextFrame = true; }
+    void requestFrameAtGameTime(double t) { requested_.atGameTime(t); }
+    void requestFrameAtRealTime(double t) { requested_.atRealTime(t); }
+    // Something moves: the last frame changed the picture, a routine or an animation waits
+    // for the next frame, or a screen is to load. The next frame is due at the next refresh.
+    bool moving() const;
+    // Real seconds from now to the next timed wait (a delayed call, a routine's wait, a
+    // requested time), 0 when one is already due; Due::kNever when there is none.
+    double nextTimer() const;
+    // 0 while moving, else nextTimer(): how long the game can sleep unless an event comes.
+    double nextDue() const { return moving() ? 0 : nextTimer(); }
+    // Frames the backend was asked to present so far.
+    std::int64_t presents() const { return presents_; }
 
     // --- scenes ---
     SceneRegistry& scenes() { return registry_; }
@@ -46,6 +72,8 @@ class Engine {
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
     bool loadPending() const { return !pendingLoads_.empty(); }
+    // Inside step(), between its start and the freeing of destroyed objects.
+    bool inFrame() const { return inFrame_; }
     // The loaded screen is being left: every routine and delayed call of its components
     // stops, so nothing it had pending runs (or loads a screen) after it asked to go.
     void stopSceneWork();
@@ -146,6 +174,7 @@ class Engine {
     void performLoad(const std::string& name);
     void sortServices();
     std::vector<Service*> servicesNow() const;
+    Due collectDue() const;
 
     std::unique_ptr<Backend> backend_;
     Time time_;
@@ -169,6 +198,11 @@ class Engine {
     bool inFrame_ = false;
     bool quit_ = false;
     Vec2 screenSize_{1280, 720};
+    std::uint64_t changes_ = 0;
+    std::uint64_t changesBeforeStep_ = 0;  // at the start of the last frame
+    std::uint64_t presentedChanges_ = 0;   // what the last presented frame showed
+    std::int64_t presents_ = 0;
+    Due requested_;
 };
 
 }  // namespace engine

@@ -31,6 +31,7 @@ void GameObject::setActive(bool active) {
     if (active_ == active || destroyed_) return;
     const bool wasActive = activeInHierarchy();
     active_ = active;
+    engine_->markChanged();
     const bool nowActive = activeInHierarchy();
     if (!wasActive && nowActive) engine_->onActivated(this);
     if (wasActive && !nowActive) engine_->onDeactivated(this);
@@ -119,6 +120,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
         transform_->setLocalScale({s.x, s.y, transform_->localScale().z});
     }
 
+    engine_->markChanged();
     const bool nowActive = activeInHierarchy();
     if (!wasActive && nowActive) engine_->onActivated(this);
     if (wasActive && !nowActive) engine_->onDeactivated(this);
@@ -148,6 +150,7 @@ void GameObject::setSiblingIndex(int index) {
         ++pos;
     }
     list.insert(index < 0 ? list.begin() : pos, std::move(self));
+    engine_->markChanged();
 }
 
 void GameObject::setAsLastSibling() {
@@ -155,6 +158,7 @@ void GameObject::setAsLastSibling() {
     auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
     if (it == list.end()) return;
     std::rotate(it, it + 1, list.end());
+    engine_->markChanged();
 }
 
 void GameObject::sendMessage(std::string_view name, const MessageArg& arg) {
@@ -170,6 +174,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    engine_->markChanged();
     engine_->onAttached(raw);
 }
 
@@ -182,6 +187,7 @@ void GameObject::installTransform(std::unique_ptr<Transform> t) {
     t->setLocalScale(old->localScale());
     transform_ = t.get();
     components_[0] = std::move(t);
+    engine_->markChanged();
 }
 
 }  // namespace engine

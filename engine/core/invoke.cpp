@@ -45,6 +45,11 @@ bool InvokeScheduler::isInvoking(const Component* owner, const std::string& name
     return false;
 }
 
+void InvokeScheduler::nextDue(Due& due) const {
+    for (const auto& e : entries_)
+        if (!e->cancelled && e->ownerAlive()) due.atGameTime(e->next);
+}
+
 void InvokeScheduler::tick() {
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -33,6 +33,8 @@ class InvokeScheduler {
     }
     void tick();
     std::size_t count() const { return entries_.size(); }
+    // Adds when the next pending call is due.
+    void nextDue(Due& due) const;
 
     // A period below this would make a long frame loop without end.
     static constexpr double kMinPeriod = 1e-4;

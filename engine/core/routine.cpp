@@ -158,6 +158,24 @@ void RoutineScheduler::tick() {
     collect();
 }
 
+void RoutineScheduler::nextDue(Due& due) const {
+    for (const auto& r : runners_) {
+        if (r->finished || r->stopped || !r->ownerAlive()) continue;
+        switch (r->wait) {
+            case WaitKind::GameTime:
+                due.atGameTime(r->until);
+                break;
+            case WaitKind::RealTime:
+                due.atRealTime(r->until);
+                break;
+            case WaitKind::Frame:
+            case WaitKind::None:
+                due.nextFrame = true;
+                break;
+        }
+    }
+}
+
 void RoutineScheduler::collect() {
     if (ticking_) return;
     // Destroying a frame may run destructors that stop other routines; detach first.

@@ -124,6 +124,8 @@ class RoutineScheduler {
     void tick();
     // Frees routines that finished, were stopped or lost their owner.
     void collect();
+    // Adds when the next waiting routine is due.
+    void nextDue(Due& due) const;
 
     const Time& time() const { return time_; }
     void setLog(Log* log) { log_ = log; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -15,6 +16,18 @@ struct Time {
 
     // Due checks allow for the rounding of many small steps (60 × 1/60 is not exactly 1).
     static constexpr double kEpsilon = 1e-6;
+};
+
+// When a scheduler next has work: the earliest game and real time something waits for, and
+// whether something waits for the very next frame.
+struct Due {
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+    double gameTime = kNever;
+    double realTime = kNever;
+    bool nextFrame = false;
+
+    void atGameTime(double t) { gameTime = t < gameTime ? t : gameTime; }
+    void atRealTime(double t) { realTime = t < realTime ? t : realTime; }
 };
 
 }  // namespace engine

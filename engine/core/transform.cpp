@@ -37,7 +37,7 @@ void Transform::setPosition(Vec3 world) {
 
 void Transform::setRotation(float worldDeg) {
     Transform* p = parent();
-    localRotation_ = p ? worldDeg - p->rotation() : worldDeg;
+    setShown(localRotation_, p ? worldDeg - p->rotation() : worldDeg);
 }
 
 }  // namespace engine

@@ -10,11 +10,11 @@ namespace engine {
 class Transform : public Component {
   public:
     virtual Vec3 localPosition() const { return localPosition_; }
-    virtual void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    virtual void setLocalPosition(Vec3 p) { setShown(localPosition_, p); }
     float localRotation() const { return localRotation_; }
-    void setLocalRotation(float deg) { localRotation_ = deg; }
+    void setLocalRotation(float deg) { setShown(localRotation_, deg); }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) { setShown(localScale_, s); }
 
     Transform* parent() const;
     virtual Affine2 localMatrix() const;

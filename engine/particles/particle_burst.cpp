@@ -77,12 +77,17 @@ void ParticleBurst::onEnable() {
 }
 
 void ParticleBurst::onDisable() {
+    if (!particles_.empty()) markChanged();
     particles_.clear();
     carry_ = 0;
 }
 
 void ParticleBurst::advance() {
     const float dt = time().deltaTime;
+    // Pieces in the air move every frame, and a shower keeps throwing new ones (a paused
+    // game's confetti hangs still).
+    if (!particles_.empty() && dt > 0) markChanged();
+    if ((!particles_.empty() || ratePerSecond > 0) && time().timeScale > 0) engine().requestFrame();
     const float g = finiteOr(gravity, 0);
     for (Particle& p : particles_) {
         p.age += dt;

@@ -28,15 +28,15 @@ enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 class Canvas : public Component {
   public:
     Vec2 referenceResolution() const { return referenceResolution_; }
-    void setReferenceResolution(Vec2 r) { referenceResolution_ = r; }
+    void setReferenceResolution(Vec2 r) { setShown(referenceResolution_, r); }
     ScaleMode scaleMode() const { return scaleMode_; }
-    void setScaleMode(ScaleMode m) { scaleMode_ = m; }
+    void setScaleMode(ScaleMode m) { setShown(scaleMode_, m); }
     ScreenMatchMode screenMatchMode() const { return matchMode_; }
-    void setScreenMatchMode(ScreenMatchMode m) { matchMode_ = m; }
+    void setScreenMatchMode(ScreenMatchMode m) { setShown(matchMode_, m); }
     float matchWidthOrHeight() const { return match_; }
-    void setMatchWidthOrHeight(float m) { match_ = clamp01(m); }
+    void setMatchWidthOrHeight(float m) { setShown(match_, clamp01(m)); }
     int sortingOrder() const { return sortingOrder_; }
-    void setSortingOrder(int o) { sortingOrder_ = o; }
+    void setSortingOrder(int o) { setShown(sortingOrder_, o); }
 
     bool isRootCanvas() const;
     // Screen pixels per canvas unit; always finite and above 0.

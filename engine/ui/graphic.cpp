@@ -66,6 +66,7 @@ void Graphic::onDisable() {
 // --- Image ---
 
 void Image::setSprite(std::string name) {
+    if (name != sprite_) markChanged();
     sprite_ = std::move(name);
     checkedGeneration_ = 0;
     (void)drawable();  // a missing sprite is warned about when it is set

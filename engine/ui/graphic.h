@@ -17,13 +17,13 @@ class RectTransform;
 class Graphic : public Component {
   public:
     Color color() const { return color_; }
-    void setColor(Color c) { color_ = c; }
+    void setColor(Color c) { setShown(color_, c); }
     bool raycastTarget() const { return raycastTarget_; }
     void setRaycastTarget(bool on) { raycastTarget_ = on; }
 
     // The colour a button's state multiplies in (white when none): pressed, dimmed, ...
     Color tint() const { return tint_; }
-    void setTint(Color c) { tint_ = c; }
+    void setTint(Color c) { setShown(tint_, c); }
     // What the renderer draws with: colour × tint.
     Color displayColor() const;
 
@@ -55,25 +55,25 @@ class Image : public Graphic {
     void setNativeSize();
 
     ImageType type() const { return type_; }
-    void setType(ImageType t) { type_ = t; }
+    void setType(ImageType t) { setShown(type_, t); }
     bool preserveAspect() const { return preserveAspect_; }
-    void setPreserveAspect(bool on) { preserveAspect_ = on; }
+    void setPreserveAspect(bool on) { setShown(preserveAspect_, on); }
     // With preserveAspect: fill the whole rectangle instead of fitting inside it, cropping
     // what sticks out (a background on any screen shape).
     bool cover() const { return cover_; }
-    void setCover(bool on) { cover_ = on; }
+    void setCover(bool on) { setShown(cover_, on); }
 
     // Filled mode (type Filled). Origin: horizontal 0 left, 1 right; vertical 0 bottom, 1 top;
     // radial 360: where the sweep starts, 0 bottom, 1 right, 2 top, 3 left (stored as given;
     // a value out of range is drawn as 0). The amount is always kept within 0 to 1 (NaN: 0).
     FillMethod fillMethod() const { return fillMethod_; }
-    void setFillMethod(FillMethod m) { fillMethod_ = m; }
+    void setFillMethod(FillMethod m) { setShown(fillMethod_, m); }
     int fillOrigin() const { return fillOrigin_; }
-    void setFillOrigin(int o) { fillOrigin_ = o; }
+    void setFillOrigin(int o) { setShown(fillOrigin_, o); }
     bool fillClockwise() const { return fillClockwise_; }
-    void setFillClockwise(bool cw) { fillClockwise_ = cw; }
+    void setFillClockwise(bool cw) { setShown(fillClockwise_, cw); }
     float fillAmount() const { return fillAmount_; }
-    void setFillAmount(float a) { fillAmount_ = clamp01(a); }
+    void setFillAmount(float a) { setShown(fillAmount_, clamp01(a)); }
     bool filled() const { return type_ == ImageType::Filled; }
 
     // "sprite", "alpha", and "fill" when filled.
@@ -108,14 +108,14 @@ enum class TextAnchor {
 class Text : public Graphic {
   public:
     const std::string& text() const { return text_; }
-    void setText(std::string t) { text_ = std::move(t); }
+    void setText(std::string t) { setShown(text_, std::move(t)); }
     int fontSize() const { return fontSize_; }
-    void setFontSize(int px) { fontSize_ = px < 1 ? 1 : px; }
+    void setFontSize(int px) { setShown(fontSize_, px < 1 ? 1 : px); }
     TextAnchor alignment() const { return alignment_; }
-    void setAlignment(TextAnchor a) { alignment_ = a; }
+    void setAlignment(TextAnchor a) { setShown(alignment_, a); }
     // The font's name for the renderer; empty: the default font.
     const std::string& font() const { return font_; }
-    void setFont(std::string f) { font_ = std::move(f); }
+    void setFont(std::string f) { setShown(font_, std::move(f)); }
 
     // "text".
     void describe(nlohmann::json& out) const override;

@@ -70,15 +70,19 @@ Vec2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::setOffsetMin(Vec2 v) {
+    const Placement before = placement();
     const Vec2 offset = v - offsetMin();
     sizeDelta_ -= offset;
     anchoredPosition_ += mul(offset, Vec2{1, 1} - pivot_);
+    markIfMoved(before);
 }
 
 void RectTransform::setOffsetMax(Vec2 v) {
+    const Placement before = placement();
     const Vec2 offset = v - offsetMax();
     sizeDelta_ += offset;
     anchoredPosition_ += mul(offset, pivot_);
+    markIfMoved(before);
 }
 
 // --- rectangle ---
@@ -111,11 +115,13 @@ void RectTransform::placeAsCanvas(Rect& r, Affine2& local) const {
 }
 
 void RectTransform::setSizeWithCurrentAnchors(Axis axis, float size) {
+    const Placement before = placement();
     const Rect pr = parentRect();
     if (axis == Axis::Horizontal)
         sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
     else
         sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+    markIfMoved(before);
 }
 
 void RectTransform::setSize(Vec2 size) {
@@ -124,6 +130,7 @@ void RectTransform::setSize(Vec2 size) {
 }
 
 void RectTransform::setInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    const Placement before = placement();
     const bool vertical = edge == Edge::Top || edge == Edge::Bottom;
     const bool end = edge == Edge::Top || edge == Edge::Right;
     const float anchor = end ? 1.0f : 0.0f;
@@ -136,6 +143,7 @@ void RectTransform::setInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     amax = anchor;
     sd = size;
     pos = end ? -inset - size * (1 - pv) : inset + size * pv;
+    markIfMoved(before);
 }
 
 // --- Transform overrides ---
@@ -150,10 +158,15 @@ Vec3 RectTransform::localPosition() const {
 }
 
 void RectTransform::setLocalPosition(Vec3 v) {
+    const Placement before = placement();
     localPosition_.z = v.z;
     const RectTransform* p = parentRectTransform();
-    if (drivenByCanvas(p != nullptr)) return;  // the screen places a root canvas
+    if (drivenByCanvas(p != nullptr)) {  // the screen places a root canvas
+        markIfMoved(before);
+        return;
+    }
     anchoredPosition_ = v.xy() - anchorReference(p ? p->rect() : Rect{});
+    markIfMoved(before);
 }
 
 Affine2 RectTransform::localMatrix() const {

@@ -36,25 +36,25 @@ class RectTransform final : public Transform {
   public:
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
-    void setAnchorMin(Vec2 a) { anchorMin_ = a; }
-    void setAnchorMax(Vec2 a) { anchorMax_ = a; }
+    void setAnchorMin(Vec2 a) { setShown(anchorMin_, a); }
+    void setAnchorMax(Vec2 a) { setShown(anchorMax_, a); }
     void setAnchors(Vec2 min, Vec2 max) {
-        anchorMin_ = min;
-        anchorMax_ = max;
+        setShown(anchorMin_, min);
+        setShown(anchorMax_, max);
     }
     // Keeps the anchored position: the rectangle moves around the pivot point.
     Vec2 pivot() const { return pivot_; }
-    void setPivot(Vec2 p) { pivot_ = p; }
+    void setPivot(Vec2 p) { setShown(pivot_, p); }
 
     Vec2 anchoredPosition() const { return anchoredPosition_; }
-    void setAnchoredPosition(Vec2 p) { anchoredPosition_ = p; }
+    void setAnchoredPosition(Vec2 p) { setShown(anchoredPosition_, p); }
     Vec3 anchoredPosition3D() const { return {anchoredPosition_, localPosition_.z}; }
     void setAnchoredPosition3D(Vec3 p) {
-        anchoredPosition_ = p.xy();
-        localPosition_.z = p.z;
+        setShown(anchoredPosition_, p.xy());
+        setShown(localPosition_.z, p.z);
     }
     Vec2 sizeDelta() const { return sizeDelta_; }
-    void setSizeDelta(Vec2 s) { sizeDelta_ = s; }
+    void setSizeDelta(Vec2 s) { setShown(sizeDelta_, s); }
 
     // The corners relative to the anchors: offsetMin = anchoredPosition − sizeDelta × pivot,
     // offsetMax = anchoredPosition + sizeDelta × (1 − pivot). Setting one keeps the other.
@@ -101,7 +101,7 @@ class RectTransform final : public Transform {
     // Its descendants are drawn and hit only inside its own rectangle (a scroll view's
     // viewport, a RectMask2D).
     bool clipsChildren() const { return clipsChildren_; }
-    void setClipsChildren(bool on) { clipsChildren_ = on; }
+    void setClipsChildren(bool on) { setShown(clipsChildren_, on); }
 
     // One step of the rectangle arithmetic, for passes that walk the tree downwards (ray
     // casts, drawing, layout): this object's rectangle and local matrix inside a parent
@@ -132,6 +132,19 @@ class RectTransform final : public Transform {
     void placeAsCanvas(Rect& rect, Affine2& local) const;
     bool drivenByCanvas(bool parentIsRect) const { return !parentIsRect && canvas_.get(); }
     bool parentIsRect() const { return parentRectTransform() != nullptr; }
+
+    // What the arithmetic setters change, to mark a change only when they moved something.
+    struct Placement {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        float z;
+        bool operator==(const Placement&) const = default;
+    };
+    Placement placement() const {
+        return {anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_, localPosition_.z};
+    }
+    void markIfMoved(const Placement& before) {
+        if (!(placement() == before)) markChanged();
+    }
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

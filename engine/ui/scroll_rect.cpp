@@ -227,6 +227,10 @@ void ScrollRect::advance() {
     }
     prevPosition_ = here;
     havePrev_ = true;
+    // Gliding, springing back, or held by a finger whose speed fades while it rests.
+    if (dragging_ || velocity_ != Vec2{0, 0} ||
+        (movement_ == MovementType::Elastic && offset != Vec2{0, 0}))
+        engine().requestFrame();
 }
 
 void ScrollRect::onEnable() {

@@ -9,18 +9,21 @@ void SpriteCatalog::add(const std::string& name, Vec2 nativeSize) {
     sizes_[name] = nativeSize;
     resolved_.erase(name);
     ++generation_;
+    engine_.markChanged();
 }
 
 void SpriteCatalog::remove(const std::string& name) {
     sizes_.erase(name);
     resolved_.erase(name);
     ++generation_;
+    engine_.markChanged();
 }
 
 void SpriteCatalog::clear() {
     sizes_.clear();
     resolved_.clear();
     ++generation_;
+    engine_.markChanged();
 }
 
 void SpriteCatalog::setBorder(const std::string& name, SpriteBorder border) {
@@ -28,6 +31,7 @@ void SpriteCatalog::setBorder(const std::string& name, SpriteBorder border) {
         borders_.erase(name);
     else
         borders_[name] = border;
+    engine_.markChanged();
 }
 
 SpriteBorder SpriteCatalog::border(const std::string& name) const {
@@ -39,6 +43,7 @@ void SpriteCatalog::setResolver(Resolver r) {
     resolver_ = std::move(r);
     resolved_.clear();
     ++generation_;
+    engine_.markChanged();
 }
 
 const Vec2* SpriteCatalog::lookup(const std::string& name) const {

@@ -13,7 +13,16 @@ Intro2Controller::Intro2Controller() {
 }
 
 std::string Intro2Controller::label(int item) const {
-    return "[" + std::to_string(item) + "] " + kumpulanNama[static_cast<std::size_t>(item)];
+    // Appended into one string: GCC 12 at -O3 takes the chain of temporaries of
+    // "[" + to_string(n) + "] " for an overflow.
+    std::string out;
+    out.reserve(24);
+    out.push_back('[');
+    out.append(std::to_string(item));
+    out.append("] ");
+    if (item >= 0 && static_cast<std::size_t>(item) < kumpulanNama.size())
+        out.append(kumpulanNama[static_cast<std::size_t>(item)]);
+    return out;
 }
 
 void Intro2Controller::speak(const std::string& nama) {

@@ -1,14 +1,15 @@
 #include "layouts/common/assets.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/asset_resolver.h"
 #include "engine/audio/clip_library.h"
 #include "engine/core/engine.h"
 #include "engine/ui/sprite_catalog.h"
@@ -18,12 +19,8 @@ namespace layouts {
 namespace fs = std::filesystem;
 
 std::string assetDir() {
-    if (const char* env = std::getenv("LUMORA_ASSETS"); env && *env) return env;
-#ifdef LUMORA_ASSET_DIR
-    return LUMORA_ASSET_DIR;
-#else
-    return "assets";
-#endif
+    const auto choice = engine::AssetResolver::resolve();
+    return choice.taken ? choice.taken->dir.string() : std::string();
 }
 
 namespace {
@@ -46,17 +43,45 @@ std::optional<engine::Vec2> svgSize(const fs::path& file) {
     std::string head(2048, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
-    std::smatch m;
-    static const std::regex wh(
-        R"(<svg[^>]*?\bwidth="([0-9.]+)(?:px)?"[^>]*?\bheight="([0-9.]+)(?:px)?")");
-    static const std::regex vb(
-        R"(viewBox="\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+)\s*")");
-    if (std::regex_search(head, m, wh) || std::regex_search(head, m, vb)) {
-        try {
-            return engine::Vec2{std::stof(m[1].str()), std::stof(m[2].str())};
-        } catch (...) {
+    const std::size_t open = head.find("<svg");
+    if (open == std::string::npos) return std::nullopt;
+    const std::string_view tag = std::string_view(head).substr(open, head.find('>', open) - open);
+    // The value of attribute `name` in the <svg> tag (a whole word, so "width" is not found
+    // inside "stroke-width"), or empty.
+    auto attribute = [&](std::string_view name) -> std::string_view {
+        for (std::size_t at = tag.find(name); at != std::string_view::npos;
+             at = tag.find(name, at + 1)) {
+            const char before = tag[at - 1];
+            const std::size_t eq = at + name.size();
+            if ((std::isalnum(static_cast<unsigned char>(before)) || before == '-') ||
+                tag.substr(eq, 2) != "=\"")
+                continue;
+            const std::size_t end = tag.find('"', eq + 2);
+            if (end == std::string_view::npos) return {};
+            return tag.substr(eq + 2, end - eq - 2);
         }
-    }
+        return {};
+    };
+    // A plain positive number, with "px" allowed after it.
+    auto number = [](std::string_view v) -> std::optional<float> {
+        if (v.ends_with("px")) v.remove_suffix(2);
+        if (v.empty() || v.find_first_not_of("0123456789.") != std::string_view::npos)
+            return std::nullopt;
+        try {
+            return std::stof(std::string(v));
+        } catch (...) {
+            return std::nullopt;
+        }
+    };
+    const auto w = number(attribute("width")), h = number(attribute("height"));
+    if (w && h) return engine::Vec2{*w, *h};
+    // viewBox="x y width height", separated by spaces or commas.
+    std::string box(attribute("viewBox"));
+    for (char& c : box)
+        if (c == ',') c = ' ';
+    std::istringstream boxIn(box);
+    float x = 0, y = 0, bw = 0, bh = 0;
+    if (boxIn >> x >> y >> bw >> bh && bw > 0 && bh > 0) return engine::Vec2{bw, bh};
     return std::nullopt;
 }
 
@@ -111,15 +136,13 @@ void readSoundIndex(engine::Engine& engine, const fs::path& path, engine::ClipLi
 }  // namespace
 
 void loadAssetCatalog(engine::Engine& engine) {
-    const fs::path root = assetDir();
+    const auto choice = engine::AssetResolver::resolve();
+    engine::AssetResolver::report(choice, engine.log());
+    if (!choice.taken) return;
+    const fs::path root = choice.taken->dir;
     auto& clips = engine.service<engine::ClipLibrary>();
     auto& sprites = engine.service<engine::ui::SpriteCatalog>();
     std::error_code ec;
-    if (!fs::is_directory(root, ec)) {
-        engine.log().warning("Asset folder " + root.string() +
-                             " not found; the game is silent and bare");
-        return;
-    }
 
     readSoundIndex(engine, root / "sounds" / "index.json", clips);
 

@@ -11,11 +11,13 @@ class Engine;
 
 namespace layouts {
 
-// The folder of the generated assets: $LUMORA_ASSETS when set, else the build's folder.
+// The folder of the generated assets as the engine's asset resolver finds it (empty when none
+// holds the asset index).
 std::string assetDir();
 
 // Makes every generated clip known to the clip library and every picture to the sprite
-// catalogue, with their lengths and native sizes. A missing folder leaves both empty: clips
+// catalogue, with their lengths and native sizes, from the folder the engine's asset resolver
+// takes (logged once). A missing folder leaves both empty: clips
 // then play as nothing and pictures draw as nothing, each warned about once.
 void loadAssetCatalog(engine::Engine& engine);
 

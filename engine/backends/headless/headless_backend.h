@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,15 +8,25 @@
 
 namespace engine {
 
-// Draws nothing; keeps the web addresses it was asked to open, so a run can be checked.
+// Draws nothing; keeps the web addresses it was asked to open and counts the frames it was
+// asked to present, so a run can be checked. A test of the real-time loop can hide the
+// "window" and take over the waits for events.
 class HeadlessBackend : public Backend {
-public:
+  public:
     const char* name() const override { return "headless"; }
+    void present(Engine&) override { ++presented; }
     void openUrl(const std::string& url) override { urls.push_back(url); }
     void quit() override { quitCalled = true; }
+    bool visible() const override { return shown; }
+    double refreshInterval() const override { return refresh; }
+    bool waitForEvents(double seconds) override { return onWait ? onWait(seconds) : false; }
 
     std::vector<std::string> urls;
     bool quitCalled = false;
+    int presented = 0;
+    bool shown = true;
+    double refresh = 1.0 / 60.0;
+    std::function<bool(double)> onWait;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "engine/app/asset_resolver.h"
+
 namespace engine {
 
 AssetPaths::AssetPaths(std::vector<std::filesystem::path> roots) {
@@ -35,11 +37,10 @@ std::string AssetPaths::describe() const {
     return out;
 }
 
-std::filesystem::path AssetPaths::besideExecutable() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return {};
-    return exe.parent_path() / "assets";
+AssetPaths AssetPaths::resolved() {
+    AssetPaths paths;
+    if (auto choice = AssetResolver::resolve(); choice.taken) paths.addRoot(choice.taken->dir);
+    return paths;
 }
 
 }  // namespace engine

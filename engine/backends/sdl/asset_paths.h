@@ -22,8 +22,8 @@ class AssetPaths {
     // The folders searched, for a warning that says where it looked.
     std::string describe() const;
 
-    // "<folder of the running program>/assets", or empty when that folder is unknown.
-    static std::filesystem::path besideExecutable();
+    // The folder the engine's asset resolver takes (none when no folder holds the assets).
+    static AssetPaths resolved();
 
   private:
     std::vector<std::filesystem::path> roots_;

@@ -33,6 +33,10 @@ SdlAudioDevice::SdlAudioDevice(Log& log, AssetPaths assets)
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log_.warning(std::string("No audio device (") + Mix_GetError() +
                      "): the game goes on silent");
+        // Without a device the subsystem would only keep its device-watching thread awake.
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_ = false;
         return;
     }
     open_ = true;

@@ -107,6 +107,31 @@ void SdlBackend::attach(Engine& engine) {
         engine.service<AudioService>().setDevice(
             std::make_unique<SdlAudioDevice>(engine.log(), config_.assets));
     syncSize(engine);
+    readRefreshRate();
+}
+
+void SdlBackend::readRefreshRate() {
+    // The mode of the display the window is on; unknown (0) on some drivers: 60 Hz.
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_->window());
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        refreshInterval_ = 1.0 / mode.refresh_rate;
+    else
+        refreshInterval_ = 1.0 / 60.0;
+}
+
+bool SdlBackend::visible() const {
+    const Uint32 flags = SDL_GetWindowFlags(window_->window());
+    return (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+bool SdlBackend::waitForEvents(double seconds) {
+    if (!(seconds > 0)) return SDL_PollEvent(nullptr) == 1;
+    if (seconds >= 1e6) return SDL_WaitEvent(nullptr) == 1;
+    // Whole milliseconds, rounded up: waking a little late is better than waking early
+    // and finding the timer not yet due.
+    const int ms = static_cast<int>(std::ceil(seconds * 1000.0));
+    return SDL_WaitEventTimeout(nullptr, ms) == 1;
 }
 
 void SdlBackend::syncSize(Engine& engine) {
@@ -126,8 +151,32 @@ void SdlBackend::beginFrame(Engine& engine) {
                 engine.quit();
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.releaseHeld(input);
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncSize(engine);
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        input_.releaseHeld(input);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        syncSize(engine);
+                        engine.markChanged();
+                        break;
+                    case SDL_WINDOWEVENT_MOVED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        readRefreshRate();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        // What the window showed may be gone: draw it again.
+                        engine.markChanged();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                engine.markChanged();
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
@@ -150,8 +199,11 @@ void SdlBackend::present(Engine& engine) {
     renderer_->end();
     if (config_.keepLastFrame) keepFrame();
     SDL_RenderPresent(window_->renderer());
+    const bool again = sprites_->drewStandIns();
     sprites_->endFrame();
     texts_->endFrame();
+    // A picture drawn at a stand-in size is drawn again at its own size in the next frame.
+    if (again) engine.markChanged();
 }
 
 void SdlBackend::keepFrame() {

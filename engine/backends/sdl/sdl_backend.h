@@ -49,6 +49,10 @@ class SdlBackend : public Backend {
     void present(Engine& engine) override;
     void openUrl(const std::string& url) override;
     bool interactive() const override { return config_.interactive; }
+    bool visible() const override;
+    bool vsync() const override { return window_->vsync(); }
+    double refreshInterval() const override { return refreshInterval_; }
+    bool waitForEvents(double seconds) override;
     bool saveScreenshot(const std::string& path, std::string& error) override;
 
     SdlWindow& window() { return *window_; }
@@ -63,6 +67,7 @@ class SdlBackend : public Backend {
   private:
     explicit SdlBackend(const SdlBackendConfig& config);
     void syncSize(Engine& engine);
+    void readRefreshRate();
     void keepFrame();
 
     SdlBackendConfig config_;
@@ -76,6 +81,7 @@ class SdlBackend : public Backend {
     Vec2 pixels_{0, 0};
     std::vector<std::uint8_t> lastFrame_;
     int lastW_ = 0, lastH_ = 0;
+    double refreshInterval_ = 1.0 / 60.0;
 };
 
 }  // namespace engine

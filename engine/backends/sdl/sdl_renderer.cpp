@@ -470,25 +470,69 @@ void SdlRenderer::clipTo(const Rect* clip) {
     SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
+bool SdlRenderer::coversScreen(const Item& item) {
+    const auto* img = dynamic_cast<const ui::Image*>(item.graphic);
+    if (!img || !img->drawable() || img->preserveAspect()) return false;
+    if (img->type() == ui::ImageType::Sliced && !img->sprite().empty()) return false;
+    if (img->filled() && clamp01(img->fillAmount()) < 1) return false;
+    if (channel(img->displayColor().a) != 255 || !axisAligned(item.world)) return false;
+    const Vec2 p = item.world.apply(item.rect.min()), q = item.world.apply(item.rect.max());
+    if (!finite(p) || !finite(q)) return false;
+    const Rect screen{0, 0, screen_.x, screen_.y};
+    auto holds = [](const Rect& r, const Rect& s) {
+        return r.x <= s.x && r.y <= s.y && r.x + r.width >= s.x + s.width &&
+               r.y + r.height >= s.y + s.height;
+    };
+    const Rect drawn{std::round(std::min(p.x, q.x)), std::round(std::min(p.y, q.y)),
+                     std::round(std::max(p.x, q.x)) - std::round(std::min(p.x, q.x)),
+                     std::round(std::max(p.y, q.y)) - std::round(std::min(p.y, q.y))};
+    if (!holds(drawn, screen) || (item.clipped && !holds(item.clip, screen))) return false;
+    if (img->sprite().empty()) return true;  // a plain rectangle of an opaque colour
+    const Vec2 scale = pixelScale(item.world);
+    const SdlTexture tex =
+        sprites_.get(img->sprite(), {item.rect.width * scale.x, item.rect.height * scale.y});
+    return tex.texture && tex.width > 0 && tex.height > 0 && tex.opaque.x == 0 &&
+           tex.opaque.y == 0 && tex.opaque.w == tex.width && tex.opaque.h == tex.height;
+}
+
+void SdlRenderer::drawItems(std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
+        const Item& item = items_[i];
+        clipTo(item.clipped ? &item.clip : nullptr);
+        if (const auto* img = dynamic_cast<const ui::Image*>(item.graphic))
+            image(*img, item.world, item.rect);
+        else if (const auto* txt = dynamic_cast<const ui::Text*>(item.graphic))
+            text(*txt, item.world, item.rect);
+    }
+    clipTo(nullptr);
+}
+
 void SdlRenderer::drawScene(Engine& engine) {
     catalog_ = engine.findService<ui::SpriteCatalog>();
     auto* ui = engine.findService<ui::Ui>();
-    const auto draw = [this](const ui::Ui::DrawItem& item) {
+    const auto keep = [this](const ui::Ui::DrawItem& item) {
         if (item.clip && (!(item.clip->width >= 1) || !(item.clip->height >= 1))) return;
-        clipTo(item.clip);
-        if (const auto* img = dynamic_cast<const ui::Image*>(&item.graphic))
-            image(*img, item.world, item.rect);
-        else if (const auto* txt = dynamic_cast<const ui::Text*>(&item.graphic))
-            text(*txt, item.world, item.rect);
+        items_.push_back({&item.graphic, item.world, item.rect, item.clip ? *item.clip : Rect{},
+                          item.clip != nullptr});
     };
     // The banner lies over the screen's own canvases and under a fade that covers them all.
     constexpr int over = ads::AdsService::kOverBannerOrder;
-    if (ui) ui->forEachGraphic(draw, std::numeric_limits<int>::min(), over);
-    clipTo(nullptr);
-    particles(engine);
-    banners(engine);
-    if (ui) ui->forEachGraphic(draw, over, std::numeric_limits<int>::max());
-    clipTo(nullptr);
+    items_.clear();
+    if (ui) ui->forEachGraphic(keep, std::numeric_limits<int>::min(), over);
+    const std::size_t under = items_.size();
+    if (ui) ui->forEachGraphic(keep, over, std::numeric_limits<int>::max());
+    // Whatever lies under an opaque picture that fills the screen (a fade at its darkest, a
+    // full-screen panel) is never seen: drawing starts at the front-most such picture.
+    std::size_t first = items_.size();
+    while (first > 0 && !coversScreen(items_[first - 1])) --first;
+    first = first > 0 ? first - 1 : 0;
+    covered_ = static_cast<int>(first);
+    if (first < under) {  // a fade over everything hides confetti and banner too
+        drawItems(first, under);
+        particles(engine);
+        banners(engine);
+    }
+    drawItems(std::max(first, under), items_.size());
     advertisements(engine);
 }
 

@@ -14,6 +14,7 @@ class Engine;
 class SdlSpriteCache;
 class SdlTextCache;
 namespace ui {
+class Graphic;
 class Image;
 class Text;
 class SpriteCatalog;
@@ -51,7 +52,22 @@ class SdlRenderer {
 
     Vec2 screenPixels() const { return screen_; }
 
+    // Graphics the last drawn frame skipped because an opaque picture in front covered the
+    // whole screen.
+    int coveredLastFrame() const { return covered_; }
+
   private:
+    struct Item {
+        const ui::Graphic* graphic;
+        Affine2 world;
+        Rect rect;
+        Rect clip;
+        bool clipped;
+    };
+    // Whether the item paints every pixel of the screen without letting anything through.
+    bool coversScreen(const Item& item);
+    // Draws items_ [first, end).
+    void drawItems(std::size_t first, std::size_t end);
     void clipTo(const Rect* clip);
     void adLabel(Rect area, float height);
     // Draws a sliced image; false when it cannot be sliced (no border, turned or mirrored).
@@ -67,6 +83,8 @@ class SdlRenderer {
     const ui::SpriteCatalog* catalog_ = nullptr;  // this frame's, set by drawScene
     SDL_Rect clip_{};
     bool clipped_ = false;
+    std::vector<Item> items_;  // reused each frame
+    int covered_ = 0;
 };
 
 }  // namespace engine

@@ -406,6 +406,7 @@ SdlSpriteCache::Texture SdlSpriteCache::get(const std::string& name, Vec2 drawnP
         }
     }
     e.asked[size] = frame_;
+    if (!r && canMake) standIns_ = true;  // the right size is made once it is asked again
     if (!r) r = const_cast<Raster*>(nearest(e, size));
     if (!r) return {};
     r->lastUsed = frame_;
@@ -439,6 +440,7 @@ void SdlSpriteCache::add(const std::string& name, SDL_Surface* surface) {
 
 void SdlSpriteCache::endFrame() {
     ++frame_;
+    standIns_ = false;
     if (frame_ % 120 != 0) return;
     for (auto& [name, e] : entries_) {
         std::erase_if(e.asked, [this](const auto& a) { return a.second + 2 < frame_; });

@@ -42,6 +42,9 @@ class SdlSpriteCache {
     bool probe(const std::string& name, Vec2& size);
     // Registers a picture made in code under a name (the surface is copied).
     void add(const std::string& name, SDL_Surface* surface);
+    // Whether this frame drew a sprite at a size it has yet to be made at (an animated scale
+    // that just settled): the next frame has to be drawn again to show it sharp.
+    bool drewStandIns() const { return standIns_; }
     // Frees sizes that were not drawn for a while.
     void endFrame();
 
@@ -73,6 +76,7 @@ class SdlSpriteCache {
     Log* log_ = nullptr;
     std::unordered_map<std::string, Entry> entries_;
     std::uint64_t frame_ = 1;
+    bool standIns_ = false;
 };
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui.h"
 #include "tests/support/scene_driver.h"
@@ -25,8 +27,6 @@ using engine::Vec3;
 using testing_support::SceneDriver;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 // A dialog that pops in on "On" and shrinks away on "Off", then rests.
 std::shared_ptr<AnimatorController> dialogController() {

@@ -113,4 +113,22 @@ TEST_F(AudioTest, WithoutAnAudioDeviceTheGameGoesOnSilentWithOneWarning) {
     EXPECT_NE(driver.warnings()[0].find("silent"), std::string::npos) << driver.warnings()[0];
 }
 
+TEST_F(AudioTest, ADeviceThatDoesNotOpenClosesTheAudioSystemAgain) {
+    // SDL's recording driver, told to write where no file can be: the audio system starts,
+    // the device does not open.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir.path() / "no-such-folder" / "out.raw").c_str(), 1);
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    {
+        engine::SdlAudioDevice device(driver.engine().log(), engine::AssetPaths({dir.path()}));
+        EXPECT_TRUE(device.silent());
+        // Nothing of it is left running (SDL keeps a thread watching for devices otherwise).
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    unsetenv("SDL_DISKAUDIOFILE");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(driver.warnings().size(), 1u);
+}
+
 }  // namespace

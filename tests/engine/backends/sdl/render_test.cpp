@@ -8,6 +8,7 @@
 
 #include "engine/ads/ads_service.h"
 #include "engine/backends/sdl/sdl_backend.h"
+#include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/backends/sdl/sdl_sprite_cache.h"
 #include "engine/core/engine.h"
 #include "engine/particles/particle_burst.h"
@@ -27,6 +28,7 @@ namespace ui = engine::ui;
 
 struct Rgb {
     int r, g, b;
+    bool operator==(const Rgb&) const = default;
 };
 
 // Writes a square PNG: a white ring (inner radius 0.3, outer 0.5 of the side) on transparency.
@@ -184,6 +186,31 @@ TEST_F(RenderTest, HalfTransparentColourBlendsOverWhatIsBehind) {
     const Rgb p = at(160, 90);
     EXPECT_NEAR(p.r, 128, 4);
     EXPECT_NEAR(p.b, 255, 2);
+}
+
+TEST_F(RenderTest, WhatAnOpaqueFullScreenPanelCoversIsNotDrawnAndOnlyChangedFramesPresent) {
+    image("White", {320, 180}, {200, 200}, "", {1, 1, 1, 1});
+    image("Red", {960, 540}, {200, 200}, "", {1, 0, 0, 1});
+    ui::Image* panel = image("Panel", {640, 360}, {1280, 720}, "", {0, 0.5f, 0, 1});
+    frame();
+    // The background and both squares lie under the panel.
+    EXPECT_EQ(backend->renderer().coveredLastFrame(), 3);
+    EXPECT_EQ(at(160, 90), (Rgb{0, 128, 0}));
+    EXPECT_EQ(eng->presents(), 1);
+    frame();
+    EXPECT_EQ(eng->presents(), 1);  // nothing changed
+
+    // Half see-through, or short of an edge, it covers nothing: all is drawn under it.
+    panel->setColor({0, 0.5f, 0, 0.5f});
+    frame();
+    EXPECT_EQ(eng->presents(), 2);
+    EXPECT_EQ(backend->renderer().coveredLastFrame(), 0);
+    EXPECT_NEAR(at(160, 90).r, 128, 4);
+    panel->setColor({0, 0.5f, 0, 1});
+    ui::rectOf(&panel->gameObject())->setSizeDelta({1280, 700});
+    frame();
+    EXPECT_EQ(backend->renderer().coveredLastFrame(), 0);
+    EXPECT_EQ(at(160, 2), (Rgb{0, 0, 0}));  // the background shows below the panel
 }
 
 TEST_F(RenderTest, ATextRendersInk) {
