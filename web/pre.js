@@ -34,6 +34,8 @@
 
   Module['preRun'] = [].concat(Module['preRun'] || []);
   Module['preRun'].push(function () {
+    // The assets are the preloaded package at /assets.
+    ENV['LUMORA_ASSETS'] = '/assets';
     // The store is read back from IndexedDB before main() opens it.
     FS.mkdirTree(DATA);
     FS.mount(IDBFS, {}, DATA);
