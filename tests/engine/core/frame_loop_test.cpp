@@ -265,7 +265,7 @@ TEST(FrameLoop, TheLogoMovesOnAtFiveSecondsWithTheLoopAsleepInBetween) {
     EXPECT_EQ(rig.d.sceneName(), "Menu");
     const auto scenes = rig.d.engine().recorder().ofType("scene");
     ASSERT_FALSE(scenes.empty());
-    EXPECT_EQ(scenes.back().fields.value("name", ""), "Menu");
+    EXPECT_EQ(scenes.back().str("name"), "Menu");
     EXPECT_NEAR(scenes.back().t, 5.0, 1e-6);
 }
 
