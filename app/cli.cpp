@@ -18,6 +18,9 @@
 
 #include "app/render_test_scene.h"
 #include "app/script.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_loop.h"
+#endif
 #include "engine/app/settings.h"
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/core/engine.h"
@@ -185,7 +188,9 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
     std::vector<Command> script;
     if (!options.scriptPath.empty() && !readScriptFile(options.scriptPath, script)) return 2;
 
-    engine::Engine eng(std::move(backend));
+    // On the heap: in a browser the engine outlives this function (see runInBrowser).
+    auto owned = std::make_unique<engine::Engine>(std::move(backend));
+    engine::Engine& eng = *owned;
     // Events wait in the history until the run is known to start.
     eng.recorder().setKeepHistory(true);
     if (options.seed) eng.random().seed(*options.seed);
@@ -285,6 +290,13 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
         }
     }
 
+#ifdef __EMSCRIPTEN__
+    // In a browser the page owns the frame loop.
+    if (options.scriptPath.empty() && options.screenshotPath.empty()) {
+        runInBrowser(std::move(owned));
+        return 0;
+    }
+#endif
     int status = 0;
     if (!options.screenshotPath.empty()) {
         // A screenshot needs a drawn frame even when the script ran none.

@@ -14,7 +14,7 @@ using engine::GameObject;
 using engine::Vec2;
 namespace ui = engine::ui;
 
-// The palette: sky blue, grass green, sunflower yellow, coral, violet, dark navy.
+// The palette: sky blue, grass green, sunflower yellow, violet, dark navy.
 constexpr Color kSky{0.55f, 0.82f, 0.96f, 1};
 constexpr Color kGrass{0.30f, 0.76f, 0.29f, 1};
 constexpr Color kSun{1.0f, 0.80f, 0.16f, 1};

@@ -12,9 +12,18 @@
 #
 # The `assets` target is part of ALL; each step re-runs only when its inputs change.
 
-set(LUMORA_ASSET_DIR "${CMAKE_BINARY_DIR}/assets")
+if(EMSCRIPTEN)
+  # The browser build's assets are a preloaded package mounted at /assets.
+  set(LUMORA_ASSET_DIR "/assets")
+else()
+  set(LUMORA_ASSET_DIR "${CMAKE_BINARY_DIR}/assets")
+endif()
 target_compile_definitions(layouts PUBLIC LUMORA_ASSET_DIR="${LUMORA_ASSET_DIR}")
 
+if(EMSCRIPTEN)
+  # The browser build takes the assets of a desktop build (scripts/web/build.sh).
+  return()
+endif()
 find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf REQUIRED)
 find_package(SDL2_image REQUIRED)

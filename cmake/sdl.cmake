@@ -1,9 +1,13 @@
 # The desktop backend: SDL2 window and renderer, SDL2_ttf texts, SDL2_mixer audio and
 # SDL2_image pictures, from Debian's libsdl2*-dev packages (their CMake configs).
-find_package(SDL2 REQUIRED CONFIG)
-find_package(SDL2_ttf REQUIRED CONFIG)
-find_package(SDL2_mixer REQUIRED CONFIG)
-find_package(SDL2_image REQUIRED CONFIG)
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/web.cmake)
+else()
+  find_package(SDL2 REQUIRED CONFIG)
+  find_package(SDL2_ttf REQUIRED CONFIG)
+  find_package(SDL2_mixer REQUIRED CONFIG)
+  find_package(SDL2_image REQUIRED CONFIG)
+endif()
 
 file(GLOB_RECURSE engine_sdl_srcs CONFIGURE_DEPENDS
      ${CMAKE_CURRENT_SOURCE_DIR}/engine/backends/sdl/*.cpp)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/recorder.h"
+#include "engine/core/threads.h"
 
 namespace engine {
 
@@ -171,7 +172,7 @@ SDL_Surface* rasterise(const std::string& svg, int w, int h) {
 SDL_Surface* rasteriseInBands(const std::string& svg, int w, int h, const ViewBox& vb) {
     constexpr int kLead = 16;
     const long pixels = static_cast<long>(w) * h;
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = static_cast<int>(workerThreads());
     const int bands = static_cast<int>(
         std::clamp<long>(std::min<long>(pixels / 65536, h / 32), 1, std::min(8, cores)));
     if (bands <= 1) return rasterise(resizedSvg(svg, w, h, vb), w, h);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/charconv.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/preferences.h"
 #include "game/core/root.h"
@@ -23,13 +24,13 @@ std::string shapeKey(engine::Engine& engine, int ID) {
 
 std::string component(float v) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+    auto [end, ec] = engine::toChars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
     std::string s(buf, ec == std::errc() ? end : buf);
     if (s.find('e') == std::string::npos) return s;
     // Plain decimal, never an exponent: as many places as seven significant digits need.
     const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(v))));
     const int places = std::max(0, 6 - exponent);
-    auto [fend, fec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, places);
+    auto [fend, fec] = engine::toChars(buf, buf + sizeof buf, v, std::chars_format::fixed, places);
     s.assign(buf, fec == std::errc() ? fend : buf);
     if (s.find('.') != std::string::npos) {
         while (s.back() == '0') s.pop_back();

@@ -5,6 +5,7 @@
 #include <locale>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/charconv.h"
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
 
@@ -120,7 +121,7 @@ engine::Color CommonUtil::StringRGBAToColor(const std::string& rgba, engine::Log
         const char* first = rgba.data() + pos;
         const char* last = rgba.data() + comma;
         // from_chars reads a point as decimal separator whatever the locale says.
-        const auto [end, ec] = std::from_chars(first, last, parts[k]);
+        const auto [end, ec] = engine::fromChars(first, last, parts[k]);
         if (ec != std::errc() || end != last || first == last) {
             log.warning("The colour '" + rgba + "' has a component that is not a number: '" +
                         std::string(first, last) + "'");

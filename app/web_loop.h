@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// Hands the frame loop to the browser: one engine step per animation frame, with the time
+// that really passed (at most 0.1 s). Tells the page after the first frame, and after every
+// frame in which the progress store was written (the page then copies it to IndexedDB).
+// Returns at once; the engine then lives as long as the page. (The frame loop cannot keep the
+// caller's stack: the browser build's exception handling unwinds it.)
+void runInBrowser(std::unique_ptr<engine::Engine> eng);
+
+}  // namespace app

@@ -1,0 +1,108 @@
+// Lumora's page glue, run before the game starts: the progress store in the browser's
+// persistent storage (IndexedDB), the settings from settings.json next to the page and from the
+// page's address, audio started on the first tap, and a page that behaves like an app.
+(function () {
+  var HOME = '/home/web_user';
+  var DATA = HOME + '/.local/share/lumora';
+  var CONFIG = HOME + '/.config/lumora';
+  var SETTING_KEYS = ['privacyPolicyUrl', 'bannerAdUnitId', 'interstitialAdUnitId'];
+  var params = new URLSearchParams(location.search);
+
+  function note(event, fields) {
+    var o = { type: 'web', event: event };
+    for (var k in fields || {}) o[k] = fields[k];
+    console.log(JSON.stringify(o));
+  }
+
+  // ?scene=NAME&seed=N start elsewhere than the logo (for looking at one screen).
+  Module['arguments'] = Module['arguments'] || [];
+  if (params.get('scene')) Module['arguments'].push('--scene', params.get('scene'));
+  if (params.get('seed')) Module['arguments'].push('--seed', params.get('seed'));
+
+  function loadSettings() {
+    var merged = {};
+    var fromFile = fetch('settings.json', { cache: 'no-store' })
+      .then(function (r) { return r.ok ? r.json() : {}; })
+      .catch(function () { return {}; });
+    return fromFile.then(function (json) {
+      if (json && typeof json === 'object')
+        SETTING_KEYS.forEach(function (k) { if (typeof json[k] === 'string') merged[k] = json[k]; });
+      SETTING_KEYS.forEach(function (k) { if (params.has(k)) merged[k] = params.get(k); });
+      return merged;
+    });
+  }
+
+  Module['preRun'] = [].concat(Module['preRun'] || []);
+  Module['preRun'].push(function () {
+    // The assets are the preloaded package at /assets.
+    ENV['LUMORA_ASSETS'] = '/assets';
+    // The store is read back from IndexedDB before main() opens it.
+    FS.mkdirTree(DATA);
+    FS.mount(IDBFS, {}, DATA);
+    addRunDependency('lumora-store');
+    FS.syncfs(true, function (err) {
+      if (err) note('store not loaded', { error: String(err) });
+      else note('store loaded');
+      removeRunDependency('lumora-store');
+    });
+    addRunDependency('lumora-settings');
+    loadSettings().then(function (s) {
+      if (Object.keys(s).length) {
+        FS.mkdirTree(CONFIG);
+        FS.writeFile(CONFIG + '/settings.json', JSON.stringify(s));
+      }
+    }).finally(function () { removeRunDependency('lumora-settings'); });
+  });
+
+  // Called by the game after a frame in which the store was written: copies it to IndexedDB.
+  // Writes during a copy are gathered into one more copy after it.
+  var store = Module['lumoraStore'] = { syncs: 0, busy: false };
+  var again = false;
+  Module['lumoraSyncStore'] = function () {
+    if (store.busy) { again = true; return; }
+    store.busy = true;
+    FS.syncfs(false, function (err) {
+      store.syncs++;
+      if (err) note('store not saved', { error: String(err) });
+      if (again) { again = false; store.busy = false; Module['lumoraSyncStore'](); return; }
+      store.busy = false;
+      note('store saved', { syncs: store.syncs });
+    });
+  };
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && Module['calledRun']) Module['lumoraSyncStore']();
+  });
+
+  Module['lumoraFirstFrame'] = function () {
+    var ms = Math.round(performance.now());
+    window.lumoraFirstFrameMs = ms;
+    var loading = document.getElementById('loading');
+    if (loading) loading.className = 'gone';
+    note('first frame', { ms: ms });
+  };
+
+  // Browsers start audio only after a gesture: the first tap, click or key resumes SDL's audio
+  // context. Sounds asked for before it wait on their mixer channels and play from the start.
+  function resumeAudio() {
+    var sdl = Module['SDL2'];
+    var ctx = sdl && sdl.audioContext;
+    if (ctx && ctx.state !== 'running')
+      ctx.resume().then(function () { note('audio started'); });
+  }
+  ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function (t) {
+    document.addEventListener(t, resumeAudio, true);
+  });
+
+  // An app, not a document: no context menu, no pinch or double-tap zoom, no page scroll.
+  var canvas = Module['canvas'];
+  if (canvas) {
+    canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    canvas.addEventListener('dblclick', function (e) { e.preventDefault(); });
+    canvas.addEventListener('wheel', function (e) { e.preventDefault(); }, { passive: false });
+    canvas.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+  }
+  document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
+  document.addEventListener('keydown', function (e) {
+    if ((e.ctrlKey || e.metaKey) && ['+', '-', '=', '0'].indexOf(e.key) >= 0) e.preventDefault();
+  });
+})();
