@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/headless_run.h"
 #include "tests/support/scene_driver.h"
 
 using nlohmann::json;
@@ -29,22 +30,7 @@ const std::string kExe = std::string(LUMORA_BINARY_DIR) + "/lumora";
 // The game binary, headless from the menu with a fixed seed, on a script and a copy of a
 // preferences file (so that trying a script leaves the child's store as it was).
 std::vector<json> runHeadless(const std::string& script, const std::string& prefs, int& status) {
-    testing_support::TempDir dir;
-    const std::string scriptFile = dir.file("script.txt");
-    std::ofstream(scriptFile) << script;
-    const std::string cmd = kExe + " --headless --scene Menu --seed 11 --prefs " + prefs +
-                            " --script " + scriptFile + " 2>" + dir.file("err.txt");
-    std::vector<json> lines;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return lines;
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int raw = pclose(p);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
-    return lines;
+    return testing_support::runHeadless("--scene Menu --seed 11 --prefs " + prefs, script, status);
 }
 
 std::vector<json> tryScript(const std::string& script, const std::string& prefs) {

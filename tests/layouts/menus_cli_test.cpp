@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "layouts/common/assets.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/scene_driver.h"
 
 using Strings = std::vector<std::string>;
@@ -22,25 +23,7 @@ namespace {
 
 const std::string kExe = std::string(LUMORA_BINARY_DIR) + "/lumora";
 
-// The game binary, headless, on a script; one JSON object per output line.
-std::vector<json> runHeadless(const std::string& args, const std::string& script, int& status) {
-    testing_support::TempDir dir;
-    const std::string scriptFile = dir.file("script.txt");
-    std::ofstream(scriptFile) << script;
-    const std::string cmd =
-        kExe + " --headless " + args + " --script " + scriptFile + " 2>" + dir.file("err.txt");
-    std::vector<json> lines;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return lines;
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int raw = pclose(p);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
-    return lines;
-}
+using testing_support::runHeadless;
 
 Strings field(const std::vector<json>& lines, const std::string& type, const std::string& key,
               const std::string& action = {}) {

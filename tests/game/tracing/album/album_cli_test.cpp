@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/game/tracing/play/tracing_screen_support.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/scene_driver.h"
 
 using nlohmann::json;
@@ -25,24 +26,7 @@ namespace {
 
 const std::string kExe = std::string(LUMORA_BINARY_DIR) + "/lumora";
 
-std::vector<json> runHeadless(const std::string& args, const std::string& script, int& status) {
-    testing_support::TempDir dir;
-    const std::string scriptFile = dir.file("script.txt");
-    std::ofstream(scriptFile) << script;
-    const std::string cmd =
-        kExe + " --headless " + args + " --script " + scriptFile + " 2>" + dir.file("err.txt");
-    std::vector<json> lines;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return lines;
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int raw = pclose(p);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
-    return lines;
-}
+using testing_support::runHeadless;
 
 // The script lines that trace the first shape of a kind along its strokes on a 1280 x 720
 // screen: where the strokes lie is read from the tracing screen itself.
