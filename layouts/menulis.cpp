@@ -68,21 +68,11 @@ const std::vector<engine::Color>& pencilColours() {
     return c;
 }
 
-AnimTrack keyed(AnimProperty p, std::string target, std::vector<AnimKey> keys,
-                engine::Ease ease = engine::Ease::EaseOut) {
-    AnimTrack t;
-    t.target = std::move(target);
-    t.property = p;
-    t.ease = ease;
-    t.keys = std::move(keys);
-    return t;
-}
-
 AnimTrack popIn(const std::string& target, float at = 0) {
-    return keyed(AnimProperty::LocalScale, target,
-                 {{at, Vec3{0.8f, 0.8f, 1}},
-                  {at + 0.18f, Vec3{1.06f, 1.06f, 1}},
-                  {at + 0.3f, Vec3{1, 1, 1}}});
+    return AnimTrack::keyed(AnimProperty::LocalScale, target,
+                            {{at, Vec3{0.8f, 0.8f, 1}},
+                             {at + 0.18f, Vec3{1.06f, 1.06f, 1}},
+                             {at + 0.3f, Vec3{1, 1, 1}}});
 }
 
 // "Running" shows the child `target` (fading in and, for a panel, popping in); the bool
@@ -108,7 +98,7 @@ engine::AnimatorControllerPtr starController() {
         auto ctl = std::make_shared<engine::AnimatorController>();
         AnimState hidden{"Hidden", 0, false, {AnimTrack::setActive(false, 0, "On")}};
         AnimState in{"FadeIn", 0.4f, false, {AnimTrack::setActive(true, 0, "On")}};
-        in.tracks.push_back(keyed(
+        in.tracks.push_back(AnimTrack::keyed(
             AnimProperty::LocalScale, "On",
             {{0, Vec3{0.2f, 0.2f, 1}}, {0.22f, Vec3{1.25f, 1.25f, 1}}, {0.38f, Vec3{1, 1, 1}}}));
         in.tracks.push_back(AnimTrack::tween(AnimProperty::Alpha, 0.f, 1.f, 0.2f, "On"));
@@ -168,7 +158,7 @@ engine::AnimatorControllerPtr inviteController() {
         auto ctl = std::make_shared<engine::AnimatorController>();
         AnimState idle{"Idle", 0, false, {AnimTrack::setActive(false, 0, "Glow")}};
         AnimState invite{"Invite", 0.9f, true, {AnimTrack::setActive(true, 0, "Glow")}};
-        invite.tracks.push_back(keyed(
+        invite.tracks.push_back(AnimTrack::keyed(
             AnimProperty::LocalScale, "Glow",
             {{0, Vec3{0.8f, 0.8f, 1}}, {0.45f, Vec3{1.2f, 1.2f, 1}}, {0.9f, Vec3{0.8f, 0.8f, 1}}},
             engine::Ease::EaseInOut));

@@ -11,8 +11,8 @@
 #include "game/menus/blink.h"
 #include "game/quiz/tebak_suara_game_controller.h"
 #include "layouts/common/persistent.h"
-#include "layouts/common/state_end_event.h"
 #include "layouts/common/rewards.h"
+#include "layouts/common/state_end_event.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
 #include "layouts/tebak_suara.h"
@@ -30,16 +30,6 @@ using engine::Vec2;
 namespace ui = engine::ui;
 namespace palette = widgets::palette;
 
-AnimTrack keyed(AnimProperty p, std::string target, std::vector<AnimKey> keys,
-                engine::Ease ease = engine::Ease::EaseOut) {
-    AnimTrack t;
-    t.target = std::move(target);
-    t.property = p;
-    t.ease = ease;
-    t.keys = std::move(keys);
-    return t;
-}
-
 // A wrong answer: the card tray flashes coral three times and the cards shiver.
 engine::AnimatorControllerPtr blinkController() {
     static const engine::AnimatorControllerPtr c = [] {
@@ -55,14 +45,14 @@ engine::AnimatorControllerPtr blinkController() {
             colour.push_back({i * 0.3f + 0.15f, alarm});
         }
         colour.push_back({0.9f, calm});
-        blink.tracks.push_back(keyed(AnimProperty::Color, "Panel", colour));
+        blink.tracks.push_back(AnimTrack::keyed(AnimProperty::Color, "Panel", colour));
         std::vector<AnimKey> wobble;
         for (int i = 0; i < 3; ++i) {
             wobble.push_back({i * 0.3f, engine::Vec3{1, 1, 1}});
             wobble.push_back({i * 0.3f + 0.15f, engine::Vec3{0.94f, 0.94f, 1}});
         }
         wobble.push_back({0.9f, engine::Vec3{1, 1, 1}});
-        blink.tracks.push_back(keyed(AnimProperty::LocalScale, "Cards", wobble));
+        blink.tracks.push_back(AnimTrack::keyed(AnimProperty::LocalScale, "Cards", wobble));
         ctl->states = {idle, blink};
         return ctl;
     }();
@@ -89,11 +79,11 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     widgets::button(e, canvas, "HelpButton", "help", {560, 290}, {112, 112},
                     engine::bind(q, &lumora::TebakSuaraQuiz::HelpPress));
     panel(e, canvas, "Counters", {0, 292}, {820, 100}, {1, 1, 1, 0.9f});
-    q->benarShow =
-        boldText(e, canvas, "benarShow", "Benar : 0", {-260, 292}, {280, 70}, 36, palette::grassText);
+    q->benarShow = boldText(e, canvas, "benarShow", "Benar : 0", {-260, 292}, {280, 70}, 36,
+                            palette::grassText);
     q->lvShow = boldText(e, canvas, "lvShow", "1/10", {0, 292}, {200, 80}, 52);
-    q->salahShow =
-        boldText(e, canvas, "salahShow", "Salah : 0", {260, 292}, {280, 70}, 36, palette::coralText);
+    q->salahShow = boldText(e, canvas, "salahShow", "Salah : 0", {260, 292}, {280, 70}, 36,
+                            palette::coralText);
 
     // The written question, with the speaker that asks it again.
     panel(e, canvas, "Question", {-40, 168}, {900, 116}, {1, 1, 1, 0.95f});

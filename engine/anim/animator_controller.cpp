@@ -9,6 +9,11 @@ AnimTrack AnimTrack::tween(AnimProperty p, AnimValue from, AnimValue to, float s
     return {std::move(target), p, ease, {{delay, from}, {delay + seconds, to}}};
 }
 
+AnimTrack AnimTrack::keyed(AnimProperty p, std::string target, std::vector<AnimKey> keys,
+                           Ease ease) {
+    return {std::move(target), p, ease, std::move(keys)};
+}
+
 AnimTrack AnimTrack::setActive(bool active, float at, std::string target) {
     return {std::move(target), AnimProperty::Active, Ease::Step, {{at, {active ? 1.0f : 0.0f}}}};
 }

@@ -48,6 +48,9 @@ struct AnimTrack {
     // A tween from one value to another over `seconds`, starting after `delay`.
     static AnimTrack tween(AnimProperty p, AnimValue from, AnimValue to, float seconds,
                            std::string target = {}, Ease ease = Ease::EaseOut, float delay = 0);
+    // A track through the keys, eased from each key to the next.
+    static AnimTrack keyed(AnimProperty p, std::string target, std::vector<AnimKey> keys,
+                           Ease ease = Ease::EaseOut);
     // Sets the active flag at a moment of the state.
     static AnimTrack setActive(bool active, float at = 0, std::string target = {});
 };

@@ -21,11 +21,11 @@ namespace charconv_fallback {
 
 std::to_chars_result toChars(char* first, char* last, float value, std::chars_format format,
                              int precision) {
-    const char* spec = format == std::chars_format::fixed        ? "%.*f"
+    const char* pattern = format == std::chars_format::fixed        ? "%.*f"
                        : format == std::chars_format::scientific ? "%.*e"
                                                                  : "%.*g";
     char buf[128];
-    const int n = std::snprintf(buf, sizeof buf, spec, precision, static_cast<double>(value));
+    const int n = std::snprintf(buf, sizeof buf, pattern, precision, static_cast<double>(value));
     if (n < 0 || n >= static_cast<int>(sizeof buf) || n > last - first)
         return {last, std::errc::value_too_large};
     std::memcpy(first, buf, static_cast<std::size_t>(n));

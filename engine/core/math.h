@@ -93,7 +93,28 @@ struct Affine2 {
         const float det = determinant();
         return {sx, sx == 0 ? 0 : det / sx};
     }
+    // The axis-aligned box that a placed rectangle covers (its bounding box when turned).
+    Rect bounds(const Rect& r) const {
+        const Vec2 p[4] = {apply(r.min()), apply({r.x + r.width, r.y}), apply(r.max()),
+                           apply({r.x, r.y + r.height})};
+        float x0 = p[0].x, x1 = x0, y0 = p[0].y, y1 = y0;
+        for (const Vec2& q : p) {
+            x0 = q.x < x0 ? q.x : x0;
+            x1 = q.x > x1 ? q.x : x1;
+            y0 = q.y < y0 ? q.y : y0;
+            y1 = q.y > y1 ? q.y : y1;
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
 };
+
+// The overlap of two rectangles; empty (zero size) when they do not meet.
+inline Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
+    const float x1 = a.x + a.width < b.x + b.width ? a.x + a.width : b.x + b.width;
+    const float y1 = a.y + a.height < b.y + b.height ? a.y + a.height : b.y + b.height;
+    return {x0, y0, x1 > x0 ? x1 - x0 : 0.0f, y1 > y0 ? y1 - y0 : 0.0f};
+}
 
 inline float clamp01(float v) {
     if (!(v > 0)) return 0;  // also maps NaN to 0

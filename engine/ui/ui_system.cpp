@@ -26,27 +26,6 @@ std::vector<int> treeKey(Engine& engine, const GameObject* g) {
     return key;
 }
 
-// The screen rectangle a placed rectangle covers (its bounding box when turned).
-Rect screenBounds(const Affine2& w, const Rect& r) {
-    const Vec2 corners[4] = {w.apply(r.min()), w.apply({r.x + r.width, r.y}), w.apply(r.max()),
-                             w.apply({r.x, r.y + r.height})};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vec2& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-Rect intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.width, b.x + b.width);
-    const float y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 // Walks one object and its descendants in draw order (a later sibling in front), handing
 // every enabled graphic with its world matrix, rectangle and clip to f.
 template <class F>
@@ -69,7 +48,7 @@ void walk(const GameObject& g, const Affine2& parentWorld, const Rect& parentRec
         isRect = true;
         if (Graphic* gr = rt->graphic()) f(*gr, world, r, depth++, clip);
         if (rt->clipsChildren()) {
-            ownClip = screenBounds(world, r);
+            ownClip = world.bounds(r);
             if (clip) ownClip = intersect(ownClip, *clip);
             childClip = &ownClip;
         }

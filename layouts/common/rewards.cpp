@@ -22,15 +22,6 @@ using engine::Vec2;
 namespace ui = engine::ui;
 namespace palette = widgets::palette;
 
-AnimTrack keyed(AnimProperty p, std::string target, std::vector<AnimKey> keys) {
-    AnimTrack t;
-    t.target = std::move(target);
-    t.property = p;
-    t.ease = engine::Ease::EaseOut;
-    t.keys = std::move(keys);
-    return t;
-}
-
 // "BintangN" lights the first N stars, each bouncing in after the one before.
 engine::AnimatorControllerPtr starsController() {
     static const engine::AnimatorControllerPtr c = [] {
@@ -42,10 +33,10 @@ engine::AnimatorControllerPtr starsController() {
                 const float at = 0.3f + i * 0.3f;
                 const std::string on = "Star" + std::to_string(i + 1) + "/On";
                 s.tracks.push_back(AnimTrack::setActive(true, at, on));
-                s.tracks.push_back(keyed(AnimProperty::LocalScale, on,
-                                         {{at, engine::Vec3{0.2f, 0.2f, 1}},
-                                          {at + 0.2f, engine::Vec3{1.25f, 1.25f, 1}},
-                                          {at + 0.35f, engine::Vec3{1, 1, 1}}}));
+                s.tracks.push_back(AnimTrack::keyed(AnimProperty::LocalScale, on,
+                                                    {{at, engine::Vec3{0.2f, 0.2f, 1}},
+                                                     {at + 0.2f, engine::Vec3{1.25f, 1.25f, 1}},
+                                                     {at + 0.35f, engine::Vec3{1, 1, 1}}}));
             }
             ctl->states.push_back(std::move(s));
         }
@@ -58,10 +49,10 @@ engine::AnimatorControllerPtr praiseController() {
     static const engine::AnimatorControllerPtr c = [] {
         auto ctl = std::make_shared<engine::AnimatorController>();
         AnimState pop{"Pop", 0.4f, false, {}};
-        pop.tracks.push_back(keyed(AnimProperty::LocalScale, "Panel",
-                                   {{0, engine::Vec3{0.5f, 0.5f, 1}},
-                                    {0.22f, engine::Vec3{1.1f, 1.1f, 1}},
-                                    {0.35f, engine::Vec3{1, 1, 1}}}));
+        pop.tracks.push_back(AnimTrack::keyed(AnimProperty::LocalScale, "Panel",
+                                              {{0, engine::Vec3{0.5f, 0.5f, 1}},
+                                               {0.22f, engine::Vec3{1.1f, 1.1f, 1}},
+                                               {0.35f, engine::Vec3{1, 1, 1}}}));
         ctl->states = {pop};
         return ctl;
     }();

@@ -26,12 +26,12 @@ declare -A version=(
 )
 
 fetch() {  # fetch PACKAGE -> prints the unpacked folder
-  local pkg=$1 spec=$1
-  [ -n "${version[$pkg]:-}" ] && spec="$pkg=${version[$pkg]}"
+  local pkg=$1 wanted=$1
+  [ -n "${version[$pkg]:-}" ] && wanted="$pkg=${version[$pkg]}"
   if [ ! -f "$src/$pkg.dir" ]; then
     (cd "$src" && rm -rf "$pkg.get" && mkdir "$pkg.get" && cd "$pkg.get" &&
-      apt-get source -q "$spec" >"$logs/$pkg-source.log" 2>&1) || {
-      echo "lumora-web: apt-get source $spec failed (see $logs/$pkg-source.log)" >&2
+      apt-get source -q "$wanted" >"$logs/$pkg-source.log" 2>&1) || {
+      echo "lumora-web: apt-get source $wanted failed (see $logs/$pkg-source.log)" >&2
       exit 1
     }
     local dir

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/headless_run.h"
 #include "tests/support/scene_driver.h"
 
 // Without generated assets there is nothing to install or move.
@@ -51,28 +52,15 @@ std::string quoted(const fs::path& p) {
 // Runs `program` in the folder `cwd` with a clean asset environment.
 GameRun runIn(const fs::path& cwd, const fs::path& program, const std::string& args,
               const std::string& script, const std::string& env = "") {
-    testing_support::TempDir dir;
-    const std::string scriptFile = dir.file("script.txt"), errFile = dir.file("err.txt");
-    std::ofstream(scriptFile) << script;
-    const std::string cmd = "cd " + quoted(cwd) + " && env -u LUMORA_ASSETS " + env + " " +
-                            quoted(program) + " " + args + " --script " + scriptFile + " 2>" +
-                            errFile;
+    testing_support::ProgramRun run =
+        testing_support::runProgram("cd " + quoted(cwd) + " && env -u LUMORA_ASSETS " + env + " " +
+                                        quoted(program) + " " + args,
+                                    script);
     GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        json j = json::parse(line, nullptr, false);
+    r.status = run.status;
+    for (json& j : run.lines)
         if (!j.is_discarded()) r.lines.push_back(std::move(j));
-    }
-    std::stringstream es;
-    es << std::ifstream(errFile).rdbuf();
-    r.err = es.str();
+    r.err = std::move(run.err);
     return r;
 }
 

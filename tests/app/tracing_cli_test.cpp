@@ -15,6 +15,7 @@
 
 #include "engine/core/recorder.h"
 #include "game/tracing/play/shape_definition.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/scene_driver.h"
 
 namespace {
@@ -23,35 +24,10 @@ using engine::Vec2;
 using lumora::ShapeDefinition;
 using lumora::StrokeDefinition;
 
-struct TracingRun {
-    int status = -1;
-    std::vector<nlohmann::json> lines;
-    std::string err;
-};
+using TracingRun = testing_support::ProgramRun;
 
 TracingRun runLumora(const std::string& args, const std::string& script) {
-    testing_support::TempDir dir;
-    const std::string scriptFile = dir.file("script.txt");
-    const std::string errFile = dir.file("err.txt");
-    std::ofstream(scriptFile) << script;
-    const std::string cmd = std::string(LUMORA_EXE) + " --headless " + args + " --script " +
-                            scriptFile + " 2>" + errFile;
-    TracingRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        r.lines.push_back(nlohmann::json::parse(line));
-    std::ifstream e(errFile);
-    std::stringstream es;
-    es << e.rdbuf();
-    r.err = es.str();
-    return r;
+    return testing_support::runProgram(std::string(LUMORA_EXE) + " --headless " + args, script);
 }
 
 ShapeDefinition shape(const std::string& file) {

@@ -29,6 +29,7 @@
 #include "tests/support/scene_driver.h"
 
 namespace ui = engine::ui;
+using engine::intersect;
 using engine::Rect;
 using engine::Vec2;
 using testing_support::SceneDriver;
@@ -47,26 +48,6 @@ const std::vector<std::string>& dialogNames() {
 bool isDialog(const std::string& name) {
     const auto& n = dialogNames();
     return std::find(n.begin(), n.end(), name) != n.end();
-}
-
-Rect bounds(const engine::Affine2& m, const Rect& r) {
-    const Vec2 p[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.width, r.y}),
-                       m.apply({r.x, r.y + r.height}), m.apply({r.x + r.width, r.y + r.height})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-Rect intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.width, b.x + b.width);
-    const float y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
 // Overlap by more than a pixel each way (touching edges and rounding are not overlaps).
@@ -202,7 +183,7 @@ std::vector<std::string> faults(SceneDriver& d, Vec2 size) {
         const ui::Graphic& gr = item.graphic;
         const engine::GameObject* g = &gr.gameObject();
         if (!(gr.displayColor().a > 0.02f)) return;
-        Rect r = bounds(item.world, item.rect);
+        Rect r = item.world.bounds(item.rect);
         if (item.clip) r = intersect(r, *item.clip);
         if (!(r.width > 0.5f) || !(r.height > 0.5f)) return;  // clipped away or collapsed
         drawn[g] = r;
@@ -233,9 +214,9 @@ std::vector<std::string> faults(SceneDriver& d, Vec2 size) {
             if (ink.x < b.x - tx || ink.y < b.y - ty || ink.x + ink.width > b.x + b.width + tx ||
                 ink.y + ink.height > b.y + b.height + ty)
                 out.push_back(pathOf(g) + ": \"" + t->text() + "\" does not fit its box, ink " +
-                              describe(bounds(item.world, ink)) + " in " +
-                              describe(bounds(item.world, b)));
-            Rect shown = bounds(item.world, ink);
+                              describe(item.world.bounds(ink)) + " in " +
+                              describe(item.world.bounds(b)));
+            Rect shown = item.world.bounds(ink);
             if (item.clip) shown = intersect(shown, *item.clip);
             if (shown.width > 0.5f && shown.height > 0.5f) texts.push_back({g, shown, dialogOf(g)});
             return;

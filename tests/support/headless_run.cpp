@@ -11,29 +11,39 @@
 
 namespace testing_support {
 
-std::vector<nlohmann::json> runHeadless(const std::string& args, const std::string& script,
-                                        int& status) {
-    static const std::string exe = std::string(LUMORA_BINARY_DIR) + "/lumora";
+ProgramRun runProgram(const std::string& command, const std::string& script) {
     TempDir dir;
     const std::string scriptFile = dir.file("script.txt");
+    const std::string errFile = dir.file("err.txt");
     std::ofstream(scriptFile) << script;
-    std::string cmd = exe + " --headless ";
-    if (args.find("--prefs") == std::string::npos)
-        cmd += "--prefs " + dir.file("prefs.sqlite3") + " ";
-    cmd += args + " --script " + scriptFile + " 2>" + dir.file("err.txt");
-    std::vector<nlohmann::json> lines;
-    status = -1;
+    const std::string cmd = command + " --script " + scriptFile + " 2>" + errFile;
+    ProgramRun r;
     FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return lines;
+    if (!p) return r;
     std::string out;
     std::array<char, 4096> buf{};
     while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
     const int raw = pclose(p);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);)
-        lines.push_back(nlohmann::json::parse(line, nullptr, false));
-    return lines;
+        r.lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    std::stringstream es;
+    es << std::ifstream(errFile).rdbuf();
+    r.err = es.str();
+    return r;
+}
+
+std::vector<nlohmann::json> runHeadless(const std::string& args, const std::string& script,
+                                        int& status) {
+    static const std::string exe = std::string(LUMORA_BINARY_DIR) + "/lumora";
+    TempDir dir;
+    std::string cmd = exe + " --headless ";
+    if (args.find("--prefs") == std::string::npos)
+        cmd += "--prefs " + dir.file("prefs.sqlite3") + " ";
+    ProgramRun r = runProgram(cmd + args, script);
+    status = r.status;
+    return std::move(r.lines);
 }
 
 }  // namespace testing_support
