@@ -6,6 +6,10 @@
 
 #include "engine/backends/sdl/sdl_backend.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/web_loop.h"
+#endif
+
 namespace app {
 
 int runDesktop(const Options& options) {
@@ -25,6 +29,9 @@ int runDesktop(const Options& options) {
     config.interactive = !screenshot;
     config.requireDisplay = !screenshot && options.scriptPath.empty();
     config.assets = engine::AssetPaths::resolved();
+#ifdef __EMSCRIPTEN__
+    config.audioOutputOpen = browserAudioRunning;
+#endif
 
     std::string error;
     auto backend = engine::SdlBackend::create(config, error);

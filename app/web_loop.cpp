@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio_service.h"
+#include "engine/audio/deferred_audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -53,6 +55,13 @@ void frame(void*) {
 
 }  // namespace
 
+bool browserAudioRunning() {
+    return EM_ASM_INT({
+               var sdl = Module.SDL2;
+               return sdl && sdl.audioContext && sdl.audioContext.state == 'running' ? 1 : 0;
+           }) != 0;
+}
+
 void runInBrowser(std::unique_ptr<engine::Engine> eng) {
     loop.eng = std::move(eng);
     loop.eng->prefs().setObserver([](const engine::Preferences::Change&, bool committed) {
@@ -94,10 +103,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_pref(const char* key) {
     return out.c_str();
 }
 
-// How many sounds the mixer holds unfinished: effect channels and the music stream. While the
-// browser keeps the audio suspended, what was asked for waits here.
+// What sounds: the mixer's busy effect channels and music stream, and the voices waiting for
+// the browser to let sound start.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_sounds() {
     static std::string out;
-    out = nlohmann::json{{"effects", Mix_Playing(-1)}, {"music", Mix_PlayingMusic()}}.dump();
+    std::size_t waiting = 0;
+    if (app::loop.eng) {
+        auto* deferred = dynamic_cast<engine::DeferredAudioDevice*>(
+            &app::loop.eng->service<engine::AudioService>().device());
+        if (deferred) waiting = deferred->waiting();
+    }
+    out =
+        nlohmann::json{
+            {"effects", Mix_Playing(-1)}, {"music", Mix_PlayingMusic()}, {"waiting", waiting}}
+            .dump();
     return out.c_str();
 }

@@ -15,4 +15,7 @@ namespace app {
 // caller's stack: the browser build's exception handling unwinds it.)
 void runInBrowser(std::unique_ptr<engine::Engine> eng);
 
+// Whether the page's audio is running: browsers hold it until the first gesture.
+bool browserAudioRunning();
+
 }  // namespace app

@@ -20,8 +20,13 @@ class AudioDevice {
     virtual void stop(Voice voice) = 0;
     virtual void setVolume(Voice voice, float volume) = 0;
     virtual bool isPlaying(Voice voice) const = 0;
+    // The game's clock ran the clip out: no stop of the game's, but for a device that played
+    // it in time the same.
+    virtual void finished(Voice voice) { stop(voice); }
     // Once a frame, after the players advanced.
     virtual void update() {}
+    // A new scene was built.
+    virtual void sceneLoaded() {}
 };
 
 }  // namespace engine

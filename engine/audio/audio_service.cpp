@@ -24,7 +24,11 @@ AudioService::Voice AudioService::start(const AudioClip& clip, float volume, boo
 }
 
 void AudioService::stop(Voice voice, const AudioClip& clip, bool recordIt) {
-    if (recordIt) engine_.recorder().record("sound", {{"action", "stop"}, {"clip", clip.name}});
+    if (!recordIt) {
+        device_->finished(voice);
+        return;
+    }
+    engine_.recorder().record("sound", {{"action", "stop"}, {"clip", clip.name}});
     device_->stop(voice);
 }
 

@@ -27,6 +27,7 @@ class AudioService : public Service {
     void setVolume(Voice voice, float volume) { device_->setVolume(voice, volume); }
 
     void afterAdvance() override { device_->update(); }
+    void sceneLoaded() override { device_->sceneLoaded(); }
 
   private:
     std::unique_ptr<AudioDevice> device_;

@@ -30,5 +30,6 @@ cmake --build "$out" --target lumora -j "$jobs"
 site=$out/site
 mkdir -p "$site"
 cp "$out/lumora.js" "$out/lumora.wasm" "$out/lumora.data" "$top/web/index.html" "$site/"
+cp "$native/assets/fonts/Andika-Bold.ttf" "$site/andika-bold.ttf"
 [ -f "$site/settings.json" ] || cp "$top/web/settings.json" "$site/"
 echo "lumora-web: the page is in $site"

@@ -101,24 +101,26 @@ test('a new child plays in the browser, and the progress survives a reload and a
     assert.equal(await game.pref('BestScoreLumoraTebakSuara1'), best);
   });
 
-  // Not yet so: the mixer reports nothing left to play while the browser's audio is still
-  // suspended, so a voice asked for before the first gesture is not heard after it.
-  await t.test('what a screen says before the first gesture waits for it and is then heard', {
-    todo: 'voices asked for before the first gesture are not kept for it' }, async () => {
+  await t.test('what a screen says before the first gesture waits for it and is then heard', async () => {
     // The hub opened straight from an address speaks its title with no gesture yet.
     mark = game.mark();
     await game.page.goto(`${url}?scene=PilihPermainan`);
     await game.waitFor((e) => e.type === 'sound' && e.action === 'play' && e.clip === 'pilih permainan',
       'the hub\'s title spoken', 20000, mark);
     assert.equal(await game.audioState(), 'suspended');
-    await game.page.waitForTimeout(2000);
-    const waiting = await game.sounds();
-    assert.ok(waiting.effects + waiting.music > 0, 'the sounds wait in the mixer');
+    await game.page.waitForTimeout(3000);  // longer than the words: the game's clock ran them out
+    const before = await game.sounds();
+    assert.equal(before.effects, 0, 'nothing reached the mixer');
+    assert.ok(before.waiting >= 1, `the title waits (${JSON.stringify(before)})`);
     await game.page.keyboard.press('Shift');  // any gesture
     await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
-    // The waiting voices play to their end (the music goes on).
+    // Now the title reaches the mixer and sounds to its end.
     await game.page.waitForFunction(() =>
-      JSON.parse(Module.ccall('lumora_sounds', 'string', [], [])).effects < 1, null, { timeout: 15000 });
+      JSON.parse(Module.ccall('lumora_sounds', 'string', [], [])).effects >= 1, null, { timeout: 5000 });
+    await game.page.waitForFunction(() => {
+      const s = JSON.parse(Module.ccall('lumora_sounds', 'string', [], []));
+      return s.effects === 0 && s.waiting === 0;
+    }, null, { timeout: 15000 });
   });
 
   await t.test('a browser restart keeps them too', async () => {
@@ -128,6 +130,20 @@ test('a new child plays in the browser, and the progress survives a reload and a
     await again.waitScene('Menu', 0, 20000);
     assert.equal(await again.pref('GDPR'), 123);
     assert.equal(await again.pref('BestScoreLumoraTebakSuara1'), best);
+
+    // A phone held upright is asked to turn; a grown-up may let it play upright instead.
+    const page = again.page;
+    assert.ok(await page.isVisible('#turn'), 'the turn hint on an upright phone');
+    await page.setViewportSize({ width: 844, height: 390 });
+    assert.ok(!(await page.isVisible('#turn')), 'no hint once turned');
+    await page.setViewportSize({ width: 390, height: 844 });
+    assert.ok(await page.isVisible('#turn'));
+    await page.tap('#upright');
+    assert.ok(!(await page.isVisible('#turn')), 'playing upright');
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById('loading').className === 'gone', null,
+      { timeout: 60000 });
+    assert.ok(!(await page.isVisible('#turn')), 'still upright after a reload');
   });
 
   await t.test('nothing was missing along the way', () => {

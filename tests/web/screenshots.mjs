@@ -26,6 +26,12 @@ try {
     for (const s of screens) {
       const game = await open(context, `${url}?scene=${s.scene}&seed=7`);
       await game.page.waitForTimeout(2500);
+      if (await game.page.isVisible('#turn')) {
+        // Upright phones first show the hint to turn them; the game is shot as played upright.
+        if (s === screens[0]) await game.page.screenshot({ path: path.join(out, `web-turn-${size.name}.png`) });
+        await game.page.tap('#upright');
+        await game.page.waitForTimeout(300);
+      }
       const file = path.join(out, `web-${s.name}-${size.name}.png`);
       await game.page.screenshot({ path: file });
       const warnings = game.events.filter((e) => e.type === 'log' && e.level === 'warning');

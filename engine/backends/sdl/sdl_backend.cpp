@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_service.h"
+#include "engine/audio/deferred_audio_device.h"
 #include "engine/backends/sdl/sdl_audio_device.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/backends/sdl/sdl_sprite_cache.h"
@@ -103,9 +104,14 @@ void SdlBackend::attach(Engine& engine) {
             if (sprites->probe(name, size)) return size;
             return std::nullopt;
         });
-    if (config_.audio)
-        engine.service<AudioService>().setDevice(
-            std::make_unique<SdlAudioDevice>(engine.log(), config_.assets));
+    if (config_.audio) {
+        std::unique_ptr<AudioDevice> device =
+            std::make_unique<SdlAudioDevice>(engine.log(), config_.assets);
+        if (config_.audioOutputOpen)
+            device =
+                std::make_unique<DeferredAudioDevice>(std::move(device), config_.audioOutputOpen);
+        engine.service<AudioService>().setDevice(std::move(device));
+    }
     syncSize(engine);
     readRefreshRate();
 }

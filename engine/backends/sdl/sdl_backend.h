@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct SdlBackendConfig {
     bool requireDisplay = false;
     // Sound through SDL2_mixer; off, the engine's silent device keeps recording sounds.
     bool audio = true;
+    // Whether sound can be heard yet (a browser's opens on the first tap or key); empty: from
+    // the start. Until then voices wait for it instead of running out unheard.
+    std::function<bool()> audioOutputOpen;
     // Sky blue, behind anything a screen does not cover.
     Color clear{0.55f, 0.82f, 0.96f, 1.0f};
 };

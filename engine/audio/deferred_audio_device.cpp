@@ -1,0 +1,108 @@
+#include "engine/audio/deferred_audio_device.h"
+
+#include <utility>
+
+namespace engine {
+
+DeferredAudioDevice::DeferredAudioDevice(std::unique_ptr<AudioDevice> inner,
+                                         std::function<bool()> outputOpen)
+    : inner_(std::move(inner)), outputOpen_(std::move(outputOpen)) {}
+
+AudioDevice::Voice DeferredAudioDevice::play(const AudioClip& clip, float volume, bool loop,
+                                             Kind kind) {
+    Entry e{clip, volume, loop, kind};
+    if (outputOpen_()) {
+        startWaiting();  // before this voice, so an older waiting music cannot replace it
+        e.sounding = inner_->play(clip, volume, loop, kind);
+        if (e.sounding == 0) return 0;
+    } else if (kind == Kind::Music) {
+        // One music stream: a newer music replaces a waiting one as it would a sounding one.
+        for (auto it = voices_.begin(); it != voices_.end();)
+            it = it->second.kind == Kind::Music && it->second.sounding == 0 ? voices_.erase(it)
+                                                                            : std::next(it);
+    }
+    const Voice v = next_++;
+    voices_.emplace(v, std::move(e));
+    return v;
+}
+
+void DeferredAudioDevice::stop(Voice voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    if (it->second.sounding) inner_->stop(it->second.sounding);
+    voices_.erase(it);
+}
+
+void DeferredAudioDevice::finished(Voice voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    if (it->second.sounding == 0) {
+        it->second.ranOut = true;  // nobody heard it: it keeps waiting
+        return;
+    }
+    inner_->finished(it->second.sounding);
+    voices_.erase(it);
+}
+
+void DeferredAudioDevice::setVolume(Voice voice, float volume) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    it->second.volume = volume;
+    if (it->second.sounding) inner_->setVolume(it->second.sounding, volume);
+}
+
+bool DeferredAudioDevice::isPlaying(Voice voice) const {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return false;
+    return it->second.sounding == 0 || inner_->isPlaying(it->second.sounding);
+}
+
+std::size_t DeferredAudioDevice::waiting() const {
+    std::size_t n = 0;
+    for (const auto& [v, e] : voices_) n += e.sounding == 0;
+    return n;
+}
+
+void DeferredAudioDevice::startWaiting() {
+    Voice newestOneShot = 0;
+    for (const auto& [v, e] : voices_)
+        if (e.sounding == 0 && e.kind == Kind::Effect && !e.loop) newestOneShot = v;
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        Entry& e = it->second;
+        if (e.sounding) {
+            ++it;
+            continue;
+        }
+        const bool oneShot = e.kind == Kind::Effect && !e.loop;
+        if (oneShot && e.ranOut && it->first != newestOneShot) {
+            it = voices_.erase(it);  // older words would talk over the newest
+            continue;
+        }
+        e.sounding = inner_->play(e.clip, e.volume, e.loop, e.kind);
+        it = e.sounding ? std::next(it) : voices_.erase(it);
+    }
+}
+
+void DeferredAudioDevice::update() {
+    inner_->update();
+    if (outputOpen_()) startWaiting();
+    // A late voice the game no longer follows is forgotten once it has sounded to its end.
+    for (auto it = voices_.begin(); it != voices_.end();)
+        it = it->second.ranOut && it->second.sounding && !inner_->isPlaying(it->second.sounding)
+                 ? voices_.erase(it)
+                 : std::next(it);
+}
+
+void DeferredAudioDevice::sceneLoaded() {
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        if (!it->second.ranOut) {
+            ++it;
+            continue;
+        }
+        if (it->second.sounding) inner_->stop(it->second.sounding);
+        it = voices_.erase(it);
+    }
+    inner_->sceneLoaded();
+}
+
+}  // namespace engine
