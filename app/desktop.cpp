@@ -31,6 +31,7 @@ int runDesktop(const Options& options) {
     config.assets = engine::AssetPaths::resolved();
 #ifdef __EMSCRIPTEN__
     config.audioOutputOpen = browserAudioRunning;
+    config.openUrl = openInNewTab;
 #endif
 
     std::string error;

@@ -62,6 +62,11 @@ bool browserAudioRunning() {
            }) != 0;
 }
 
+// With noopener the browser hands back no window, opened or not: there is nothing to check.
+void openInNewTab(const std::string& url) {
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+}
+
 void runInBrowser(std::unique_ptr<engine::Engine> eng) {
     loop.eng = std::move(eng);
     loop.eng->prefs().setObserver([](const engine::Preferences::Change&, bool committed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class Engine;
@@ -17,5 +18,8 @@ void runInBrowser(std::unique_ptr<engine::Engine> eng);
 
 // Whether the page's audio is running: browsers hold it until the first gesture.
 bool browserAudioRunning();
+
+// Opens the address in a new tab that cannot reach back into the game's page.
+void openInNewTab(const std::string& url);
 
 }  // namespace app

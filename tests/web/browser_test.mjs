@@ -19,7 +19,9 @@ test('a new child plays in the browser, and the progress survives a reload and a
   let context = await launch(profile, { width: 1024, height: 768, scale: 2 });
   t.after(async () => { await context.close().catch(() => {}); server.close(); });
 
-  const game = await open(context, url);
+  // A setting from the page's address wins over settings.json beside the page.
+  const privacy = 'https://lumora.example.org/kebijakan-privasi';
+  const game = await open(context, `${url}?privacyPolicyUrl=${encodeURIComponent(privacy)}`);
   const firstFrame = game.events.find((e) => e.type === 'web' && e.event === 'first frame');
   t.diagnostic(`first frame ${firstFrame.ms} ms after the page started loading`);
 
@@ -45,8 +47,19 @@ test('a new child plays in the browser, and the progress survives a reload and a
     assert.equal(await game.pref('noBahasa') ?? 1, 1);
   });
 
-  await t.test('agreeing stores the consent', async () => {
+  await t.test('the privacy link opens the address given in a tab of its own', async () => {
     await game.page.waitForTimeout(3000);  // the consent dialog comes in
+    await context.route(`${privacy}*`, (r) => r.fulfill({ contentType: 'text/html', body: '<p>Kebijakan</p>' }));
+    const opened = context.waitForEvent('page', { timeout: 10000 });
+    await game.tap('PrivacyButton');
+    const tab = await opened;
+    await tab.waitForLoadState();
+    assert.equal(tab.url(), privacy);
+    assert.equal(await tab.evaluate(() => window.opener), null, 'the tab cannot reach the game');
+    await tab.close();
+  });
+
+  await t.test('agreeing stores the consent', async () => {
     mark = game.mark();
     await game.click('AgreeButton');
     await game.waitScene('Menu', mark, 10000);

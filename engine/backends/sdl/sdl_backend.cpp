@@ -246,6 +246,10 @@ bool SdlBackend::saveScreenshot(const std::string& path, std::string& error) {
 void SdlBackend::openUrl(const std::string& url) {
     // A screenshot run only records the address (the engine did); it opens no browser.
     if (!config_.interactive) return;
+    if (config_.openUrl) {
+        config_.openUrl(url);
+        return;
+    }
     if (SDL_OpenURL(url.c_str()) != 0 && engine_)
         engine_->log().warning("Could not open " + url + " in the browser: " + SDL_GetError());
 }

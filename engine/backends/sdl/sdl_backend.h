@@ -34,6 +34,8 @@ struct SdlBackendConfig {
     // Whether sound can be heard yet (a browser's opens on the first tap or key); empty: from
     // the start. Until then voices wait for it instead of running out unheard.
     std::function<bool()> audioOutputOpen;
+    // Opens a web address in place of SDL's (the system's browser), as a browser page must.
+    std::function<void(const std::string&)> openUrl;
     // Sky blue, behind anything a screen does not cover.
     Color clear{0.55f, 0.82f, 0.96f, 1.0f};
 };
