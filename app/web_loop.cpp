@@ -47,8 +47,10 @@ void frame(void*) {
     }
     if (loop.eng->quitRequested()) {
         emscripten_cancel_main_loop();
+        loop.eng.reset();  // silences the sounds and closes the store
         EM_ASM({
             if (Module.lumoraSyncStore) Module.lumoraSyncStore();
+            if (Module.lumoraQuit) Module.lumoraQuit();
         });
     }
 }

@@ -73,6 +73,15 @@
     if (document.visibilityState === 'hidden' && Module['calledRun']) Module['lumoraSyncStore']();
   });
 
+  // A page cannot close its tab: when the game ends (the exit box, or no consent) it says
+  // goodbye, silent, and a tap plays again.
+  Module['lumoraQuit'] = function () {
+    var sdl = Module['SDL2'];
+    if (sdl && sdl.audioContext && sdl.audioContext.state !== 'closed') sdl.audioContext.suspend();
+    document.body.classList.add('ended');
+    note('ended');
+  };
+
   Module['lumoraFirstFrame'] = function () {
     var ms = Math.round(performance.now());
     window.lumoraFirstFrameMs = ms;

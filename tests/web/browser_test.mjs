@@ -114,6 +114,26 @@ test('a new child plays in the browser, and the progress survives a reload and a
     assert.equal(await game.pref('BestScoreLumoraTebakSuara1'), best);
   });
 
+  await t.test('leaving the game says goodbye, silent, and a tap plays again', async () => {
+    await game.page.waitForTimeout(1500);  // the menu fades in
+    await game.page.keyboard.press('Escape');
+    await game.waitObject('ExitYesButton', 5000);
+    mark = game.mark();
+    await game.tap('ExitYesButton');
+    await game.waitFor((e) => e.type === 'web' && e.event === 'ended', 'the goodbye', 5000, mark);
+    assert.ok(await game.page.isVisible('#bye'));
+    await game.page.waitForFunction(() => {
+      const ctx = Module.SDL2 && Module.SDL2.audioContext;
+      return !ctx || ctx.state !== 'running';
+    }, null, { timeout: 5000 });
+    mark = game.mark();
+    await game.page.tap('#again');
+    await game.waitFor((e) => e.type === 'web' && e.event === 'first frame', 'the first frame', 60000, mark);
+    await game.waitScene('Menu', mark, 20000);
+    assert.ok(!(await game.page.isVisible('#bye')));
+    assert.equal(await game.pref('GDPR'), 123);
+  });
+
   await t.test('what a screen says before the first gesture waits for it and is then heard', async () => {
     // The hub opened straight from an address speaks its title with no gesture yet.
     mark = game.mark();

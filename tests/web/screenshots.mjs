@@ -36,6 +36,12 @@ try {
       await game.page.screenshot({ path: file });
       const warnings = game.events.filter((e) => e.type === 'log' && e.level === 'warning');
       console.log(file, warnings.length ? JSON.stringify(warnings.map((w) => w.text)) : '');
+      if (s === screens[screens.length - 1]) {
+        // The page's goodbye, as after the exit box.
+        await game.page.evaluate(() => document.body.classList.add('ended'));
+        await game.page.waitForTimeout(300);
+        await game.page.screenshot({ path: path.join(out, `web-bye-${size.name}.png`) });
+      }
     }
     await context.close();
   }
