@@ -93,6 +93,7 @@
   // Browsers start audio only after a gesture: the first tap, click or key resumes SDL's audio
   // context. Sounds asked for before it wait on their mixer channels and play from the start.
   function resumeAudio() {
+    guardBack();
     var sdl = Module['SDL2'];
     var ctx = sdl && sdl.audioContext;
     if (ctx && ctx.state !== 'running')
@@ -100,6 +101,28 @@
   }
   ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function (t) {
     document.addEventListener(t, resumeAudio, true);
+  });
+
+  // The phone's back button (the browser's history back) is the game's back key, as in the
+  // app: once the child has touched the page, one history entry stands in front of it, and
+  // going back to it presses the back key and puts it up again. After the goodbye, back
+  // leaves the page.
+  var guarded = false;
+  function guardBack() {
+    if (guarded || document.body.classList.contains('ended')) return;
+    guarded = true;
+    history.pushState({ lumora: 'back' }, '');
+  }
+  function backKey(type) {
+    window.dispatchEvent(new KeyboardEvent(type, { key: 'Escape', code: 'Escape', keyCode: 27,
+      which: 27, bubbles: true }));
+  }
+  window.addEventListener('popstate', function () {
+    guarded = false;
+    if (document.body.classList.contains('ended')) return;
+    backKey('keydown');
+    setTimeout(function () { backKey('keyup'); }, 100);  // a frame or more held, as a finger does
+    guardBack();
   });
 
   // An app, not a document: no context menu, no pinch or double-tap zoom, no page scroll.

@@ -80,6 +80,17 @@ test('a new child plays in the browser, and the progress survives a reload and a
     await game.page.waitForTimeout(1200);
   });
 
+  await t.test('the phone\'s back button is the game\'s back key and stays on the page', async () => {
+    const page = game.page.url();
+    await game.tapInto('Intro1Button', 'Intro1');
+    await game.page.waitForTimeout(1500);
+    mark = game.mark();
+    await game.page.goBack();
+    await game.waitScene('PilihPermainan', mark);
+    assert.equal(game.page.url(), page);
+    await game.page.waitForTimeout(1200);
+  });
+
   let best = 0;
   await t.test('a sound quiz played to its end stores a best score', async () => {
     for (let round = 0; round < 3 && !(best > 0); ++round) {
