@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "engine/audio/audio_service.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/deferred_audio_device.h"
 #include "engine/backends/sdl/sdl_audio_device.h"
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/core/engine.h"
 #include "tests/support/scene_driver.h"
 
 namespace {
@@ -129,6 +135,38 @@ TEST_F(AudioTest, ADeviceThatDoesNotOpenClosesTheAudioSystemAgain) {
     unsetenv("SDL_DISKAUDIOFILE");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_EQ(driver.warnings().size(), 1u);
+}
+
+TEST_F(AudioTest, ABackendWhoseSoundOpensLateKeepsTheVoicesForIt) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    writeTone(dir.file("tone.wav"));
+    bool open = false;
+    engine::SdlBackendConfig c;
+    c.window.width = 320;
+    c.window.height = 180;
+    c.window.renderDriver = "software";
+    c.interactive = false;
+    c.assets = engine::AssetPaths({dir.path()});
+    c.audioOutputOpen = [&open] { return open; };
+    std::string error;
+    auto backend = engine::SdlBackend::create(c, error);
+    ASSERT_TRUE(backend) << error;
+    engine::Engine eng(std::move(backend));
+    eng.backend().attach(eng);
+    ASSERT_NE(
+        dynamic_cast<engine::DeferredAudioDevice*>(&eng.service<engine::AudioService>().device()),
+        nullptr);
+
+    auto* src = eng.createObject("voice")->addComponent<engine::AudioSource>();
+    src->clip = engine::makeClip("tone", 1.0, dir.file("tone.wav"));
+    src->play();
+    for (int i = 0; i < 120; ++i) eng.step(1.0 / 60);  // two seconds: the game's clock ran it out
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    open = true;
+    eng.step(1.0 / 60);
+    EXPECT_EQ(Mix_Playing(-1), 1);  // the tone sounds now, from its start
 }
 
 }  // namespace
