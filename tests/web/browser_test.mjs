@@ -167,6 +167,29 @@ test('a new child plays in the browser, and the progress survives a reload and a
     }, null, { timeout: 15000 });
   });
 
+  await t.test('a finger traces alif by touch and its stars are kept', async () => {
+    mark = game.mark();
+    await game.page.goto(`${url}?scene=MenulisHuruf`);
+    await game.waitScene('MenulisHuruf', mark, 20000);
+    await game.page.waitForTimeout(1500);
+    // Alif is one straight stroke: from its start through the middle of its picture and as far again.
+    const start = await game.where('Start');
+    const mid = await game.where('Fill');
+    const steps = 40;
+    const points = Array.from({ length: steps + 1 }, (_, i) => ({
+      x: start.x + (2 * (mid.x - start.x) * i) / steps,
+      y: start.y + (2 * (mid.y - start.y) * i) / steps,
+    }));
+    mark = game.mark();
+    await game.drag(points);
+    await game.waitFor((e) => e.type === 'sound' && e.action === 'play' && e.clip === 'completed',
+      'the shape completed', 5000, mark);
+    assert.deepEqual(played(game.since(mark), 'salah'), [], 'never off the stroke');
+    await game.storeSettled();
+    assert.ok((await game.pref('Shape-huruf0-Stars')) >= 1);
+    assert.equal(await game.pref('Shape-huruf1-isLocked'), 0, 'the next letter opens');
+  });
+
   await t.test('a browser restart keeps them too', async () => {
     await context.close();
     context = await launch(profile, { width: 390, height: 844, scale: 3 });
@@ -174,6 +197,7 @@ test('a new child plays in the browser, and the progress survives a reload and a
     await again.waitScene('Menu', 0, 20000);
     assert.equal(await again.pref('GDPR'), 123);
     assert.equal(await again.pref('BestScoreLumoraTebakSuara1'), best);
+    assert.ok((await again.pref('Shape-huruf0-Stars')) >= 1);
 
     // A phone held upright is asked to turn; a grown-up may let it play upright instead.
     const page = again.page;

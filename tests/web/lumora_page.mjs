@@ -147,6 +147,20 @@ export class GamePage {
       return { x: r.left + x * r.width / c.width, y: r.top + (c.height - y) * r.height / c.height };
     }, o);
   }
+  // One finger pressed at the first point, moved through the others a frame apart, lifted.
+  async drag(points) {
+    const cdp = await this.page.context().newCDPSession(this.page);
+    const touch = (type, p) => cdp.send('Input.dispatchTouchEvent',
+      { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
+    await touch('touchStart', points[0]);
+    for (const p of points.slice(1)) {
+      await this.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+      await touch('touchMove', p);
+    }
+    await this.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+    await touch('touchEnd');
+    await cdp.detach();
+  }
   async tap(name) {
     const p = await this.where(name);
     await this.page.touchscreen.tap(p.x, p.y);
