@@ -1,5 +1,6 @@
 #include "engine/audio/deferred_audio_device.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -15,11 +16,17 @@ AudioDevice::Voice DeferredAudioDevice::play(const AudioClip& clip, float volume
         startWaiting();  // before this voice, so an older waiting music cannot replace it
         e.sounding = inner_->play(clip, volume, loop, kind);
         if (e.sounding == 0) return 0;
-    } else if (kind == Kind::Music) {
+    } else {
         // One music stream: a newer music replaces a waiting one as it would a sounding one.
-        for (auto it = voices_.begin(); it != voices_.end();)
-            it = it->second.kind == Kind::Music && it->second.sounding == 0 ? voices_.erase(it)
-                                                                            : std::next(it);
+        // Newer words leave finished ones nothing to say, so little waits however long.
+        const bool oneShot = kind == Kind::Effect && !loop;
+        for (auto it = voices_.begin(); it != voices_.end();) {
+            const Entry& w = it->second;
+            const bool replaced =
+                w.sounding == 0 &&
+                ((kind == Kind::Music && w.kind == Kind::Music) || (oneShot && w.ranOut));
+            it = replaced ? voices_.erase(it) : std::next(it);
+        }
     }
     const Voice v = next_++;
     voices_.emplace(v, std::move(e));
@@ -37,7 +44,14 @@ void DeferredAudioDevice::finished(Voice voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     if (it->second.sounding == 0) {
-        it->second.ranOut = true;  // nobody heard it: it keeps waiting
+        // Nobody heard it: it keeps waiting, unless newer words came after it.
+        const bool newer = std::any_of(std::next(it), voices_.end(), [](const auto& v) {
+            return v.second.sounding == 0 && v.second.kind == Kind::Effect && !v.second.loop;
+        });
+        if (newer)
+            voices_.erase(it);
+        else
+            it->second.ranOut = true;
         return;
     }
     inner_->finished(it->second.sounding);

@@ -90,6 +90,7 @@ TEST_F(DeferredAudioTest, OnlyTheNewestFinishedOneShotTheMusicAndLoopsStartToget
     source("still", makeClip("sparkle", 3))->play();  // not run out when the output opens
     source("quick", makeClip("click", 0.1))->play();
     d.wait(0.5);
+    EXPECT_EQ(deferred->waiting(), 4u) << "what would never sound is not kept";
 
     open = true;
     d.frames(1);
