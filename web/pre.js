@@ -125,6 +125,22 @@
     guardBack();
   });
 
+  // A hidden page stands still (no animation frames): its sound rests with it and comes back
+  // with the page.
+  var restedAudio = false;
+  document.addEventListener('visibilitychange', function () {
+    var sdl = Module['SDL2'];
+    var ctx = sdl && sdl.audioContext;
+    if (!ctx) return;
+    if (document.visibilityState === 'hidden' && ctx.state === 'running') {
+      restedAudio = true;
+      ctx.suspend();
+    } else if (document.visibilityState === 'visible' && restedAudio) {
+      restedAudio = false;
+      ctx.resume();
+    }
+  });
+
   // An app, not a document: no context menu, no pinch or double-tap zoom, no page scroll.
   var canvas = Module['canvas'];
   if (canvas) {

@@ -185,6 +185,15 @@ test('a new child plays in the browser, and the progress survives a reload and a
     await game.waitFor((e) => e.type === 'sound' && e.action === 'play' && e.clip === 'completed',
       'the shape completed', 5000, mark);
     assert.deepEqual(played(game.since(mark), 'salah'), [], 'never off the stroke');
+    // Another tab in front: the sound rests, and comes back with the game.
+    const show = (state) => game.page.evaluate((s) => {
+      Object.defineProperty(document, 'visibilityState', { value: s, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, state);
+    await show('hidden');
+    await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', null, { timeout: 5000 });
+    await show('visible');
+    await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
     await game.storeSettled();
     assert.ok((await game.pref('Shape-huruf0-Stars')) >= 1);
     assert.equal(await game.pref('Shape-huruf1-isLocked'), 0, 'the next letter opens');
