@@ -21,11 +21,7 @@ namespace {
 std::unique_ptr<engine::Engine> menu(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::SdlBackendConfig config;
-    config.window.width = 1280;
-    config.window.height = 720;
-    config.window.renderDriver = "software";
-    config.interactive = false;
+    auto config = engine::SdlBackendConfig::offscreen(1280, 720);
     config.audio = false;
 #ifdef LUMORA_ASSET_DIR
     config.assets.addRoot(LUMORA_ASSET_DIR);

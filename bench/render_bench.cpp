@@ -96,11 +96,7 @@ int buildMenu(engine::Engine& e) {
 void BM_RenderMenuFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::SdlBackendConfig config;
-    config.window.width = 1280;
-    config.window.height = 720;
-    config.window.renderDriver = "software";
-    config.interactive = false;
+    auto config = engine::SdlBackendConfig::offscreen(1280, 720);
     config.audio = false;
     config.assets = engine::AssetPaths::resolved();
     std::string error;

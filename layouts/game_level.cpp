@@ -20,16 +20,9 @@ using engine::Vec2;
 namespace ui = engine::ui;
 namespace palette = widgets::palette;
 using widgets::bilingual;
+using widgets::boldText;
 
 constexpr int kLevelScenes = 3;
-
-ui::Text* boldText(engine::Engine& e, GameObject* parent, const std::string& name,
-                   const std::string& str, Vec2 pos, Vec2 size, int px,
-                   engine::Color color = palette::navy) {
-    ui::Text* t = widgets::text(e, parent, name, str, pos, size, px, color);
-    t->setFont("Andika-Bold");
-    return t;
-}
 
 // The end box's three stars, each lit by its "BintangN" state.
 engine::AnimatorControllerPtr starsController() {
@@ -82,8 +75,9 @@ void buildLevel(engine::Engine& e) {
     GameObject* winPanel =
         &widgets::image(e, win, "Panel", "panel", {0, 0}, {560, 320})->gameObject();
     widgets::image(e, winPanel, "BigStar", "star_on", {0, 30}, {200, 200});
-    bilingual(boldText(e, winPanel, "Label", "Hebat!", {0, -110}, {480, 70}, 52, palette::grassText),
-              "Hebat!", "Great!");
+    bilingual(
+        boldText(e, winPanel, "Label", "Hebat!", {0, -110}, {480, 70}, 52, palette::grassText),
+        "Hebat!", "Great!");
     win->setActive(false);
     gc->AnimBox = win;
 

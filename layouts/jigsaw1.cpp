@@ -84,7 +84,7 @@ void buildJigsawScreen(engine::Engine& e, lumora::JigsawGame* game, lumora::Piec
     widgets::button(e, canvas, "HelpButton", "help", {570, 290}, {112, 112},
                     engine::bind(game, &JigsawGame::HelpPress));
     rewards::panel(e, canvas, "Counters", {0, 292}, {960, 104}, {1, 1, 1, 0.9f});
-    game->lvShow = rewards::boldText(e, canvas, "lvShow", "Level 1", {-360, 292}, {200, 70}, 40);
+    game->lvShow = widgets::boldText(e, canvas, "lvShow", "Level 1", {-360, 292}, {200, 70}, 40);
     GameObject* dots = widgets::box(e, canvas, "Dots", {-20, 292}, {440, 44});
     for (int i = 0; i < 10; ++i) {
         const Vec2 at{-198.f + i * 44.f, 0};
@@ -94,7 +94,7 @@ void buildJigsawScreen(engine::Engine& e, lumora::JigsawGame* game, lumora::Piec
         on->gameObject().setActive(false);
         game->buletanObject.emplace_back(&on->gameObject());
     }
-    game->scoreShow = rewards::boldText(e, canvas, "scoreShow", "Kesalahan : 0", {340, 292},
+    game->scoreShow = widgets::boldText(e, canvas, "scoreShow", "Kesalahan : 0", {340, 292},
                                         {250, 70}, 32, palette::coralText);
 
     // The trays, then the slots; the pieces above both.

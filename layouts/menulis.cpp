@@ -44,6 +44,7 @@ using engine::Vec3;
 namespace ui = engine::ui;
 namespace palette = widgets::palette;
 using widgets::bilingual;
+using widgets::boldText;
 
 struct TracingKind {
     const char* scene;   // this screen
@@ -168,14 +169,6 @@ engine::AnimatorControllerPtr inviteController() {
         return engine::AnimatorControllerPtr(ctl);
     }();
     return c;
-}
-
-ui::Text* boldText(engine::Engine& e, GameObject* parent, const std::string& name,
-                   const std::string& str, Vec2 pos, Vec2 size, int px,
-                   engine::Color color = palette::navy) {
-    ui::Text* t = widgets::text(e, parent, name, str, pos, size, px, color);
-    t->setFont("Andika-Bold");
-    return t;
 }
 
 // The catalogue of this screen's writing kind, for a run that opens the tracing screen

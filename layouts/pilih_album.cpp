@@ -38,6 +38,7 @@ using engine::GameObject;
 using engine::Vec2;
 namespace ui = engine::ui;
 namespace palette = widgets::palette;
+using widgets::boldText;
 
 struct Album {
     const char* scene;        // "PilihHuruf"
@@ -196,14 +197,6 @@ int shapeFileCount(const std::string& prefix) {
         if (name.starts_with(prefix) && f.path().extension() == ".json") ++n;
     }
     return n;
-}
-
-ui::Text* boldText(engine::Engine& e, GameObject* parent, const std::string& name,
-                   const std::string& str, Vec2 pos, Vec2 size, int px,
-                   engine::Color color = palette::navy) {
-    ui::Text* t = widgets::text(e, parent, name, str, pos, size, px, color);
-    t->setFont("Andika-Bold");
-    return t;
 }
 
 template <class Menu>

@@ -59,8 +59,8 @@ engine::AnimatorControllerPtr blinkController() {
     return c;
 }
 
-using rewards::boldText;
 using rewards::panel;
+using widgets::boldText;
 
 }  // namespace
 

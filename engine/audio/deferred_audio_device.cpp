@@ -78,21 +78,10 @@ std::size_t DeferredAudioDevice::waiting() const {
 }
 
 void DeferredAudioDevice::startWaiting() {
-    Voice newestOneShot = 0;
-    for (const auto& [v, e] : voices_)
-        if (e.sounding == 0 && e.kind == Kind::Effect && !e.loop) newestOneShot = v;
+    // What waits is what should sound: play and finished let go of words newer words replaced.
     for (auto it = voices_.begin(); it != voices_.end();) {
         Entry& e = it->second;
-        if (e.sounding) {
-            ++it;
-            continue;
-        }
-        const bool oneShot = e.kind == Kind::Effect && !e.loop;
-        if (oneShot && e.ranOut && it->first != newestOneShot) {
-            it = voices_.erase(it);  // older words would talk over the newest
-            continue;
-        }
-        e.sounding = inner_->play(e.clip, e.volume, e.loop, e.kind);
+        if (e.sounding == 0) e.sounding = inner_->play(e.clip, e.volume, e.loop, e.kind);
         it = e.sounding ? std::next(it) : voices_.erase(it);
     }
 }

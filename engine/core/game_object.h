@@ -142,4 +142,9 @@ T* Component::getComponent() const {
     return gameObject_->getComponent<T>();
 }
 
+// Shows or hides an object that may be gone; nothing when it is.
+inline void setActive(const Ref<GameObject>& g, bool on) {
+    if (g) g->setActive(on);
+}
+
 }  // namespace engine

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace engine::ui {
 
@@ -131,5 +133,10 @@ class Text : public Graphic {
     TextAnchor alignment_ = TextAnchor::MiddleCenter;
     std::string font_;
 };
+
+// Sets the text of a text that may be gone; nothing when it is.
+inline void setText(const Ref<Text>& t, std::string s) {
+    if (t) t->setText(std::move(s));
+}
 
 }  // namespace engine::ui

@@ -7,15 +7,12 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/graphic.h"
+#include "game/core/activity_exits.h"
 #include "game/core/root.h"
 #include "game/core/scene_fader.h"
 #include "game/quiz/end_box_stars.h"
 
 namespace lumora {
-
-void JigsawGame::setText(const engine::Ref<engine::ui::Text>& t, std::string s) {
-    if (t) t->setText(std::move(s));
-}
 
 void JigsawGame::start() {
     Root& root = *Root::instance;
@@ -128,20 +125,11 @@ void JigsawGame::ShowEndBox() {
 
     totalSkor = 100 - 2 * root.kesalahan;
     if (totalSkor <= 5) totalSkor = 5;
-    setText(EndScore, " " + std::to_string(totalSkor));
-
-    const int best = keepBestScore(engine().prefs(), kind_.bestScoreKey, totalSkor);
-    setText(EndBest, " " + std::to_string(best));
-
-    if (const char* state = endBoxStarState(totalSkor); state && Bintang) Bintang->play(state);
+    showEndResult(engine().prefs(), kind_.bestScoreKey, totalSkor, EndScore, EndBest, Bintang);
 }
 
 void JigsawGame::BackPress() {
-    Root& root = *Root::instance;
-    root.playSfx("button");
-    root.NormalizeVar();
-    SceneFader::instance->LoadLevel("PilihPermainan");
-    root.ChangeMusic(0);
+    leaveActivityForHub();
 }
 
 void JigsawGame::HelpPress() {
@@ -149,19 +137,11 @@ void JigsawGame::HelpPress() {
 }
 
 void JigsawGame::EndBoxContinuePress() {
-    Root& root = *Root::instance;
-    root.RandomGenerator(kind_.randomKind);
-    root.NormalizeVar();
-    root.playSfx("button");
-    SceneFader::instance->LoadLevel(kind_.scene);
+    playActivityAgain(kind_.randomKind, kind_.scene);
 }
 
 void JigsawGame::EndBoxMenuPress() {
-    Root& root = *Root::instance;
-    root.NormalizeVar();
-    root.playSfx("button");
-    SceneFader::instance->LoadLevel("PilihPermainan");
-    root.ChangeMusic(0);
+    leaveActivityForHub();
 }
 
 }  // namespace lumora

@@ -73,7 +73,6 @@ class JigsawGame : public engine::Component {
     // Gives an object a picture: the sprite of the first image on it or under it.
     void givePicture(const engine::Ref<engine::GameObject>& obj,
                      const std::vector<std::string>& set, int index, const char* what);
-    void setText(const engine::Ref<engine::ui::Text>& t, std::string s);
 
     const JigsawKind& kind_;
 };

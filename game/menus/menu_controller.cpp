@@ -66,14 +66,6 @@ constexpr MenuTexts kEnglish{
     "Privacy Policy",
 };
 
-void setText(const engine::Ref<engine::ui::Text>& t, const char* s) {
-    if (t) t->setText(s);
-}
-
-void setActive(const engine::Ref<engine::GameObject>& g, bool on) {
-    if (g) g->setActive(on);
-}
-
 }  // namespace
 
 void MenuController::start() {

@@ -1,6 +1,10 @@
 #include "game/quiz/end_box_stars.h"
 
+#include <string>
+
+#include "engine/anim/animator.h"
 #include "engine/prefs/preferences.h"
+#include "engine/ui/graphic.h"
 
 namespace lumora {
 
@@ -16,6 +20,15 @@ int keepBestScore(engine::Preferences& prefs, const char* key, int totalSkor) {
     if (best >= totalSkor) return best;
     prefs.setInt(key, totalSkor);
     return totalSkor;
+}
+
+void showEndResult(engine::Preferences& prefs, const char* key, int totalSkor,
+                   const engine::Ref<engine::ui::Text>& score,
+                   const engine::Ref<engine::ui::Text>& best,
+                   const engine::Ref<engine::Animator>& stars) {
+    engine::ui::setText(score, " " + std::to_string(totalSkor));
+    engine::ui::setText(best, " " + std::to_string(keepBestScore(prefs, key, totalSkor)));
+    if (const char* state = endBoxStarState(totalSkor); state && stars) stars->play(state);
 }
 
 }  // namespace lumora

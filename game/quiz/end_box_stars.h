@@ -1,7 +1,13 @@
 #pragma once
 
+#include "engine/core/ref.h"
+
 namespace engine {
+class Animator;
 class Preferences;
+}  // namespace engine
+namespace engine::ui {
+class Text;
 }
 
 namespace lumora {
@@ -12,5 +18,12 @@ const char* endBoxStarState(int totalSkor);
 
 // Stores the score under the key only when it beats the stored best; returns the best now.
 int keepBestScore(engine::Preferences& prefs, const char* key, int totalSkor);
+
+// The end box's figures: the run's score, the best now kept under the key, and the stars the
+// score earns.
+void showEndResult(engine::Preferences& prefs, const char* key, int totalSkor,
+                   const engine::Ref<engine::ui::Text>& score,
+                   const engine::Ref<engine::ui::Text>& best,
+                   const engine::Ref<engine::Animator>& stars);
 
 }  // namespace lumora

@@ -8,19 +8,12 @@
 #include "engine/prefs/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "game/core/activity_exits.h"
 #include "game/core/root.h"
 #include "game/core/scene_fader.h"
 #include "game/quiz/end_box_stars.h"
 
 namespace lumora {
-
-void TebakSuaraQuiz::setText(const engine::Ref<engine::ui::Text>& t, std::string s) {
-    if (t) t->setText(std::move(s));
-}
-
-void TebakSuaraQuiz::setActive(const engine::Ref<engine::GameObject>& g, bool on) {
-    if (g) g->setActive(on);
-}
 
 void TebakSuaraQuiz::start() {
     Root& root = *Root::instance;
@@ -162,20 +155,11 @@ void TebakSuaraQuiz::ShowEndBox() {
     setActive(EndBox, true);
 
     totalSkor = root.kebenaran * 10;
-    setText(EndScore, " " + std::to_string(totalSkor));
-
-    const int best = keepBestScore(engine().prefs(), kind_.bestScoreKey, totalSkor);
-    setText(EndBest, " " + std::to_string(best));
-
-    if (const char* state = endBoxStarState(totalSkor); state && Bintang) Bintang->play(state);
+    showEndResult(engine().prefs(), kind_.bestScoreKey, totalSkor, EndScore, EndBest, Bintang);
 }
 
 void TebakSuaraQuiz::BackPress() {
-    Root& root = *Root::instance;
-    root.playSfx("button");
-    root.NormalizeVar();
-    SceneFader::instance->LoadLevel("PilihPermainan");
-    root.ChangeMusic(0);
+    leaveActivityForHub();
 }
 
 void TebakSuaraQuiz::HelpPress() {
@@ -183,19 +167,11 @@ void TebakSuaraQuiz::HelpPress() {
 }
 
 void TebakSuaraQuiz::EndBoxContinuePress() {
-    Root& root = *Root::instance;
-    root.RandomGenerator(kind_.randomKind);
-    root.NormalizeVar();
-    root.playSfx("button");
-    SceneFader::instance->LoadLevel(kind_.scene);
+    playActivityAgain(kind_.randomKind, kind_.scene);
 }
 
 void TebakSuaraQuiz::EndBoxMenuPress() {
-    Root& root = *Root::instance;
-    root.NormalizeVar();
-    root.playSfx("button");
-    SceneFader::instance->LoadLevel("PilihPermainan");
-    root.ChangeMusic(0);
+    leaveActivityForHub();
 }
 
 }  // namespace lumora

@@ -76,8 +76,6 @@ class TebakSuaraQuiz : public engine::Component {
     explicit TebakSuaraQuiz(const QuizKind& kind) : kind_(kind) {}
 
   private:
-    void setText(const engine::Ref<engine::ui::Text>& t, std::string s);
-    void setActive(const engine::Ref<engine::GameObject>& g, bool on);
     // The question's value from the order; 0 (with a warning) when the order is too short.
     int questionValue();
     void layOutOptions(int k);

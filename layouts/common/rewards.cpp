@@ -21,6 +21,7 @@ using engine::GameObject;
 using engine::Vec2;
 namespace ui = engine::ui;
 namespace palette = widgets::palette;
+using widgets::boldText;
 
 // "BintangN" lights the first N stars, each bouncing in after the one before.
 engine::AnimatorControllerPtr starsController() {
@@ -60,14 +61,6 @@ engine::AnimatorControllerPtr praiseController() {
 }
 
 }  // namespace
-
-ui::Text* boldText(engine::Engine& e, GameObject* parent, const std::string& name,
-                   const std::string& str, Vec2 pos, Vec2 size, int px, engine::Color color,
-                   ui::TextAnchor align) {
-    ui::Text* t = widgets::text(e, parent, name, str, pos, size, px, color, align);
-    t->setFont("Andika-Bold");
-    return t;
-}
 
 ui::Image* panel(engine::Engine& e, GameObject* parent, const std::string& name, Vec2 pos,
                  Vec2 size, engine::Color tint) {

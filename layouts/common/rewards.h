@@ -13,14 +13,9 @@ class Engine;
 class GameObject;
 }  // namespace engine
 
-// What the activities with levels share: bold labels, soft panels, the praise box after a
+// What the activities with levels share: soft panels, the praise box after a
 // right answer and the end box with its three stars.
 namespace layouts::rewards {
-
-engine::ui::Text* boldText(engine::Engine& e, engine::GameObject* parent, const std::string& name,
-                           const std::string& str, engine::Vec2 pos, engine::Vec2 size, int px,
-                           engine::Color color = widgets::palette::navy,
-                           engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter);
 
 engine::ui::Image* panel(engine::Engine& e, engine::GameObject* parent, const std::string& name,
                          engine::Vec2 pos, engine::Vec2 size,

@@ -96,6 +96,14 @@ ui::Text* text(engine::Engine& e, GameObject* parent, const std::string& name,
     return t;
 }
 
+ui::Text* boldText(engine::Engine& e, GameObject* parent, const std::string& name,
+                   const std::string& str, Vec2 pos, Vec2 size, int fontSize, engine::Color color,
+                   ui::TextAnchor align) {
+    ui::Text* t = text(e, parent, name, str, pos, size, fontSize, color, align);
+    t->setFont("Andika-Bold");
+    return t;
+}
+
 ui::Text* bilingual(ui::Text* t, const std::string& indonesian, const std::string& english) {
     auto* b = t->gameObject().addComponent<lumora::BilingualText>();
     b->indonesian = indonesian;

@@ -55,6 +55,11 @@ engine::ui::Text* text(engine::Engine& e, engine::GameObject* parent, const std:
                        const std::string& str, engine::Vec2 pos, engine::Vec2 size, int fontSize,
                        engine::Color color = palette::navy,
                        engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter);
+// The same in the game's bold letters.
+engine::ui::Text* boldText(engine::Engine& e, engine::GameObject* parent, const std::string& name,
+                           const std::string& str, engine::Vec2 pos, engine::Vec2 size,
+                           int fontSize, engine::Color color = palette::navy,
+                           engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter);
 // A text that follows the language of the run by itself (for captions no controller sets).
 engine::ui::Text* bilingual(engine::ui::Text* t, const std::string& indonesian,
                             const std::string& english);

@@ -66,12 +66,8 @@ void run(engine::Engine& eng, double seconds) {
 
 // Every screen and dialog at one size in one language.
 std::vector<Tile> shoot(int width, int height, int bahasa, const char* tag) {
-    engine::SdlBackendConfig config;
-    config.window.width = width;
-    config.window.height = height;
-    config.window.renderDriver = "software";
+    auto config = engine::SdlBackendConfig::offscreen(width, height);
     config.keepLastFrame = true;
-    config.interactive = false;
     config.audio = false;
 #ifdef LUMORA_ASSET_DIR
     config.assets.addRoot(LUMORA_ASSET_DIR);

@@ -535,12 +535,8 @@ int renderTemplates(const std::string& shapesDir, const std::string& prefix, con
     engine::Log quiet(scratch);
     const auto shapes = ShapeDefinition::LoadAll(shapesDir, prefix, quiet);
     const int rows = std::max(3, static_cast<int>((shapes.size() + kCols - 1) / kCols));
-    engine::SdlBackendConfig config;
-    config.window.width = kCols * kCell;
-    config.window.height = rows * kCell;
-    config.window.renderDriver = "software";
+    auto config = engine::SdlBackendConfig::offscreen(kCols * kCell, rows * kCell);
     config.keepLastFrame = true;
-    config.interactive = false;
     config.audio = false;
     config.assets = engine::AssetPaths({assetDir});
     std::string error;

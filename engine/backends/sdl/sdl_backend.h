@@ -38,6 +38,17 @@ struct SdlBackendConfig {
     std::function<void(const std::string&)> openUrl;
     // Sky blue, behind anything a screen does not cover.
     Color clear{0.55f, 0.82f, 0.96f, 1.0f};
+
+    // For a run that ends by itself (tests, benchmarks, pictures): a window of this size drawn
+    // by SDL's software renderer, which needs no graphics card, and no browser opened.
+    static SdlBackendConfig offscreen(int width, int height) {
+        SdlBackendConfig c;
+        c.window.width = width;
+        c.window.height = height;
+        c.window.renderDriver = "software";
+        c.interactive = false;
+        return c;
+    }
 };
 
 // The desktop backend: an SDL2 window whose events feed the engine's input, a renderer that

@@ -142,11 +142,7 @@ TEST_F(AudioTest, ABackendWhoseSoundOpensLateKeepsTheVoicesForIt) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     writeTone(dir.file("tone.wav"));
     bool open = false;
-    engine::SdlBackendConfig c;
-    c.window.width = 320;
-    c.window.height = 180;
-    c.window.renderDriver = "software";
-    c.interactive = false;
+    auto c = engine::SdlBackendConfig::offscreen(320, 180);
     c.assets = engine::AssetPaths({dir.path()});
     c.audioOutputOpen = [&open] { return open; };
     std::string error;

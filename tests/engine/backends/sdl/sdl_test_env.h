@@ -18,12 +18,8 @@ inline void useDummyDrivers() {
 inline std::unique_ptr<engine::SdlBackend> softwareBackend(int width, int height,
                                                            engine::AssetPaths assets = {}) {
     useDummyDrivers();
-    engine::SdlBackendConfig c;
-    c.window.width = width;
-    c.window.height = height;
-    c.window.renderDriver = "software";
+    auto c = engine::SdlBackendConfig::offscreen(width, height);
     c.keepLastFrame = true;
-    c.interactive = false;
     c.assets = std::move(assets);
     std::string error;
     return engine::SdlBackend::create(c, error);
