@@ -290,7 +290,9 @@ Attempt tryOpen(const std::string& path, std::chrono::milliseconds wait) {
             return fail(SQLITE_CORRUPT, "integrity check failed: " + qc.text(0));
     }
     if ((rc = run(db, "PRAGMA journal_mode=WAL", &a.error)) != SQLITE_OK) return fail(rc);
-    if ((rc = run(db, "PRAGMA synchronous=NORMAL", &a.error)) != SQLITE_OK) return fail(rc);
+    // FULL in WAL mode: one sync of the journal per commit, so a commit is durable when it
+    // returns and no checkpoint is needed for that.
+    if ((rc = run(db, "PRAGMA synchronous=FULL", &a.error)) != SQLITE_OK) return fail(rc);
     bool missing = false;
     const std::string problem = schemaProblem(db, missing);
     if (missing && (rc = run(db, kCreate, &a.error)) != SQLITE_OK) return fail(rc);
@@ -496,11 +498,14 @@ Preferences::Preferences(sqlite3* db, std::string path, Log& log, bool persisten
 
 Preferences::~Preferences() {
     if (!db_) return;
+    if (transactionOpen_) run(db_, "COMMIT");
     if (persistent_) run(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
     sqlite3_close_v2(db_);
 }
 
 void Preferences::keepInMemory(const std::string& why) {
+    // The open transaction's own changes are read back here, so none is lost to the switch.
+    transactionOpen_ = false;
     log_.warning("Preferences file " + path_ + " cannot be saved (" + why +
                  "); the progress of this run is kept in memory only");
     sqlite3* mem = memoryStore(readRows(db_));
@@ -560,9 +565,44 @@ void Preferences::deleteAll() {
 }
 
 void Preferences::save() {
-    if (!db_ || !persistent_) return;
-    // A checkpoint that must wait is no loss: every change is already committed in the journal.
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    // Every commit is already durable (synchronous=FULL); nothing waits here.
+}
+
+void Preferences::checkpoint() {
+    if (!db_ || !persistent_ || transactionOpen_) return;
+    // PASSIVE: a checkpoint that must wait is no loss, every change is already in the journal.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void Preferences::beginTransaction() {
+    if (transactionDepth_++ > 0 || !db_) return;
+    if (run(db_, "BEGIN IMMEDIATE") == SQLITE_OK) {
+        transactionOpen_ = true;
+        return;
+    }
+    if (persistent_) keepInMemory(sqlite3_errmsg(db_));
+}
+
+void Preferences::endTransaction() {
+    if (transactionDepth_ == 0 || --transactionDepth_ > 0 || !db_ || !transactionOpen_) return;
+    transactionOpen_ = false;
+    if (run(db_, "COMMIT") == SQLITE_OK) return;
+    // Keep what this run sees: the uncommitted changes are still readable on this connection.
+    if (persistent_) keepInMemory(sqlite3_errmsg(db_));
+}
+
+Preferences::Transaction::Transaction(Preferences& prefs) : prefs_(&prefs) {
+    prefs_->beginTransaction();
+}
+
+Preferences::Transaction::~Transaction() {
+    commit();
+}
+
+void Preferences::Transaction::commit() {
+    if (!prefs_) return;
+    prefs_->endTransaction();
+    prefs_ = nullptr;
 }
 
 bool Preferences::hasKey(const std::string& key) const {

@@ -14,8 +14,11 @@ namespace engine {
 
 class Log;
 
-// Stored preferences: integers and strings by key in one SQLite file. Every set is committed
-// at once; save() also checkpoints the journal into the main file.
+// Stored preferences: integers and strings by key in one SQLite file. Every set outside a
+// Transaction is committed, durably, at once; the changes made while a Transaction lives are
+// committed together, durably, when it ends. save() only makes sure of that; checkpoint()
+// folds the journal into the main file and is for moments when nothing waits on it (idle,
+// hidden, quitting).
 //
 // Opening never throws progress away on a guess: only a file that SQLite finds damaged is moved
 // aside (with its -wal and -shm, under one new name) and replaced by a fresh store. A store that
@@ -41,6 +44,21 @@ class Preferences {
     };
     using Observer = std::function<void(const Change&, bool committed)>;
 
+    // Every change made while one lives is one commit: after a kill the file holds all of
+    // them or none. Transactions nest; only the outermost commits, when commit() is called or
+    // it is destroyed.
+    class Transaction {
+      public:
+        explicit Transaction(Preferences& prefs);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void commit();
+
+      private:
+        Preferences* prefs_;
+    };
+
     static std::unique_ptr<Preferences> open(const std::string& path, Log& log);
     static std::unique_ptr<Preferences> open(const std::string& path, Log& log,
                                              const OpenOptions& options);
@@ -61,7 +79,10 @@ class Preferences {
     void setString(const std::string& key, const std::string& value);
     void deleteKey(const std::string& key);
     void deleteAll();
+    // Changes are durable once committed; this commits nothing of an open Transaction.
     void save();
+    // Folds the journal into the main file; a checkpoint that would wait is skipped.
+    void checkpoint();
     // Every readable entry; rows without a text key or without a value of either type are
     // left out.
     std::map<std::string, Value> all() const;
@@ -76,12 +97,16 @@ class Preferences {
     void change(const Change& c);
     bool apply(const Change& c);
     void keepInMemory(const std::string& why);
+    void beginTransaction();
+    void endTransaction();
 
     sqlite3* db_;
     std::string path_;
     Log& log_;
     bool persistent_;
     Observer observer_;
+    int transactionDepth_ = 0;
+    bool transactionOpen_ = false;  // a BEGIN on db_ that is not yet committed
 };
 
 }  // namespace engine
