@@ -379,13 +379,28 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     white->addComponent<engine::Animator>()->controller = whiteController;
 
     GameObject* confirm = widgets::fill(e, canvas, "ResetConfirmDialog");
-    widgets::image(e, confirm, "Panel", "dialog", {0, 0}, {600, 400})->setRaycastTarget(true);
-    ui::Text* message = boldText(e, confirm, "Message", "", {0, 60}, {540, 160}, 46);
+    const Vec2 confirmSize{640, 440};
+    ui::Image* confirmPanel = widgets::image(e, confirm, "Panel", "dialog", {0, 0}, confirmSize);
+    confirmPanel->setRaycastTarget(true);
+    // The sun in the band, as every dialog of the game shows it.
+    widgets::image(e, &confirmPanel->gameObject(), "Sun", "logo", {0, confirmSize.y / 2 - 52},
+                   {96, 96});
+    ui::Text* message = boldText(e, confirm, "Message", "", {0, 48}, {560, 150}, 46);
     message->gameObject().setTag("Message");
-    ui::Button* yes =
-        widgets::labelButton(e, confirm, "YesButton", "Ya", {-130, -110}, {220, 104}, nullptr);
-    ui::Button* no = widgets::labelButton(e, confirm, "NoButton", "Tidak", {130, -110}, {220, 104},
-                                          nullptr, "button_alt");
+    // Answers with a picture and a bold word; the one that wipes the strokes is coral.
+    auto answer = [&](const char* name, const char* word, const char* icon, const char* sprite,
+                      float x) {
+        ui::Button* b =
+            widgets::labelButton(e, confirm, name, word, {x, -128}, {250, 108}, nullptr, sprite);
+        widgets::image(e, &b->gameObject(), "Icon", icon, {-78, 4}, {72, 72});
+        auto* label = b->gameObject().findChild("Label")->getComponent<ui::Text>();
+        label->setFont("Andika-Bold");
+        ui::rectOf(&label->gameObject())->setAnchoredPosition({36, 4});
+        ui::rectOf(&label->gameObject())->setSizeDelta({150, 90});
+        return b;
+    };
+    ui::Button* yes = answer("YesButton", "Ya", "reset", "button_alt", -145);
+    ui::Button* no = answer("NoButton", "Tidak", "pencil", "button", 145);
     for (ui::Button* b : {yes, no})
         b->addListener(withSound(
             engine::bind(events, &lumora::UIEvents::ResetConfirmDialogEvent, &b->gameObject())));

@@ -33,8 +33,8 @@ constexpr int kGap = 10;
 
 // Shown one at a time over their screen.
 const char* const kDialogs[] = {
-    "MenuBox", "GDPR",   "OptionsBox", "OpenLink",  "ExitBox",
-    "AnimBox", "EndBox", "WinDialog",  "PraiseBox", "ResetConfirmDialog"};
+    "MenuBox", "GDPR",      "OptionsBox", "OpenLink",           "ExitBox",     "AnimBox",
+    "EndBox",  "WinDialog", "PraiseBox",  "ResetConfirmDialog", "ParentalGate"};
 
 struct Tile {
     std::string name;

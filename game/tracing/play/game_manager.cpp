@@ -132,19 +132,20 @@ void GameManager::CreateShape() {
     const bool english = noBahasa() == 2;
     if (writeText) {
         if (english)
-            writeText->setText("Write the " + lower(shapeLabel) + " '" + title + "'");
+            writeText->setText("Write the " + lower(shapeLabel) + " " + title);
         else
             writeText->setText(std::string("Tulis ") +
-                               (shapeLabel == "Number" ? "angka" : "huruf") + " '" + title + "'");
+                               (shapeLabel == "Number" ? "angka" : "huruf") + " " + title);
     }
     if (dialogObject)
         if (engine::GameObject* m = CommonUtil::FindChildByTag(dialogObject, "Message"))
             if (auto* text = m->getComponent<engine::ui::Text>()) {
-                std::string message = "Reset " + shapeLabel + " " + title + " ?";
+                // The name stands bare: it may end in its own apostrophe (BA').
+                std::string message = "Reset " + lower(shapeLabel) + " " + title + "?";
                 if (shapeLabel == "Letter")
-                    message = (english ? "Reset Letter " : "Reset Huruf ") + title + " ?";
+                    message = (english ? "Reset the letter " : "Ulangi huruf ") + title + "?";
                 else if (shapeLabel == "Number")
-                    message = (english ? "Reset Number " : "Reset Angka ") + title + " ?";
+                    message = (english ? "Reset the number " : "Ulangi angka ") + title + "?";
                 text->setText(message);
             }
     isRunning = true;
