@@ -198,7 +198,7 @@ Vec2 RectTransform::screenCenter() const {
 
 void RectTransform::describe(nlohmann::json& out) const {
     const Rect r = worldRect();
-    auto tidy = [](float v) { return std::round(v * 10.0f) / 10.0f; };
+    auto tidy = [](float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; };
     if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) ||
         !std::isfinite(r.height))
         return;

@@ -519,9 +519,9 @@ void SdlRenderer::banners(Engine& engine) {
         const Rect at = fitted(r, own.x, own.y);
         const SdlTexture tex = sprites_.get(ads::BannerView::kSprite, at.size());
         if (tex.texture) copy(screen, at, tex, {0, 0, 1, 1}, Color::white());
-        adText(ads::AdsService::kBookTitle, at, own, {600, 8, 390, 84}, 30, {255, 243, 214, 255},
+        adText(ads::AdsService::kBookTitle, at, own, {600, 8, 390, 84}, 28, {255, 243, 214, 255},
                true);
-        adText(ads::AdsService::kOfferButton, at, own, {1000, 20, 230, 60}, 28, {74, 34, 8, 255},
+        adText(ads::AdsService::kOfferButton, at, own, {1000, 20, 230, 60}, 30, {74, 34, 8, 255},
                true);
         const float rule = std::max(2.0f, std::round(r.height / 30));
         fill(screen, {r.x, r.y + r.height - rule, r.width, rule}, {0.36f, 0.35f, 0.4f, 1});
@@ -542,11 +542,11 @@ void SdlRenderer::advertisements(Engine& engine) {
     const Rect at = fitted(card->cardRect(), own.x, own.y);
     const SdlTexture tex = sprites_.get(ads::InterstitialAd::kSprite, at.size());
     if (tex.texture) copy(screen, at, tex, {0, 0, 1, 1}, Color::white());
-    adText(ads::AdsService::kBookTitle, at, own, {500, 110, 400, 200}, 56, {255, 243, 214, 255},
+    adText(ads::AdsService::kBookTitle, at, own, {480, 110, 440, 160}, 30, {255, 243, 214, 255},
            true);
-    adText(ads::AdsService::kBookLine, at, own, {500, 310, 400, 90}, 30, {240, 220, 250, 255},
+    adText(ads::AdsService::kBookLine, at, own, {480, 290, 440, 100}, 24, {240, 220, 250, 255},
            false);
-    adText(ads::AdsService::kOfferButton, at, own, {530, 420, 340, 96}, 40, {74, 34, 8, 255}, true);
+    adText(ads::AdsService::kOfferButton, at, own, {530, 420, 340, 96}, 38, {74, 34, 8, 255}, true);
     adLabel(all, std::clamp(std::min(screen_.x, screen_.y) * 0.06f, 28.0f, 72.0f));
     const Rect close = card->closeButtonRect();
     const SdlTexture x = sprites_.get(ads::InterstitialAd::kCloseSprite, close.size());

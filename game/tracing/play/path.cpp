@@ -96,7 +96,8 @@ void Path::describe(nlohmann::json& out) const {
     for (const engine::Vec2& p : centreLine) {
         const engine::Vec2 s = world.apply(p);
         if (!std::isfinite(s.x) || !std::isfinite(s.y)) return;
-        points.push_back({std::round(s.x * 10.0f) / 10.0f, std::round(s.y * 10.0f) / 10.0f});
+        points.push_back({std::round(static_cast<double>(s.x) * 10.0) / 10.0,
+                          std::round(static_cast<double>(s.y) * 10.0) / 10.0});
     }
     out["points"] = std::move(points);
 }
