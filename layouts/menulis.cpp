@@ -253,12 +253,12 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
            engine::bind(events, &lumora::UIEvents::LoadAlbumScene));
     widgets::image(e, canvas, "TitlePanel", "panel", {-48, 292}, {676, 96}, {1, 1, 1, 0.92f});
     gm->writeText = boldText(e, canvas, "writeText", "", {-100, 292}, {548, 80}, 34);
-    gm->shapeOrder = boldText(e, canvas, "shapeOrder", "", {226, 292}, {104, 80}, 36);
+    gm->shapeOrder = boldText(e, canvas, "shapeOrder", "", {212, 292}, {104, 80}, 36);
 
     widgets::image(e, canvas, "TimePanel", "panel", {465, 292}, {330, 112}, {1, 1, 1, 0.92f});
-    bilingual(widgets::text(e, canvas, "TimeCaption", "Waktu", {372, 318}, {116, 44}, 32), "Waktu",
+    bilingual(widgets::text(e, canvas, "TimeCaption", "Waktu", {380, 314}, {116, 44}, 32), "Waktu",
               "Time");
-    ui::Text* seconds = boldText(e, canvas, "Time", "0", {372, 274}, {110, 52}, 40);
+    ui::Text* seconds = boldText(e, canvas, "Time", "0", {380, 277}, {110, 52}, 40);
     auto* timer = seconds->gameObject().addComponent<lumora::Timer>();
     timer->uiText = seconds;
     gm->timer = timer;
@@ -327,7 +327,8 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     bilingual(boldText(e, winPanel, "Header", "Hebat!", {0, 176}, {560, 76}, 54, palette::white),
               "Hebat!", "Well done!");
     // The name of the shape just traced, between the stars and the buttons.
-    ui::Text* level = boldText(e, winPanel, "Level", "", {0, -44}, {560, 64}, 44, palette::violet);
+    ui::Text* level =
+        boldText(e, winPanel, "Level", "", {0, -44}, {560, 64}, 44, palette::violetText);
     GameObject* stars = widgets::box(e, winPanel, "Stars", {0, 44}, {480, 160});
     const char* starNames[] = {"FirstStarFading", "SecondStarFading", "ThirdStarFading"};
     engine::Animator* starAnimators[3] = {};

@@ -223,7 +223,7 @@ void buildAlbum(engine::Engine& e, const Album& a) {
                     engine::bind(menu, &Menu::BackPress));
     anchored(bar->findChild("BackButton"), {0, 0.5f});
     widgets::image(e, bar, "TitlePanel", "panel", {0, 0}, {560, 96}, {1, 1, 1, 0.92f});
-    widgets::bilingual(boldText(e, bar, "Title", a.indonesian, {0, 0}, {540, 84}, 52), a.indonesian,
+    widgets::bilingual(boldText(e, bar, "Title", a.indonesian, {0, 8}, {540, 84}, 52), a.indonesian,
                        a.english);
     GameObject* starsBox = anchored(
         &widgets::image(e, bar, "StarsPanel", "panel", {-150, 0}, {244, 96}, {1, 1, 1, 0.92f})
@@ -286,7 +286,7 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     labelPanel->setColor({1, 1, 1, 0.92f});
     labelPanel->setRaycastTarget(false);
     widgets::dress(labelPanel);
-    ui::Text* pageText = boldText(e, label, "currentGroupText", "", {0, 0}, {140, 70}, 40);
+    ui::Text* pageText = boldText(e, label, "currentGroupText", "", {0, 4}, {140, 70}, 40);
 
     // The page buttons beside the pages, in front of a gliding page.
     const float pagesMiddle = (pagesBottom + screen.y - kTopBar - 8) / 2 - screen.y / 2;

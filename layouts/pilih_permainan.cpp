@@ -87,11 +87,11 @@ void buildRow(engine::Engine& e, GameObject* canvas, GamesController* gc, const 
         auto press = a.press;
         ui::Button* b =
             widgets::button(e, row, a.handler + std::to_string(number) + "Button", "cell",
-                            {-250 + i * 245.f, 0}, {224, 230}, engine::bind(gc, press));
+                            {-250 + i * 245.f, 0}, {234, 230}, engine::bind(gc, press));
         drawPicture(e, &b->gameObject(), a.picture, card);
         // Inside the cell's outline, clear of its bottom edge.
         bilingual(
-            widgets::text(e, &b->gameObject(), "Label", a.indonesian, {0, -72}, {204, 44}, 32),
+            widgets::text(e, &b->gameObject(), "Label", a.indonesian, {0, -66}, {212, 44}, 32),
             a.indonesian, a.english)
             ->setFont("Andika-Bold");
     }

@@ -81,13 +81,13 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     panel(e, canvas, "Counters", {0, 292}, {820, 100}, {1, 1, 1, 0.9f});
     q->benarShow = boldText(e, canvas, "benarShow", "Benar : 0", {-260, 292}, {280, 70}, 36,
                             palette::grassText);
-    q->lvShow = boldText(e, canvas, "lvShow", "1/10", {0, 292}, {200, 80}, 52);
+    q->lvShow = boldText(e, canvas, "lvShow", "1/10", {0, 295}, {200, 80}, 52);
     q->salahShow = boldText(e, canvas, "salahShow", "Salah : 0", {260, 292}, {280, 70}, 36,
                             palette::coralText);
 
     // The written question, with the speaker that asks it again.
     panel(e, canvas, "Question", {-40, 168}, {900, 116}, {1, 1, 1, 0.95f});
-    q->soalShow = boldText(e, canvas, "soalShow", "", {-40, 168}, {860, 100}, 54);
+    q->soalShow = boldText(e, canvas, "soalShow", "", {-40, 172}, {860, 100}, 54);
     widgets::button(e, canvas, "TombolSpeakerQuestionButton", "speaker", {500, 168}, {116, 116},
                     engine::bind(q, &lumora::TebakSuaraQuiz::TombolSpeakerQuestion));
 

@@ -168,7 +168,13 @@ TEST(TracingControls, APencilChosenMidStrokeLeavesThatStrokesColour) {
     EXPECT_EQ(t.stroke(0)->FillImage()->color(), coral->value);
     t.trace(def.strokes[1]);
     EXPECT_EQ(t.stroke(1)->FillImage()->color(), green->value);
-    EXPECT_EQ(t.d.component<engine::ui::Text>("shapeOrder")->color(), green->value);
+    // The green pencil's own hue, darkened until it reads on the white bar.
+    const engine::Color shown = t.d.component<engine::ui::Text>("shapeOrder")->color();
+    const float k = shown.g / green->value.g;
+    EXPECT_LE(k, 1.0f);
+    EXPECT_GT(k, 0.3f);
+    EXPECT_NEAR(shown.r, green->value.r * k, 1e-4f);
+    EXPECT_NEAR(shown.b, green->value.b * k, 1e-4f);
     t.d.frames(12);
     EXPECT_EQ(t.anim("Pencil0"), "Idle");
     EXPECT_EQ(t.anim("Pencil2"), "Selected");
