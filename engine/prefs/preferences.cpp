@@ -736,10 +736,13 @@ std::unique_ptr<Preferences> Preferences::open(const std::string& path, Log& log
     if (kept.empty())
         log.warning(head + " is damaged (" + a.error +
                     ") and nothing in it could be read; moved it to " + where +
-                    " and started a fresh, empty one: this run starts empty");
+                    " and started a fresh, empty one: this run starts empty and saves as usual");
     else
         log.warning(head + " is damaged (" + a.error + "); kept the " + entries(kept.size()) +
-                    " that could still be read in a fresh store and moved it to " + where);
+                    " that could still be read in a fresh store, which saves as usual, and moved "
+                    "the damaged "
+                    "copy to " +
+                    where);
     return std::unique_ptr<Preferences>(new Preferences(fresh.db, path, log, true));
 }
 
