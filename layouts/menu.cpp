@@ -168,7 +168,7 @@ void buildParentalGate(engine::Engine& e, GameObject* canvas, MenuController* mc
     auto* gate = box->addComponent<lumora::ParentalGate>();
     mc->gate = gate;
     gate->gateTitle = dialogTitle(e, panel, "gateTitle", "Khusus Orang Tua", size, 48);
-    gate->gateQuestion = widgets::text(e, panel, "gateQuestion", "", {0, 188}, {860, 104}, 34);
+    gate->gateQuestion = widgets::text(e, panel, "gateQuestion", "", {0, 180}, {860, 104}, 34);
     gate->gateAnswer = widgets::boldText(e, panel, "gateAnswer", "_ _", {0, 98}, {260, 72}, 54);
     for (int digit = 0; digit <= 9; ++digit) {
         const int key = (digit + 9) % 10;  // 1 to 9, then 0
