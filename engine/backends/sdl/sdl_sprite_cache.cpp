@@ -406,7 +406,10 @@ SdlSpriteCache::Texture SdlSpriteCache::get(const std::string& name, Vec2 drawnP
         }
     }
     e.asked[size] = frame_;
-    if (!r && canMake) standIns_ = true;  // the right size is made once it is asked again
+    if (!r && canMake) {  // the right size is made once it is asked again
+        standIns_ = true;
+        ++standInsDrawn_;
+    }
     if (!r) r = const_cast<Raster*>(nearest(e, size));
     if (!r) return {};
     r->lastUsed = frame_;
