@@ -206,6 +206,10 @@ void SdlBackend::beginFrame(Engine& engine) {
 }
 
 void SdlBackend::present(Engine& engine) {
+    if (engine.sceneLoads() != sceneLoads_) {
+        sceneLoads_ = engine.sceneLoads();
+        texts_->sceneChanged();
+    }
     renderer_->begin(pixels_, config_.clear);
     renderer_->drawScene(engine);
     renderer_->end();
@@ -214,7 +218,7 @@ void SdlBackend::present(Engine& engine) {
     const auto& rects = renderer_->drawnRects();
     if (!window_->presentRects(rects.data(), static_cast<int>(rects.size())))
         SDL_RenderPresent(window_->renderer());
-    const bool again = sprites_->drewStandIns();
+    const bool again = sprites_->drewStandIns() || renderer_->drewPieces();
     sprites_->endFrame();
     texts_->endFrame();
     // A picture drawn at a stand-in size is drawn again at its own size in the next frame.

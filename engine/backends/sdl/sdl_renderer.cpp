@@ -367,7 +367,7 @@ bool SdlRenderer::sliced(const ui::Image& img, const Affine2& world, Rect rect, 
     if (found == composed_.end()) {
         // Composed once the size stays: a panel scaling in is drawn piece by piece.
         auto& asked = composeAsked_[key];
-        const bool steady = asked != 0 && asked + 1 >= frame_;
+        const bool steady = !steadyOnly_ || (asked != 0 && asked + 1 >= frame_);
         asked = frame_;
         if (steady) {
             SdlTexture made = composeSliced(tex, sx, sy, dx, dy);
@@ -398,6 +398,8 @@ bool SdlRenderer::sliced(const ui::Image& img, const Affine2& world, Rect rect, 
                    {dx[0], dy[0], whole.width, whole.height}, SDL_FLIP_NONE, opaque);
         return true;
     }
+    // Piece by piece for now; composed when drawn again at this size.
+    if (found == composed_.end()) ++pieces_;
     SDL_SetTextureColorMod(tex.texture, channel(colour.r), channel(colour.g), channel(colour.b));
     SDL_SetTextureAlphaMod(tex.texture, channel(colour.a));
     SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
@@ -721,12 +723,12 @@ void SdlRenderer::drawItems(std::size_t first, std::size_t end) {
         Item& item = items_[i];
         if (region_ && !overlap(item.bounds, *region_)) continue;
         if (!clipTo(item.clipped ? &item.clip : nullptr)) continue;
-        const std::uint64_t standIns = sprites_.standInsDrawn();
+        const std::uint64_t standIns = sprites_.standInsDrawn() + pieces_;
         if (const auto* img = dynamic_cast<const ui::Image*>(item.graphic))
             image(*img, item.world, item.rect);
         else if (const auto* txt = dynamic_cast<const ui::Text*>(item.graphic))
             text(*txt, item.world, item.rect);
-        item.standIn = item.standIn || sprites_.standInsDrawn() != standIns;
+        item.standIn = item.standIn || sprites_.standInsDrawn() + pieces_ != standIns;
     }
     clipTo(nullptr);
 }
@@ -883,6 +885,7 @@ void SdlRenderer::drawRegion(Engine& engine, const SDL_Rect* region, std::size_t
 }
 
 void SdlRenderer::drawScene(Engine& engine) {
+    const std::uint64_t piecesBefore = pieces_;
     catalog_ = engine.findService<ui::SpriteCatalog>();
     auto* ui = engine.findService<ui::Ui>();
     const auto keep = [this](const ui::Ui::DrawItem& item) {
@@ -933,6 +936,7 @@ void SdlRenderer::drawScene(Engine& engine) {
         drewWhole_ = true;
     }
     whole_ = false;
+    drewPieces_ = pieces_ != piecesBefore;
     remember(first, extras.h);
 }
 

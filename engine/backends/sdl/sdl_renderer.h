@@ -60,6 +60,12 @@ class SdlRenderer {
     // Bytes the composed sliced panels hold, and their budget; the least recently drawn go
     // first when a new one would pass it.
     std::size_t composedBytes() const { return composedBytes_; }
+    std::size_t composedCount() const { return composed_.size(); }
+    // The last frame drew a panel piece by piece at a new size: the next frame has to be drawn
+    // to compose it, if the size stays.
+    bool drewPieces() const { return drewPieces_; }
+    // Off: a panel is composed at every size it is drawn at, even for one frame (to compare).
+    void setComposeSteadySizesOnly(bool on) { steadyOnly_ = on; }
     static constexpr std::size_t kComposedBudget = 16u << 20;
 
     // A rectangle (in a local space that `world` maps to screen pixels) of plain colour.
@@ -137,6 +143,9 @@ class SdlRenderer {
     bool clipped_ = false;
     const SDL_Rect* region_ = nullptr;  // the rectangle being redrawn, if not all
     bool partial_ = true;
+    bool steadyOnly_ = true;
+    bool drewPieces_ = false;
+    std::uint64_t pieces_ = 0;  // panels drawn piece by piece so far
     bool whole_ = true;  // the next frame is drawn whole
     bool drewWhole_ = true;
     bool standInsSeen_ = false;
