@@ -582,3 +582,42 @@ TEST_F(RenderTest, APanelScalingInIsDrawnPieceByPieceAndComposedOnceItsSizeStays
     EXPECT_GE(r.composedCount(), 10u);
     EXPECT_LE(r.composedBytes(), engine::SdlRenderer::kComposedBudget);
 }
+
+TEST(TracingScreenRender, OpenGlAndTheSoftwareRendererDrawTheSamePicture) {
+    // OpenGL through EGL without a display (Mesa's software rasteriser here), then SDL's own
+    // software renderer, on the same tracing screen after the same frames.
+    auto shot = [](const std::string& driver, std::string& name) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        auto c = engine::SdlBackendConfig::offscreen(1280, 720);
+        c.window.renderDriver = driver;
+        c.keepLastFrame = true;
+        c.audio = false;
+        c.assets.addRoot(LUMORA_ASSET_DIR);
+        std::string error;
+        auto b = engine::SdlBackend::create(c, error);
+        EXPECT_TRUE(b) << error;
+        if (!b) return std::vector<std::uint8_t>{};
+        name = b->window().rendererName();
+        engine::SdlBackend* backend = b.get();
+        engine::Engine eng(std::move(b));
+        eng.random().seed(3);
+        eng.setScreenSize({1280, 720});
+        eng.backend().attach(eng);
+        layouts::setupGame(eng);
+        eng.bootScene("MenulisHuruf");
+        for (int k = 0; k < 100; ++k) eng.step(1.0 / 60);
+        return frameOf(*backend);
+    };
+    std::string gl, software;
+    const auto a = shot("opengl", gl);
+    const auto b = shot("software", software);
+    sdl_testing::useDummyDrivers();
+    ASSERT_EQ(gl, "opengl");
+    ASSERT_EQ(software, "software");
+    ASSERT_EQ(a.size(), std::size_t{1280} * 720 * 3);
+    // Edges are rounded a little differently: fewer than one pixel in two hundred differs by
+    // more than 5 %, fewer than one in five hundred (edge pixels a half pixel apart) by half.
+    EXPECT_LT(differing(a, b, 13), 1280L * 720 / 200);
+    EXPECT_LT(differing(a, b, 128), 1280L * 720 / 500);
+}
