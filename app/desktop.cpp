@@ -38,11 +38,11 @@ int runDesktop(const Options& options) {
     if (renderer.empty()) {
         engine::Recorder unheard;
         engine::Log quiet(unheard);
-        renderer = engine::Settings::load(options.settingsPath.empty()
-                                              ? engine::Settings::defaultPath()
-                                              : options.settingsPath,
-                                          quiet)
-                       .renderer;
+        renderer =
+            engine::Settings::load(options.settingsPath.empty() ? engine::Settings::defaultPath()
+                                                                : options.settingsPath,
+                                   quiet)
+                .renderer;
     }
     config.window.renderer =
         engine::parseRendererRequest(renderer).value_or(engine::RendererRequest::Automatic);

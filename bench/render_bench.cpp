@@ -11,8 +11,8 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
-#include "layouts/layouts.h"
 #include "layouts/common/widgets.h"
+#include "layouts/layouts.h"
 
 // One frame of a menu-like screen of 60 widgets at 1280 × 720, drawn by SDL's software
 // renderer in the window-less video driver: vector art, letter cards, texts and fills, the
@@ -144,10 +144,12 @@ struct Game {
     std::unique_ptr<engine::Engine> eng;
 };
 
-Game game(benchmark::State& state, const std::string& scene, bool partial) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+// gl: OpenGL through EGL without a display (Mesa's software rasteriser on these machines).
+Game game(benchmark::State& state, const std::string& scene, bool partial, bool gl = false) {
+    setenv("SDL_VIDEODRIVER", gl ? "offscreen" : "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto config = engine::SdlBackendConfig::offscreen(1280, 720);
+    if (gl) config.window.renderDriver = "opengl";
     config.audio = false;
     config.assets = engine::AssetPaths::resolved();
     std::string error;
@@ -155,6 +157,10 @@ Game game(benchmark::State& state, const std::string& scene, bool partial) {
     Game g;
     if (!backend) {
         state.SkipWithError(error.c_str());
+        return g;
+    }
+    if (gl && backend->window().rendererName() != "opengl") {
+        state.SkipWithError("no OpenGL renderer here");
         return g;
     }
     backend->renderer().setPartialRedraw(partial);
@@ -229,8 +235,8 @@ void BM_SlicedPanelScaleIn(benchmark::State& state) {
         state.ResumeTiming();
         for (int i = 0; i < 36; ++i) {
             g.eng->step(1.0 / 60);
-            peakComposed = std::max(peakComposed,
-                                    static_cast<double>(g.backend->renderer().composedBytes()));
+            peakComposed =
+                std::max(peakComposed, static_cast<double>(g.backend->renderer().composedBytes()));
         }
         state.PauseTiming();
         anonGrowth = std::max(anonGrowth, anonymousBytes() - anonBefore);
@@ -245,6 +251,99 @@ BENCHMARK(BM_SlicedPanelScaleIn)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// Moving frames, drawn, with the software renderer (argument 0) or OpenGL (1), each one
+// frame in which something moves: CPU time per frame is what the goals count.
+//   BM_DrawnTracingStroke  the finger traces alif's stroke down and up again;
+//   BM_DrawnJigsawDrag     a piece of the letter jigsaw follows the finger;
+//   BM_DrawnFade           the menu's fade to black (a full-screen panel at changing alpha).
+void BM_DrawnTracingStroke(benchmark::State& state) {
+    Game g = game(state, "MenulisHuruf", true, state.range(0) != 0);
+    if (!g.eng) return;
+    for (int i = 0; i < 30; ++i) g.eng->step(1.0 / 60);
+    engine::GameObject* start = g.eng->find("Start");
+    if (!start) {
+        state.SkipWithError("no stroke start");
+        return;
+    }
+    auto& input = g.eng->service<engine::Input>();
+    const engine::Vec2 top = start->transform().screenCenter();
+    input.queuePress(top);
+    g.eng->step(1.0 / 60);
+    int i = 0;
+    for (auto _ : state) {
+        // Down a third of the stroke and back, 5 pixels a frame: it never completes.
+        const int k = i++ % 40;
+        const float dy = static_cast<float>(k < 20 ? k : 40 - k) * 5;
+        input.queueMove({top.x, top.y - dy});
+        g.eng->step(1.0 / 60);
+    }
+    state.counters["drawn_share"] =
+        static_cast<double>(g.backend->renderer().drawnArea()) / (1280.0 * 720.0);
+}
+BENCHMARK(BM_DrawnTracingStroke)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_DrawnJigsawDrag(benchmark::State& state) {
+    Game g = game(state, "GameJigsaw1", true, state.range(0) != 0);
+    if (!g.eng) return;
+    for (int i = 0; i < 120; ++i) g.eng->step(1.0 / 60);
+    engine::GameObject* piece = g.eng->find("dragObject0");
+    engine::GameObject* slot = g.eng->find("dropObject");
+    if (!piece || !slot) {
+        state.SkipWithError("no piece or no slot");
+        return;
+    }
+    auto& input = g.eng->service<engine::Input>();
+    input.queuePress(piece->transform().screenCenter());
+    g.eng->step(1.0 / 60);
+    const engine::Vec2 to = slot->transform().screenCenter();
+    int i = 0;
+    for (auto _ : state) {
+        const float d = static_cast<float>(i++ % 40) * 4;
+        input.queueMove({to.x + d, to.y - d});
+        g.eng->step(1.0 / 60);
+    }
+    state.counters["drawn_share"] =
+        static_cast<double>(g.backend->renderer().drawnArea()) / (1280.0 * 720.0);
+}
+BENCHMARK(BM_DrawnJigsawDrag)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_DrawnFade(benchmark::State& state) {
+    Game g = game(state, "Menu", true, state.range(0) != 0);
+    if (!g.eng) return;
+    for (int i = 0; i < 240; ++i) g.eng->step(1.0 / 60);
+    engine::GameObject* panel = g.eng->find("SceneFader");
+    panel = panel ? panel->findChild("fadePanel") : nullptr;
+    auto* fade = panel ? panel->getComponent<ui::Image>() : nullptr;
+    if (!fade) {
+        state.SkipWithError("no fade panel on the menu");
+        return;
+    }
+    panel->setActive(true);
+    engine::Color c = fade->color();
+    int i = 0;
+    for (auto _ : state) {
+        c.a = 0.1f + 0.8f * static_cast<float>(i++ % 60) / 60;
+        fade->setColor(c);
+        g.eng->step(1.0 / 60);
+    }
+}
+BENCHMARK(BM_DrawnFade)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 

@@ -26,8 +26,8 @@ std::optional<RendererRequest> parseRendererRequest(std::string_view word) {
 
 bool isSoftwareRasteriser(std::string_view glRenderer) {
     const std::string r = lower(glRenderer);
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer",
-                             "swiftshader", "microsoft basic render"})
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader",
+                             "microsoft basic render"})
         if (r.find(name) != std::string::npos) return true;
     return false;
 }

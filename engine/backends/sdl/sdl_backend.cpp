@@ -94,9 +94,10 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::attach(Engine& engine) {
     engine_ = &engine;
-    engine.log().info("Renderer: " +
-                      std::string(window_->softwareSurface() ? "software" : window_->rendererName()) +
-                      ", because " + window_->rendererReason());
+    engine.log().info(
+        "Renderer: " +
+        std::string(window_->softwareSurface() ? "software" : window_->rendererName()) +
+        ", because " + window_->rendererReason());
     sprites_->setLog(&engine.log());
     texts_->setLog(&engine.log());
     // Sprites nobody registered are looked up in the asset folders, so images know their

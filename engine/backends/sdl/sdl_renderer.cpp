@@ -22,8 +22,12 @@ Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f));
 }
 
+// A turn that cancels its parent's (a marker kept upright on a turned stroke) leaves a few
+// millionths of a skew: drawn as unturned, a plain copy rather than triangles.
 bool axisAligned(const Affine2& m) {
-    return m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0;
+    if (m.a == 0 || m.d == 0) return false;
+    constexpr float kSkew = 1e-5f;
+    return std::fabs(m.b) <= kSkew * std::fabs(m.a) && std::fabs(m.c) <= kSkew * std::fabs(m.d);
 }
 
 // Pixels per own-space unit along each axis of a placement.
@@ -104,8 +108,8 @@ bool overlap(const SDL_Rect& a, const SDL_Rect& b) {
 // rectangle placed by `world`, a little larger for the pixels a rounded or filtered copy
 // reaches.
 SDL_Rect boundsOf(const Affine2& world, Rect r, float screenH) {
-    const Vec2 c[4] = {world.apply(r.min()), world.apply({r.x + r.width, r.y}), world.apply(r.max()),
-                       world.apply({r.x, r.y + r.height})};
+    const Vec2 c[4] = {world.apply(r.min()), world.apply({r.x + r.width, r.y}),
+                       world.apply(r.max()), world.apply({r.x, r.y + r.height})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const Vec2& p : c) {
         if (!finite(p)) return {0, 0, 0, 0};
@@ -116,12 +120,13 @@ SDL_Rect boundsOf(const Affine2& world, Rect r, float screenH) {
     }
     constexpr float kMargin = 2;
     const float left = std::floor(x0) - kMargin, right = std::ceil(x1) + kMargin;
-    const float top = std::floor(screenH - y1) - kMargin, bottom = std::ceil(screenH - y0) + kMargin;
+    const float top = std::floor(screenH - y1) - kMargin,
+                bottom = std::ceil(screenH - y0) + kMargin;
     constexpr float kFar = 1 << 20;
     if (!(right > -kFar && left < kFar && bottom > -kFar && top < kFar)) return {0, 0, 0, 0};
     const float l = std::max(left, -kFar), t = std::max(top, -kFar);
-    return {static_cast<int>(l), static_cast<int>(t),
-            static_cast<int>(std::min(right, kFar) - l), static_cast<int>(std::min(bottom, kFar) - t)};
+    return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(std::min(right, kFar) - l),
+            static_cast<int>(std::min(bottom, kFar) - t)};
 }
 
 FillGeometry::Method methodOf(ui::FillMethod m) {
@@ -150,8 +155,9 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::dropComposed(std::unordered_map<std::string, Composed>::iterator it) {
     if (it->second.tex.texture) {
         SDL_DestroyTexture(it->second.tex.texture);
-        composedBytes_ -= std::min(composedBytes_, static_cast<std::size_t>(it->second.tex.width) *
-                                                       static_cast<std::size_t>(it->second.tex.height) * 4);
+        composedBytes_ -=
+            std::min(composedBytes_, static_cast<std::size_t>(it->second.tex.width) *
+                                         static_cast<std::size_t>(it->second.tex.height) * 4);
     }
     composed_.erase(it);
 }
@@ -165,7 +171,8 @@ void SdlRenderer::begin(Vec2 screenPixels, Color clear) {
     const bool sceneSettled = sceneFrame_ > 0 && frame_ == sceneFrame_ + 30;
     for (auto it = composed_.begin(); it != composed_.end();) {
         const auto next = std::next(it);
-        if (frame_ - it->second.lastUsed > 60 || (sceneSettled && it->second.lastUsed < sceneFrame_))
+        if (frame_ - it->second.lastUsed > 60 ||
+            (sceneSettled && it->second.lastUsed < sceneFrame_))
             dropComposed(it);
         it = next;
     }
@@ -180,7 +187,8 @@ void SdlRenderer::prepareTarget() {
     const int w = static_cast<int>(screen_.x), h = static_cast<int>(screen_.y);
     if (!target_ || targetW_ != w || targetH_ != h) {
         if (target_) SDL_DestroyTexture(target_);
-        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        target_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         targetW_ = w;
         targetH_ = h;
         whole_ = true;
@@ -569,8 +577,8 @@ bool SdlRenderer::placeText(const ui::Text& txt, const Affine2& world, Rect rect
     return true;
 }
 
-void SdlRenderer::particles(Engine& engine) {
-    for (const ParticleBurst* burst : engine.findObjectsOfType<ParticleBurst>()) {
+void SdlRenderer::particles(Engine&) {
+    for (const ParticleBurst* burst : bursts_) {
         if (!burst->isActiveAndEnabled() || burst->particles().empty()) continue;
         GameObject& g = burst->gameObject();
         const ui::RectTransform* rt = ui::rectOf(&g);
@@ -759,8 +767,9 @@ void SdlRenderer::measure(Item& item) {
             h.pod(img->fillMethod());
             h.pod(img->fillOrigin());
             h.pod(img->fillClockwise());
-            h.pod(ui::Image::drawnFill(clamp01(img->fillAmount()),
-                                       ui::Image::fillSteps(img->fillMethod(), item.rect, item.world)));
+            h.pod(ui::Image::drawnFill(
+                clamp01(img->fillAmount()),
+                ui::Image::fillSteps(img->fillMethod(), item.rect, item.world)));
         }
     } else if (const auto* txt = dynamic_cast<const ui::Text*>(item.graphic)) {
         h.pod('t');
@@ -837,7 +846,8 @@ bool SdlRenderer::changedRegions(std::size_t first, std::uint64_t extras) {
         long best = std::numeric_limits<long>::max();
         for (std::size_t a = 0; a < rects.size(); ++a)
             for (std::size_t b = a + 1; b < rects.size(); ++b) {
-                const long grow = areaOf(unite(rects[a], rects[b])) - areaOf(rects[a]) - areaOf(rects[b]);
+                const long grow =
+                    areaOf(unite(rects[a], rects[b])) - areaOf(rects[a]) - areaOf(rects[b]);
                 if (grow < best) {
                     best = grow;
                     ba = a;
@@ -909,7 +919,8 @@ void SdlRenderer::drawScene(Engine& engine) {
 
     // What is drawn besides the tree: confetti (drawn whole while it flies) and advertisements.
     LookHash extras;
-    for (const ParticleBurst* burst : engine.findObjectsOfType<ParticleBurst>())
+    bursts_ = engine.findObjectsOfType<ParticleBurst>();
+    for (const ParticleBurst* burst : bursts_)
         if (burst->isActiveAndEnabled() && !burst->particles().empty()) extras.pod(frame_);
     if (auto* ads = engine.findService<ads::AdsService>()) {
         for (const auto& banner : ads->banners())

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Engine;
+class ParticleBurst;
 class SdlSpriteCache;
 class SdlTextCache;
 namespace ui {
@@ -115,8 +116,7 @@ class SdlRenderer {
     void drawRegion(Engine& engine, const SDL_Rect* region, std::size_t first, std::size_t under);
     void prepareTarget();
     // The text's texture and where it goes, in the graphic's own space.
-    bool placeText(const ui::Text& txt, const Affine2& world, Rect rect, SdlTexture& tex,
-                   Rect& at);
+    bool placeText(const ui::Text& txt, const Affine2& world, Rect rect, SdlTexture& tex, Rect& at);
     // Whether the item paints every pixel of the screen without letting anything through.
     bool coversScreen(const Item& item);
     // Draws items_ [first, end).
@@ -146,7 +146,7 @@ class SdlRenderer {
     bool steadyOnly_ = true;
     bool drewPieces_ = false;
     std::uint64_t pieces_ = 0;  // panels drawn piece by piece so far
-    bool whole_ = true;  // the next frame is drawn whole
+    bool whole_ = true;         // the next frame is drawn whole
     bool drewWhole_ = true;
     bool standInsSeen_ = false;
     std::vector<SDL_Rect> drawn_;
@@ -159,7 +159,8 @@ class SdlRenderer {
     Color clearColour_{};
     SDL_Texture* target_ = nullptr;  // the kept frame, when the window's own is not
     int targetW_ = 0, targetH_ = 0;
-    std::vector<Item> items_;  // reused each frame
+    std::vector<Item> items_;             // reused each frame
+    std::vector<ParticleBurst*> bursts_;  // this frame's
     int covered_ = 0;
     struct Composed {
         SdlTexture tex;

@@ -17,7 +17,8 @@ bool graphicsDevicePresent() {
         const std::string name = entry.path().filename().string();
         if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
     }
-    return std::filesystem::exists("/dev/nvidia0", ec) || std::filesystem::exists("/dev/nvidiactl", ec);
+    return std::filesystem::exists("/dev/nvidia0", ec) ||
+           std::filesystem::exists("/dev/nvidiactl", ec);
 #else
     return true;
 #endif
