@@ -97,6 +97,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const SdlWindowConfig& config, std::s
         // not an OpenGL texture (which a software rasteriser would draw again every frame).
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!w->renderer_) {
+            // A windowing system without surfaces of its own (Wayland): SDL's texture stands in.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+            w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+        }
     }
     if (!w->renderer_) {
         error = std::string("no renderer: ") + SDL_GetError();
