@@ -95,13 +95,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const SdlWindowConfig& config, std::s
     if (!w->renderer_) {
         // The window's surface in plain memory, copied to the screen by the windowing system,
         // not an OpenGL texture (which a software rasteriser would draw again every frame).
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // (Only where the windowing system has such surfaces: elsewhere, Wayland, SDL's
+        // texture stands in.)
+        const char* video = SDL_GetCurrentVideoDriver();
+        if (video && (SDL_strcmp(video, "x11") == 0 || SDL_strcmp(video, "dummy") == 0 ||
+                      SDL_strcmp(video, "offscreen") == 0 || SDL_strcmp(video, "windows") == 0))
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!w->renderer_) {
-            // A windowing system without surfaces of its own (Wayland): SDL's texture stands in.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
-            w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-        }
     }
     if (!w->renderer_) {
         error = std::string("no renderer: ") + SDL_GetError();
