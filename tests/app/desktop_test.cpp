@@ -90,7 +90,9 @@ TEST(Screenshot, TheLogSaysWhichRendererDrawsAndWhyByOptionSettingOrMachine) {
     struct Case {
         std::string args, env, line;
     };
-    const std::string offscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+    // Mesa's OpenGL leaves allocations behind at exit, which a leak checker would count.
+    const std::string offscreen =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
     const Case cases[] = {
         // The window-less driver has no OpenGL: automatic draws in software.
         {"", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "Renderer: software, because "},

@@ -5,6 +5,16 @@
 
 #include <cmath>
 #include <filesystem>
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMORA_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMORA_LEAK_CHECK 1
+#endif
+#endif
+#ifdef LUMORA_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "engine/ads/ads_service.h"
 #include "engine/backends/sdl/sdl_backend.h"
@@ -583,6 +593,19 @@ TEST_F(RenderTest, APanelScalingInIsDrawnPieceByPieceAndComposedOnceItsSizeStays
     EXPECT_LE(r.composedBytes(), engine::SdlRenderer::kComposedBudget);
 }
 
+namespace {
+
+#ifdef LUMORA_LEAK_CHECK
+struct LeaksIgnored {
+    LeaksIgnored() { __lsan_disable(); }
+    ~LeaksIgnored() { __lsan_enable(); }
+};
+#else
+struct LeaksIgnored {};
+#endif
+
+}  // namespace
+
 TEST(TracingScreenRender, OpenGlAndTheSoftwareRendererDrawTheSamePicture) {
     // OpenGL through EGL without a display (Mesa's software rasteriser here), then SDL's own
     // software renderer, on the same tracing screen after the same frames.
@@ -610,7 +633,12 @@ TEST(TracingScreenRender, OpenGlAndTheSoftwareRendererDrawTheSamePicture) {
         return frameOf(*backend);
     };
     std::string gl, software;
-    const auto a = shot("opengl", gl);
+    std::vector<std::uint8_t> a;
+    {
+        // Mesa's OpenGL keeps allocations past its unloading: not this program's leaks.
+        LeaksIgnored ignored;
+        a = shot("opengl", gl);
+    }
     const auto b = shot("software", software);
     sdl_testing::useDummyDrivers();
     ASSERT_EQ(gl, "opengl");
