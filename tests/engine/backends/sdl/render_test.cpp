@@ -601,7 +601,9 @@ struct LeaksIgnored {
     ~LeaksIgnored() { __lsan_enable(); }
 };
 #else
-struct LeaksIgnored {};
+struct LeaksIgnored {
+    LeaksIgnored() {}  // nothing to ignore without a leak checker
+};
 #endif
 
 }  // namespace
