@@ -777,11 +777,15 @@ void SdlRenderer::measure(Item& item) {
         h.str(txt->font());
         h.pod(txt->fontSize());
         h.pod(txt->alignment());
-        // A text may reach past its rectangle.
+        // A text may reach past its rectangle; unchanged, it reaches where it did.
+        auto was = shown_.find(item.graphic);
         SdlTexture tex;
         Rect at;
-        if (rgba[3] > 0 && placeText(*txt, item.world, item.rect, tex, at))
+        if (was != shown_.end() && was->second.look == h.h)
+            item.bounds = was->second.textBounds;
+        else if (rgba[3] > 0 && placeText(*txt, item.world, item.rect, tex, at))
             item.bounds = unite(item.bounds, boundsOf(item.world, at, screen_.y));
+        item.textBounds = item.bounds;
     }
     if (item.clipped) {
         const SDL_Rect clip = boundsOf(Affine2{}, item.clip, screen_.y);
@@ -865,7 +869,7 @@ void SdlRenderer::remember(std::size_t first, std::uint64_t extras) {
     shown_.clear();
     for (std::size_t i = first; i < items_.size(); ++i) {
         const Item& item = items_[i];
-        shown_[item.graphic] = {item.bounds, item.look, i, item.standIn};
+        shown_[item.graphic] = {item.bounds, item.look, i, item.standIn, item.textBounds};
     }
     shownFirst_ = first;
     shownExtras_ = extras;

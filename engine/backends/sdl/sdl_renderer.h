@@ -100,6 +100,7 @@ class SdlRenderer {
         SDL_Rect bounds{};       // what it may paint, window pixels from the top left
         std::uint64_t look = 0;  // everything its pixels depend on
         bool standIn = false;    // drawn with a sprite of another size
+        SDL_Rect textBounds{};   // a text's, before its clip
     };
     // What the last frame showed of one graphic.
     struct Shown {
@@ -107,6 +108,7 @@ class SdlRenderer {
         std::uint64_t look;
         std::size_t order;
         bool standIn;
+        SDL_Rect textBounds;
     };
     void measure(Item& item);
     // The rectangles to draw this frame; empty when nothing differs. False: draw it whole.
