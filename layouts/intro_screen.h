@@ -7,8 +7,10 @@
 #include "engine/ui/ui.h"
 #include "game/intro/intro_browser.h"
 #include "game/intro/scroll_rect_snap.h"
+#include "layouts/common/frame.h"
 #include "layouts/common/key_button.h"
 #include "layouts/common/persistent.h"
+#include "layouts/common/strip_fade.h"
 #include "layouts/common/widgets.h"
 
 namespace layouts {
@@ -68,14 +70,22 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
     }
     widgets::button(e, canvas, "SpeakerButton", "speaker", {390, -62}, {100, 100},
                     on(&lumora::IntroBrowser::SpeakerPress));
-    widgets::button(e, canvas, "HomeButton", "home", {-560, 280}, {112, 112},
-                    on(&lumora::IntroBrowser::HomePress));
+    frame::placeNav(widgets::button(e, canvas, "HomeButton", "home", {0, 0}, {112, 112},
+                                    on(&lumora::IntroBrowser::HomePress)),
+                    0);
 
     // The strip: 136 px high, its bottom 94 px above the screen's, clear of the banner.
     const float stripHeight = 136;
+    // The soft band behind the strip runs from side to side of the window; the strip's buttons
+    // fade out where the strip ends inside a wider window.
+    engine::GameObject* band = widgets::box(e, canvas, "StripBand", {0, -198}, {0, stripHeight});
+    ui::rectOf(band)->setAnchors({0, 0.5f}, {1, 0.5f});
+    auto* bandImage = band->addComponent<ui::Image>();
+    bandImage->setColor({1, 1, 1, 0.45f});
+    bandImage->setRaycastTarget(false);
     engine::GameObject* view =
         widgets::box(e, canvas, "ScrollView", {0, -198}, {1280, stripHeight});
-    view->addComponent<ui::Image>()->setColor({1, 1, 1, 0.45f});
+    view->addComponent<ui::Image>()->setColor({1, 1, 1, 0});  // takes the drags between buttons
     engine::GameObject* contentObject = ui::createUiObject(e, "Content", view);
     ui::RectTransform* content = ui::rectOf(contentObject);
     const float width = s.cell * s.items;
@@ -107,6 +117,9 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
     snap->snapInV = false;
     snap->controllTag = s.tag;
     browser->ScrollView = view;
+    auto* fade = view->addComponent<StripFade>();
+    fade->view = view;
+    fade->content = contentObject;
 }
 
 }  // namespace layouts

@@ -25,6 +25,7 @@
 #include "game/tracing/play/ui_events.h"
 #include "game/tracing/play/win_dialog.h"
 #include "layouts/common/assets.h"
+#include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
@@ -247,10 +248,12 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     widgets::background(e, canvas, "bg_garden");
 
     // Top bar: home, album, the instruction, the position, the clock.
-    button(canvas, "BackButton", "home", {-572, 292}, {112, 112},
-           engine::bind(menu, &lumora::MenulisHurufMenu::BackPress));
-    button(canvas, "LoadAlbumSceneButton", "back", {-452, 292}, {112, 112},
-           engine::bind(events, &lumora::UIEvents::LoadAlbumScene));
+    frame::placeNav(button(canvas, "BackButton", "home", {0, 0}, {112, 112},
+                           engine::bind(menu, &lumora::MenulisHurufMenu::BackPress)),
+                    0);
+    frame::placeNav(button(canvas, "LoadAlbumSceneButton", "back", {0, 0}, {112, 112},
+                           engine::bind(events, &lumora::UIEvents::LoadAlbumScene)),
+                    1);
     widgets::image(e, canvas, "TitlePanel", "panel", {-48, 292}, {676, 96}, {1, 1, 1, 0.92f});
     gm->writeText = boldText(e, canvas, "writeText", "", {-100, 292}, {548, 80}, 34);
     gm->shapeOrder = boldText(e, canvas, "shapeOrder", "", {226, 292}, {104, 80}, 36);

@@ -25,6 +25,7 @@
 #include "game/tracing/play/singleton_manager.h"
 #include "game/tracing/play/ui_events.h"
 #include "layouts/common/assets.h"
+#include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/press_pop.h"
 #include "layouts/common/widgets.h"
@@ -219,9 +220,9 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     GameObject* bar = widgets::box(e, canvas, "TopBar", {0, -kTopBar / 2}, {0, kTopBar});
     ui::RectTransform* barRect = ui::rectOf(bar);
     barRect->setAnchors({0, 1}, {1, 1});
-    widgets::button(e, bar, "BackButton", "back", {84, 0}, {112, 112},
-                    engine::bind(menu, &Menu::BackPress));
-    anchored(bar->findChild("BackButton"), {0, 0.5f});
+    frame::placeNav(widgets::button(e, canvas, "BackButton", "back", {0, 0}, {112, 112},
+                                    engine::bind(menu, &Menu::BackPress)),
+                    0);
     widgets::image(e, bar, "TitlePanel", "panel", {0, 0}, {560, 96}, {1, 1, 1, 0.92f});
     widgets::bilingual(boldText(e, bar, "Title", a.indonesian, {0, 0}, {540, 84}, 52), a.indonesian,
                        a.english);

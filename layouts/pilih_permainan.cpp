@@ -6,6 +6,7 @@
 #include "engine/ui/ui.h"
 #include "game/menus/bilingual_text.h"
 #include "game/menus/games_controller.h"
+#include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
@@ -108,8 +109,9 @@ void definePilihPermainan(engine::SceneRegistry& scenes) {
         bilingual(widgets::text(e, canvas, "Title", "Pilih Permainan", {0, 305}, {800, 80}, 56),
                   "Pilih Permainan", "Choose a Game")
             ->setFont("Andika-Bold");
-        widgets::button(e, canvas, "HomeButton", "home", {-572, 302}, {110, 110},
-                        engine::bind(gc, &GamesController::HomePress));
+        frame::placeNav(widgets::button(e, canvas, "HomeButton", "home", {0, 0}, {112, 112},
+                                        engine::bind(gc, &GamesController::HomePress)),
+                        0);
 
         const Activity letters[4] = {
             {Picture::Intro, "Kenali", "Learn", "Intro", &GamesController::Intro1Press},

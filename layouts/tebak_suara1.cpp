@@ -10,6 +10,7 @@
 #include "game/core/root.h"
 #include "game/menus/blink.h"
 #include "game/quiz/tebak_suara_game_controller.h"
+#include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/rewards.h"
 #include "layouts/common/state_end_event.h"
@@ -74,8 +75,9 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     widgets::background(e, canvas, "bg_hills");
 
     // Top bar: back, the counters, help.
-    widgets::button(e, canvas, "BackButton", "back", {-560, 290}, {112, 112},
-                    engine::bind(q, &lumora::TebakSuaraQuiz::BackPress));
+    frame::placeNav(widgets::button(e, canvas, "BackButton", "back", {0, 0}, {112, 112},
+                                    engine::bind(q, &lumora::TebakSuaraQuiz::BackPress)),
+                    0);
     widgets::button(e, canvas, "HelpButton", "help", {560, 290}, {112, 112},
                     engine::bind(q, &lumora::TebakSuaraQuiz::HelpPress));
     panel(e, canvas, "Counters", {0, 292}, {820, 100}, {1, 1, 1, 0.9f});

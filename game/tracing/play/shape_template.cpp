@@ -231,10 +231,9 @@ engine::GameObject* build(engine::Engine& e, engine::GameObject* parent,
         const Vec2 startLocal = s.fill == Fill::Linear   ? Vec2{0, s.Length() / 2}
                                 : s.fill == Fill::Radial ? s.Start() - s.centre
                                                          : Vec2{0, 0};
-        // A dot is touched anywhere on it, however large it is drawn.
-        const float startRadius = s.fill == Fill::Point
-                                      ? std::max(ShapeTemplate::kStartRadius, s.HalfWidth())
-                                      : ShapeTemplate::kStartRadius;
+        // A dot is touched anywhere on it, however large it is drawn; a wide band's start
+        // anywhere across the band.
+        const float startRadius = std::max(ShapeTemplate::kStartRadius, s.HalfWidth() + 4);
         auto* start = uiChild(e, "Start", stroke, startLocal, {2 * startRadius, 2 * startRadius});
         start->gameObject().setTag("Start");
         start->gameObject().addComponent<engine::CircleCollider2D>()->radius = startRadius;
