@@ -24,8 +24,9 @@ void StripFade::lateUpdate() {
         const float middle = r.x + r.width / 2;
         float alpha = 1;
         if (r.width > 0) {
-            if (leftInside) alpha = std::min(alpha, (middle - v.x) / r.width);
-            if (rightInside) alpha = std::min(alpha, (v.x + v.width - middle) / r.width);
+            const float half = r.width / 2;
+            if (leftInside) alpha = std::min(alpha, (middle - v.x) / half);
+            if (rightInside) alpha = std::min(alpha, (v.x + v.width - middle) / half);
         }
         alpha = std::clamp(alpha, 0.0f, 1.0f);
         ui::ColorBlock colors = button->colors();

@@ -122,6 +122,11 @@ TEST(Frame, NoButtonStandsOverTheSunOfTheHills) {
 TEST(Frame, TheIntroductionStripFadesOutWhereItEndsInsideAWideWindow) {
     SceneDriver d;
     open(d, {2340, 1080}, "Intro1");
+    // Two letters on: the strip has glided by part of a button.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(d.tapObject("NextButton"));
+        d.wait(1.0);
+    }
     const Rect view = rectOf(d, "ScrollView");
     ASSERT_GT(view.x, 1);  // the strip ends inside the window
     int cut = 0, shown = 0;
@@ -130,19 +135,20 @@ TEST(Frame, TheIntroductionStripFadesOutWhereItEndsInsideAWideWindow) {
         ASSERT_NE(g, nullptr);
         const Rect r = ui::rectOf(g)->worldRect();
         const float alpha = g->getComponent<ui::Button>()->targetGraphic()->displayColor().a;
-        if (r.x < view.x + view.width && r.x + r.width > view.x + view.width) {
+        const float right = view.x + view.width;
+        if (r.x < right && r.x + r.width > right) {
             ++cut;
-            EXPECT_LT(alpha, 0.5f) << "a button cut by the strip's side shows";
-        }
-        if (r.x > view.x + r.width && r.x + 2 * r.width < view.x + view.width) {
+            const float visible = (right - r.x) / r.width;
+            EXPECT_LT(alpha, visible) << "a button cut by the strip's side shows " << i;
+        } else if (r.x + r.width <= right && r.x >= view.x) {
             ++shown;
-            EXPECT_GT(alpha, 0.99f) << i;
+            EXPECT_GT(alpha, 0.99f) << "a button wholly in the strip is faded " << i;
         }
     }
     EXPECT_GT(shown, 3);
+    EXPECT_GT(cut, 0);
     // Side to side of the window behind it.
     const Rect band = rectOf(d, "StripBand");
     EXPECT_NEAR(band.x, 0, 1);
     EXPECT_NEAR(band.width, 2340, 1);
-    (void)cut;
 }
