@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
+#include "layouts/common/widgets.h"
 
 namespace layouts::frame {
 
@@ -25,6 +26,16 @@ float layoutScale(const engine::Engine& e) {
     const engine::Vec2 s = e.screenSize();
     const float f = upright(e) ? std::min(s.x / 720, s.y / 1280) : std::min(s.x / 1280, s.y / 720);
     return f > 0 && std::isfinite(f) ? f : 1.0f;
+}
+
+engine::GameObject* canvas(engine::Engine& e, const std::string& name) {
+    engine::GameObject* c = widgets::canvas(e, name);
+    if (upright(e)) c->getComponent<engine::ui::Canvas>()->setReferenceResolution({720, 1280});
+    return c;
+}
+
+engine::Vec2 canvasSize(const engine::Engine& e) {
+    return e.screenSize() / layoutScale(e);
 }
 
 engine::Rect navRect(const engine::Engine& e, int slot) {
