@@ -38,21 +38,22 @@ engine::Vec2 canvasSize(const engine::Engine& e) {
     return e.screenSize() / layoutScale(e);
 }
 
-engine::Rect navRect(const engine::Engine& e, int slot) {
+engine::Rect navRect(const engine::Engine& e, int slot, bool right) {
     const float f = layoutScale(e);
     const float side = kNavSize * f;
-    const float x = (kNavMargin + static_cast<float>(slot) * (kNavSize + kNavGap)) * f;
+    const float in = (kNavMargin + static_cast<float>(slot) * (kNavSize + kNavGap)) * f;
+    const float x = right ? e.screenSize().x - in - side : in;
     return {x, e.screenSize().y - (kNavMargin * f) - side, side, side};
 }
 
-void placeNav(engine::ui::Button* button, int slot) {
+void placeNav(engine::ui::Button* button, int slot, bool right) {
     if (!button) return;
     engine::ui::RectTransform* rt = engine::ui::rectOf(&button->gameObject());
     const engine::ui::RectTransform* parent = rt->parentRectTransform();
     const engine::ui::Canvas* canvas = parent ? parent->drivingCanvas() : nullptr;
     const engine::Engine& e = button->engine();
     const float units = canvas ? canvas->scaleFactor() : 1.0f;  // pixels per canvas unit
-    const engine::Rect r = navRect(e, slot);
+    const engine::Rect r = navRect(e, slot, right);
     rt->setAnchors({0, 1}, {0, 1});
     rt->setPivot({0.5f, 0.5f});
     rt->setSizeDelta({r.width / units, r.height / units});

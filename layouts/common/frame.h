@@ -23,13 +23,14 @@ bool upright(const engine::Engine& e);
 float layoutScale(const engine::Engine& e);
 // The screen rectangle (pixels, origin bottom left) of the `slot`-th corner control: 0 is the
 // corner, 1 the place beside it.
-engine::Rect navRect(const engine::Engine& e, int slot);
+// `right` counts from the top right corner instead (help and the like).
+engine::Rect navRect(const engine::Engine& e, int slot, bool right = false);
 // The root canvas of a screen with a layout of its own for an upright window: laid out for
 // 720 x 1280 there, for 1280 x 720 otherwise.
 engine::GameObject* canvas(engine::Engine& e, const std::string& name);
 // The size of that canvas in its units.
 engine::Vec2 canvasSize(const engine::Engine& e);
 // Moves and sizes a button of a root canvas to the `slot`-th corner place.
-void placeNav(engine::ui::Button* button, int slot);
+void placeNav(engine::ui::Button* button, int slot, bool right = false);
 
 }  // namespace layouts::frame
