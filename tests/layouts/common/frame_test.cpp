@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -151,4 +152,52 @@ TEST(Frame, TheIntroductionStripFadesOutWhereItEndsInsideAWideWindow) {
     const Rect band = rectOf(d, "StripBand");
     EXPECT_NEAR(band.x, 0, 1);
     EXPECT_NEAR(band.width, 2340, 1);
+}
+
+// Upright, every screen with a layout of its own keeps its targets about 9 mm wide and high at
+// 1080 x 2340 (about 400 dots an inch: 142 pixels), inside the window and apart from each other.
+TEST(Frame, UprightScreensKeepTheirTargetsBigInsideTheWindowAndApart) {
+    const Vec2 size{1080, 2340};
+    for (const char* scene : {"PilihPermainan", "Intro1", "Intro2", "MenulisHuruf", "MenulisAngka",
+                              "GameTebakSuara1", "GameTebakSuara2", "PilihHuruf", "PilihAngka"}) {
+        SCOPED_TRACE(scene);
+        SceneDriver d;
+        open(d, size, scene);
+        d.wait(1.0);
+        std::vector<std::pair<std::string, Rect>> targets;
+        for (ui::Button* b : d.engine().findObjectsOfType<ui::Button>()) {
+            if (!b->isActiveAndEnabled()) continue;
+            engine::GameObject* g = &b->gameObject();
+            // What takes the touch: the button and the parts of it that catch rays.
+            Rect r = ui::rectOf(g)->worldRect();
+            for (engine::GameObject* part : g->children()) {
+                auto* img = part->getComponent<ui::Image>();
+                if (!img || !img->raycastTarget() || !part->activeInHierarchy()) continue;
+                const Rect p = ui::rectOf(part)->worldRect();
+                const float x0 = std::min(r.x, p.x), y0 = std::min(r.y, p.y);
+                r = {x0, y0, std::max(r.x + r.width, p.x + p.width) - x0,
+                     std::max(r.y + r.height, p.y + p.height) - y0};
+            }
+            // A page or strip button scrolled out of the view, or cut by its side, is not a
+            // target until it glides in.
+            const Rect shown = engine::intersect(r, Rect{0, 0, size.x, size.y});
+            if (!(shown.width > 0) && g->name().rfind("Shape", 0) == 0) continue;
+            if (g->name().rfind("ButtonInsideScroll", 0) == 0 && shown.width < r.width - 1)
+                continue;
+            EXPECT_GE(r.width, 142) << g->name();
+            EXPECT_GE(r.height, 142) << g->name();
+            EXPECT_GE(r.x, -1) << g->name();
+            EXPECT_GE(r.y, -1) << g->name();
+            EXPECT_LE(r.x + r.width, size.x + 1) << g->name();
+            EXPECT_LE(r.y + r.height, size.y + 1) << g->name();
+            targets.push_back({g->name(), r});
+        }
+        EXPECT_GE(targets.size(), 3u);
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            for (std::size_t j = i + 1; j < targets.size(); ++j) {
+                const Rect o = engine::intersect(targets[i].second, targets[j].second);
+                EXPECT_FALSE(o.width > 1 && o.height > 1)
+                    << targets[i].first << " and " << targets[j].first << " overlap";
+            }
+    }
 }
