@@ -113,7 +113,8 @@ void PieceDragger::follow(engine::Transform& piece, engine::Vec2 finger) {
         at.y = std::min(at.y, bar->worldRect().y - half);
     }
     piece.setPosition({at.x, at.y, -1});
-    if (GameObject* shadow = heldShadow.get()) {
+    GameObject* shadow = heldShadow.get();
+    if (shadow && pieceRect) {
         const float lift = 0.06f * pieceRect->worldRect().height;
         shadow->transform().setPosition({at.x + lift * 0.5f, at.y - lift, 0});
         shadow->transform().setLocalScale(piece.localScale());
