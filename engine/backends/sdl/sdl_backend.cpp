@@ -117,13 +117,14 @@ void SdlBackend::attach(Engine& engine) {
 }
 
 void SdlBackend::readRefreshRate() {
-    // The mode of the display the window is on; unknown (0) on some drivers: 60 Hz.
+    // The mode of the display the window is on; unknown (0) on some drivers (Xvfb): the
+    // frame loop measures it then.
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(window_->window());
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
         refreshInterval_ = 1.0 / mode.refresh_rate;
     else
-        refreshInterval_ = 1.0 / 60.0;
+        refreshInterval_ = 0;
 }
 
 bool SdlBackend::visible() const {

@@ -98,7 +98,7 @@ class SdlBackend : public Backend {
     Vec2 pixels_{0, 0};
     std::vector<std::uint8_t> lastFrame_;
     int lastW_ = 0, lastH_ = 0;
-    double refreshInterval_ = 1.0 / 60.0;
+    double refreshInterval_ = 0;
 };
 
 }  // namespace engine
