@@ -105,12 +105,19 @@ void SdlBackend::attach(Engine& engine) {
             return std::nullopt;
         });
     if (config_.audio) {
-        std::unique_ptr<AudioDevice> device =
-            std::make_unique<SdlAudioDevice>(engine.log(), config_.assets);
+        // The output opens while the first frames are drawn; sounds asked for meanwhile wait.
+        auto sdl = std::make_unique<SdlAudioDevice>(engine.log(), config_.assets,
+                                                    config_.audioOpensLater
+                                                        ? SdlAudioDevice::Opening::OnWorker
+                                                        : SdlAudioDevice::Opening::Now);
+        SdlAudioDevice* output = sdl.get();  // owned by the device made here, with its test
+        std::function<bool()> open = [output] { return output->outputReady(); };
         if (config_.audioOutputOpen)
-            device =
-                std::make_unique<DeferredAudioDevice>(std::move(device), config_.audioOutputOpen);
-        engine.service<AudioService>().setDevice(std::move(device));
+            open = [output, heard = config_.audioOutputOpen] {
+                return output->outputReady() && heard();
+            };
+        engine.service<AudioService>().setDevice(
+            std::make_unique<DeferredAudioDevice>(std::move(sdl), std::move(open)));
     }
     syncSize(engine);
     readRefreshRate();

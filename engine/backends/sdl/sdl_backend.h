@@ -31,6 +31,9 @@ struct SdlBackendConfig {
     bool requireDisplay = false;
     // Sound through SDL2_mixer; off, the engine's silent device keeps recording sounds.
     bool audio = true;
+    // The sound output opens on a thread of its own, so that the first frame does not wait
+    // for it; the first sounds wait for it instead.
+    bool audioOpensLater = true;
     // Whether sound can be heard yet (a browser's opens on the first tap or key); empty: from
     // the start. Until then voices wait for it instead of running out unheard.
     std::function<bool()> audioOutputOpen;
@@ -47,6 +50,7 @@ struct SdlBackendConfig {
         c.window.height = height;
         c.window.renderDriver = "software";
         c.interactive = false;
+        c.audioOpensLater = false;  // what a run checks sounds from its first frame
         return c;
     }
 };
