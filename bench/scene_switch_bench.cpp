@@ -145,6 +145,7 @@ std::unique_ptr<engine::Engine> boot(const Route& r, std::string& error) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto config = engine::SdlBackendConfig::offscreen(1280, 720);
     config.audio = false;
+    config.makePicturesAhead = true;  // as the game in its window
     config.assets = engine::AssetPaths::resolved();
     auto backend = engine::SdlBackend::create(config, error);
     if (!backend) return nullptr;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_service.h"
@@ -12,6 +13,7 @@
 #include "engine/backends/sdl/sdl_sprite_cache.h"
 #include "engine/backends/sdl/sdl_text_cache.h"
 #include "engine/core/engine.h"
+#include "engine/core/threads.h"
 #include "engine/input/input.h"
 #include "engine/ui/sprite_catalog.h"
 
@@ -81,6 +83,10 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendConfig& config, s
     b->sprites_ = std::make_unique<SdlSpriteCache>(b->window_->renderer(), config.assets);
     b->texts_ = std::make_unique<SdlTextCache>(b->window_->renderer(), config.assets);
     b->renderer_ = std::make_unique<SdlRenderer>(b->window_->renderer(), *b->sprites_, *b->texts_);
+    if (config.makePicturesAhead) {
+        b->sprites_->setThreads(std::max(1u, workerThreads()) - 1);
+        b->renderer_->setPrepareCovered(true);
+    }
     return b;
 }
 

@@ -34,6 +34,10 @@ struct SdlBackendConfig {
     // The sound output opens on a thread of its own, so that the first frame does not wait
     // for it; the first sounds wait for it instead.
     bool audioOpensLater = true;
+    // Pictures are made on threads of their own ahead of the frames that show them: under a
+    // fade, the next screen's; a settled size while the nearest stands in. Off, every picture
+    // is made in the frame that first draws it (what a run that checks pixels wants).
+    bool makePicturesAhead = true;
     // Whether sound can be heard yet (a browser's opens on the first tap or key); empty: from
     // the start. Until then voices wait for it instead of running out unheard.
     std::function<bool()> audioOutputOpen;
@@ -51,6 +55,7 @@ struct SdlBackendConfig {
         c.window.renderDriver = "software";
         c.interactive = false;
         c.audioOpensLater = false;  // what a run checks sounds from its first frame
+        c.makePicturesAhead = false;
         return c;
     }
 };

@@ -61,6 +61,10 @@ class SdlRenderer {
     // Graphics the last drawn frame skipped because an opaque picture in front covered the
     // whole screen.
     int coveredLastFrame() const { return covered_; }
+    // What such a cover hides (the next screen under a fade) has its pictures and texts made
+    // while it is hidden, a little each frame, pictures on the sprite cache's threads; the
+    // frames that uncover it then only draw.
+    void setPrepareCovered(bool on) { prepareAhead_ = on; }
 
   private:
     struct Item {
@@ -74,6 +78,8 @@ class SdlRenderer {
     bool coversScreen(const Item& item);
     // Draws items_ [first, end).
     void drawItems(std::size_t first, std::size_t end);
+    // Makes what items_ [0, end) need without drawing them; false while work is left.
+    bool prepareCovered(std::size_t end);
     void clipTo(const Rect* clip);
     void adLabel(Rect area, float height);
     // Draws a sliced image; false when it cannot be sliced (no border, turned or mirrored).
@@ -95,6 +101,8 @@ class SdlRenderer {
     bool clipped_ = false;
     std::vector<Item> items_;  // reused each frame
     int covered_ = 0;
+    bool prepareAhead_ = false;
+    bool preparing_ = false;  // the draw calls only make what they need
     struct Composed {
         SdlTexture tex;
         std::uint64_t lastUsed = 0;

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "engine/backends/sdl/asset_paths.h"
 #include "engine/backends/sdl/sdl_texture.h"
 #include "engine/core/math.h"
+#include "engine/core/work_pool.h"
 
 namespace engine {
 
@@ -23,6 +26,10 @@ class Log;
 // (sharp on any screen, and the cheapest copy for a software renderer). A size that changes
 // every frame (an animated scale) uses the nearest size at hand until it settles. A sprite
 // that cannot be found or read is drawn as nothing and warned about once.
+// With threads (setThreads), pictures are made off the main thread where that costs nothing
+// seen: those asked for ahead of the frame that shows them (setMakeAhead), and a settled size
+// while the nearest one stands in for it; a frame that needs a picture not made yet waits for
+// it.
 class SdlSpriteCache {
   public:
     using Texture = SdlTexture;
@@ -48,6 +55,13 @@ class SdlSpriteCache {
     // Frees sizes that were not drawn for a while.
     void endFrame();
 
+    // Threads that make pictures ahead; 0 (the default): every picture is made when asked.
+    void setThreads(unsigned n);
+    // While on, get() of a picture not made yet starts making it and returns nothing.
+    void setMakeAhead(bool on) { ahead_ = on; }
+    // Pictures being made off the main thread.
+    bool makingAhead() const { return !jobs_.empty(); }
+
   private:
     using Size = std::pair<int, int>;
     struct Raster {
@@ -59,15 +73,30 @@ class SdlSpriteCache {
         bool vector = false;
         bool made = false;  // added in code: only its own size exists
         std::filesystem::path file;
-        std::string svg;  // the file's text, rasterised at any size
+        std::shared_ptr<const std::string> svg;  // the file's text, rasterised at any size
         int naturalW = 0, naturalH = 0;
         std::map<Size, Raster> rasters;
         std::map<Size, std::uint64_t> asked;  // the frame each size was last asked for
     };
 
+    // A picture made on a thread; its surface is freed with it.
+    struct Made {
+        SDL_Surface* surface = nullptr;
+        SDL_Rect opaque{};
+        ~Made();
+    };
+    struct Job {
+        std::shared_ptr<Made> made;
+        std::future<void> done;
+    };
+    using JobKey = std::pair<std::string, Size>;
+
     Entry& entry(const std::string& name, bool quiet = false);
     SDL_Surface* loadAt(Entry& e, Size size);
-    Raster* keep(Entry& e, Size size, SDL_Surface* surface);
+    Raster* keep(Entry& e, Size size, SDL_Surface* surface, const SDL_Rect* opaque = nullptr);
+    void startJob(const std::string& name, Entry& e, Size size);
+    // The job's picture kept, when it is done (or, with wait, once it is); null otherwise.
+    Raster* adopt(const std::string& name, Entry& e, Size size, bool wait);
     const Raster* nearest(const Entry& e, Size size) const;
     void warnOnce(Entry& e, const std::string& text, bool quiet = false);
 
@@ -77,6 +106,9 @@ class SdlSpriteCache {
     std::unordered_map<std::string, Entry> entries_;
     std::uint64_t frame_ = 1;
     bool standIns_ = false;
+    bool ahead_ = false;
+    std::map<JobKey, Job> jobs_;
+    std::unique_ptr<WorkPool> pool_;  // last: its threads stop before the rest goes
 };
 
 }  // namespace engine
