@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "engine/backends/sdl/picture_cache.h"
 #include "engine/backends/sdl/sdl_backend.h"
 
 #ifdef __EMSCRIPTEN__
@@ -29,6 +30,8 @@ int runDesktop(const Options& options) {
     config.interactive = !screenshot;
     config.requireDisplay = !screenshot && options.scriptPath.empty();
     config.assets = engine::AssetPaths::resolved();
+    // A screen seen before opens without rasterising its art again; a screenshot draws anew.
+    if (!screenshot) config.pictureCache = engine::PictureCache::defaultFolder();
 #ifdef __EMSCRIPTEN__
     config.audioOutputOpen = browserAudioRunning;
     config.openUrl = openInNewTab;

@@ -6,7 +6,7 @@
 # and the hub) and each way of drawing:
 #   gl          a real window drawn with OpenGL (under Xvfb when there is no display: Mesa's
 #               software rasteriser; the X server is started once, before any measurement);
-#   software    a real window drawn by SDL's software renderer;
+#   software    a real window drawn by SDL's software renderer into the window's surface;
 #   window-less SDL's dummy video driver with its software renderer (what screenshots use).
 # The renderer is chosen with --renderer where the game has it, else with SDL_RENDER_DRIVER.
 # lumora prints the wall-clock time of its first presented frame when LUMORA_STARTUP_STAMP is
@@ -44,7 +44,7 @@ launch() {  # exe screen setup
   local program=$1 screen=$2 setup=$3 start stamp args=() envs=()
   case $setup in
     gl) envs=(SDL_RENDER_DRIVER=opengl); read -ra args <<<"$(renderer_args "$program" gl)" ;;
-    software) envs=(SDL_RENDER_DRIVER=software); read -ra args <<<"$(renderer_args "$program" software)" ;;
+    software) envs=(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0); read -ra args <<<"$(renderer_args "$program" software)" ;;
     window-less) envs=(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy) ;;
   esac
   start=$(date +%s%N)
@@ -61,7 +61,7 @@ peak() {  # exe screen setup
   local program=$1 screen=$2 setup=$3 args=() envs=()
   case $setup in
     gl) envs=(SDL_RENDER_DRIVER=opengl); read -ra args <<<"$(renderer_args "$program" gl)" ;;
-    software) envs=(SDL_RENDER_DRIVER=software); read -ra args <<<"$(renderer_args "$program" software)" ;;
+    software) envs=(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0); read -ra args <<<"$(renderer_args "$program" software)" ;;
     window-less) envs=(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy) ;;
   esac
   # shellcheck disable=SC2086

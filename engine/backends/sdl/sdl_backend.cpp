@@ -83,6 +83,8 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendConfig& config, s
     b->sprites_ = std::make_unique<SdlSpriteCache>(b->window_->renderer(), config.assets);
     b->texts_ = std::make_unique<SdlTextCache>(b->window_->renderer(), config.assets);
     b->renderer_ = std::make_unique<SdlRenderer>(b->window_->renderer(), *b->sprites_, *b->texts_);
+    if (!config.pictureCache.empty())
+        b->sprites_->setPictureCache(std::make_shared<PictureCache>(config.pictureCache));
     if (config.makePicturesAhead) {
         b->sprites_->setThreads(std::max(1u, workerThreads()) - 1);
         b->renderer_->setPrepareCovered(true);

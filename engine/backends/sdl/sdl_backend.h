@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,9 @@ struct SdlBackendConfig {
     // fade, the next screen's; a settled size while the nearest stands in. Off, every picture
     // is made in the frame that first draws it (what a run that checks pixels wants).
     bool makePicturesAhead = true;
+    // Where rasterised vector pictures are kept between runs (see PictureCache); empty: not
+    // kept.
+    std::filesystem::path pictureCache;
     // Whether sound can be heard yet (a browser's opens on the first tap or key); empty: from
     // the start. Until then voices wait for it instead of running out unheard.
     std::function<bool()> audioOutputOpen;

@@ -322,6 +322,7 @@ SdlSpriteCache::Entry& SdlSpriteCache::entry(const std::string& name, bool quiet
         std::stringstream text;
         text << in.rdbuf();
         e.svg = std::make_shared<const std::string>(text.str());
+        e.drawing = PictureCache::hash(*e.svg);
         if (svgSize(*e.svg, e.naturalW, e.naturalH)) return e;
         // No plain size in its root element: the rasteriser knows it, at the cost of a drawing.
         SDL_RWops* rw = SDL_RWFromConstMem(e.svg->data(), static_cast<int>(e.svg->size()));
@@ -349,6 +350,10 @@ SdlSpriteCache::Made::~Made() {
     if (surface) SDL_FreeSurface(surface);
 }
 
+void SdlSpriteCache::setPictureCache(std::shared_ptr<PictureCache> disk) {
+    disk_ = std::move(disk);
+}
+
 void SdlSpriteCache::setThreads(unsigned n) {
     jobs_.clear();
     pool_ = n > 0 ? std::make_unique<WorkPool>(n) : nullptr;
@@ -360,9 +365,13 @@ void SdlSpriteCache::startJob(const std::string& name, Entry& e, Size size) {
     std::function<void()> work;
     if (e.vector) {
         // A large drawing in bands on threads of its own: it is the one the frame waits for.
-        work = [made, svg = e.svg, size, vb = viewBoxOf(*e.svg, e.naturalW, e.naturalH)] {
+        work = [made, svg = e.svg, drawing = e.drawing, disk = disk_, size,
+                vb = viewBoxOf(*e.svg, e.naturalW, e.naturalH)] {
+            if (disk) made->surface = disk->load(drawing, size.first, size.second, made->opaque);
+            if (made->surface) return;
             made->surface = rasteriseInBands(*svg, size.first, size.second, vb);
             made->opaque = opaqueCore(made->surface);
+            if (disk && made->surface) disk->store(drawing, made->surface, made->opaque);
         };
     } else {
         work = [made, file = e.file, size] {
@@ -390,10 +399,32 @@ SdlSpriteCache::Raster* SdlSpriteCache::adopt(const std::string& name, Entry& e,
     return keep(e, size, made->surface, &made->opaque);
 }
 
-SDL_Surface* SdlSpriteCache::loadAt(Entry& e, Size size) {
-    if (e.vector)
-        return rasteriseInBands(*e.svg, size.first, size.second,
-                                viewBoxOf(*e.svg, e.naturalW, e.naturalH));
+SDL_Surface* SdlSpriteCache::loadAt(Entry& e, Size size, SDL_Rect& opaque, bool& knowOpaque) {
+    knowOpaque = false;
+    if (e.vector) {
+        if (disk_)
+            if (SDL_Surface* s = disk_->load(e.drawing, size.first, size.second, opaque)) {
+                knowOpaque = true;
+                return s;
+            }
+        SDL_Surface* s = rasteriseInBands(*e.svg, size.first, size.second,
+                                          viewBoxOf(*e.svg, e.naturalW, e.naturalH));
+        if (s && disk_) {
+            // Written on a thread where there is one: the frame does not wait for the disk.
+            opaque = opaqueCore(s);
+            knowOpaque = true;
+            SDL_Surface* copy = SDL_DuplicateSurface(s);
+            auto write = [disk = disk_, drawing = e.drawing, copy, opaque] {
+                if (copy) disk->store(drawing, copy, opaque);
+                SDL_FreeSurface(copy);
+            };
+            if (pool_)
+                pool_->submit(write);
+            else
+                write();
+        }
+        return s;
+    }
     SDL_Surface* full = IMG_Load(e.file.string().c_str());
     if (!full) return nullptr;
     SDL_Surface* s = shrink(full, size.first, size.second);
@@ -482,8 +513,10 @@ SdlSpriteCache::Texture SdlSpriteCache::get(const std::string& name, Vec2 drawnP
         auto asked = e.asked.find(size);
         const bool steady = asked != e.asked.end() && asked->second + 1 >= frame_;
         if (steady || e.rasters.empty()) {
-            if (SDL_Surface* s = loadAt(e, size)) {
-                r = keep(e, size, s);
+            SDL_Rect opaque{};
+            bool knowOpaque = false;
+            if (SDL_Surface* s = loadAt(e, size, opaque, knowOpaque)) {
+                r = keep(e, size, s, knowOpaque ? &opaque : nullptr);
                 SDL_FreeSurface(s);
             } else if (e.rasters.empty()) {
                 warnOnce(e, "Sprite \"" + name + "\" could not be drawn from " + e.file.string() +

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/backends/sdl/asset_paths.h"
+#include "engine/backends/sdl/picture_cache.h"
 #include "engine/backends/sdl/sdl_texture.h"
 #include "engine/core/math.h"
 #include "engine/core/work_pool.h"
@@ -59,6 +60,8 @@ class SdlSpriteCache {
     void setThreads(unsigned n);
     // While on, get() of a picture not made yet starts making it and returns nothing.
     void setMakeAhead(bool on) { ahead_ = on; }
+    // Vector pictures once rasterised are kept there, and read from there in later runs.
+    void setPictureCache(std::shared_ptr<PictureCache> disk);
     // Pictures being made off the main thread.
     bool makingAhead() const { return !jobs_.empty(); }
 
@@ -74,6 +77,7 @@ class SdlSpriteCache {
         bool made = false;  // added in code: only its own size exists
         std::filesystem::path file;
         std::shared_ptr<const std::string> svg;  // the file's text, rasterised at any size
+        std::uint64_t drawing = 0;               // its hash, for the pictures kept on disk
         int naturalW = 0, naturalH = 0;
         std::map<Size, Raster> rasters;
         std::map<Size, std::uint64_t> asked;  // the frame each size was last asked for
@@ -92,7 +96,8 @@ class SdlSpriteCache {
     using JobKey = std::pair<std::string, Size>;
 
     Entry& entry(const std::string& name, bool quiet = false);
-    SDL_Surface* loadAt(Entry& e, Size size);
+    // The picture at that size; knowOpaque when its opaque middle came with it.
+    SDL_Surface* loadAt(Entry& e, Size size, SDL_Rect& opaque, bool& knowOpaque);
     Raster* keep(Entry& e, Size size, SDL_Surface* surface, const SDL_Rect* opaque = nullptr);
     void startJob(const std::string& name, Entry& e, Size size);
     // The job's picture kept, when it is done (or, with wait, once it is); null otherwise.
@@ -108,6 +113,7 @@ class SdlSpriteCache {
     bool standIns_ = false;
     bool ahead_ = false;
     std::map<JobKey, Job> jobs_;
+    std::shared_ptr<PictureCache> disk_;
     std::unique_ptr<WorkPool> pool_;  // last: its threads stop before the rest goes
 };
 
