@@ -65,6 +65,12 @@ const std::vector<Route>& routes() {
             {"Menu/play->hub", "Menu", true, {flagToMenu}, play},
             {"Hub/home->menu", "PilihPermainan", true, {}, {Step::Tap, "HomeButton", "GameButton"}},
         };
+        // A quiz answered: praise or blink, then the next question through the fade.
+        v.push_back({"Quiz1/answer->next question",
+                     "PilihPermainan",
+                     true,
+                     {{Step::Tap, "Suara1Button", "klikObject0"}},
+                     {Step::Tap, "klikObject0", "klikObject0"}});
         for (const char* button :
              {"Intro1Button", "Intro2Button", "Menulis1Button", "Menulis2Button", "Suara1Button",
               "Suara2Button", "Puzzle1Button", "Puzzle2Button"}) {
