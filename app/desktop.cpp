@@ -30,8 +30,10 @@ int runDesktop(const Options& options) {
     config.interactive = !screenshot;
     config.requireDisplay = !screenshot && options.scriptPath.empty();
     config.assets = engine::AssetPaths::resolved();
-    // A screen seen before opens without rasterising its art again; a screenshot draws anew.
+    // A screen seen before opens without rasterising its art again. A screenshot draws anew,
+    // every picture in the frame that shows it.
     if (!screenshot) config.pictureCache = engine::PictureCache::defaultFolder();
+    config.makePicturesAhead = !screenshot;
 #ifdef __EMSCRIPTEN__
     config.audioOutputOpen = browserAudioRunning;
     config.openUrl = openInNewTab;
