@@ -32,7 +32,9 @@ int runDesktop(const Options& options) {
     config.assets = engine::AssetPaths::resolved();
     // A screen seen before opens without rasterising its art again. A screenshot draws anew,
     // every picture in the frame that shows it.
+#ifndef __EMSCRIPTEN__  // a browser's files are in memory: nothing to gain there
     if (!screenshot) config.pictureCache = engine::PictureCache::defaultFolder();
+#endif
     config.makePicturesAhead = !screenshot;
 #ifdef __EMSCRIPTEN__
     config.audioOutputOpen = browserAudioRunning;

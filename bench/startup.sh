@@ -13,6 +13,8 @@
 # set; the launch time is taken here just before the process is started.
 # LUMORA_EXE measures another build (an older one, to compare: LUMORA_EXE_B adds a second
 # column with that program, measured in the same run, launches interleaved).
+# Pictures the game keeps in its cache folder between runs are there from the warming launch
+# on; LUMORA_STARTUP_COLD=1 gives every launch an empty cache folder instead.
 # Extra arguments for lumora can be given in LUMORA_ARGS.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,6 +49,7 @@ launch() {  # exe screen setup
     software) envs=(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0); read -ra args <<<"$(renderer_args "$program" software)" ;;
     window-less) envs=(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy) ;;
   esac
+  [ -z "${LUMORA_STARTUP_COLD:-}" ] || { rm -rf "$work/cache"; envs+=(XDG_CACHE_HOME="$work/cache"); }
   start=$(date +%s%N)
   # shellcheck disable=SC2086
   stamp=$(env LUMORA_STARTUP_STAMP=1 "${envs[@]}" "$program" ${LUMORA_ARGS:-} "${args[@]}" \
