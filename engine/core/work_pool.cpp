@@ -4,7 +4,7 @@
 
 namespace engine {
 
-WorkPool::WorkPool(unsigned threads) {
+WorkPool::WorkPool(unsigned threads, std::function<void()> atExit) : atExit_(std::move(atExit)) {
     try {
         for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
@@ -43,12 +43,13 @@ void WorkPool::work() {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
+            if (stopping_) break;
             task = std::move(queue_.front());
             queue_.pop_front();
         }
         task();
     }
+    if (atExit_) atExit_();
 }
 
 }  // namespace engine

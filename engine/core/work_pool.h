@@ -15,7 +15,8 @@ namespace engine {
 // (a browser build without them) a job runs at once, where it is given.
 class WorkPool {
   public:
-    explicit WorkPool(unsigned threads);
+    // atExit runs on each thread as it ends (to free what a library kept for it).
+    explicit WorkPool(unsigned threads, std::function<void()> atExit = {});
     ~WorkPool();  // jobs not started are dropped; running ones finish first
     WorkPool(const WorkPool&) = delete;
     WorkPool& operator=(const WorkPool&) = delete;
@@ -31,6 +32,7 @@ class WorkPool {
     std::deque<std::packaged_task<void()>> queue_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;
+    std::function<void()> atExit_;
 };
 
 }  // namespace engine

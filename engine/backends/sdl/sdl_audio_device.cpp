@@ -29,6 +29,7 @@ SdlAudioDevice::SdlAudioDevice(Log& log, AssetPaths assets, Opening opening)
         try {
             opener_ = std::thread([this] {
                 openFailure_ = openOutput();
+                SDL_TLSCleanup();  // what SDL kept for this thread (its error text)
                 opened_.store(true, std::memory_order_release);
             });
             return;

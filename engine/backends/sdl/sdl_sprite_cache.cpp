@@ -220,7 +220,11 @@ SDL_Surface* rasteriseInBands(const std::string& svg, int w, int h, const ViewBo
     };
     std::vector<std::thread> pool;
     try {
-        for (std::size_t k = 1; k < parts.size(); ++k) pool.emplace_back(work, k);
+        for (std::size_t k = 1; k < parts.size(); ++k)
+            pool.emplace_back([&work, k] {
+                work(k);
+                SDL_TLSCleanup();
+            });
     } catch (const std::system_error&) {
         // No more threads to be had: the rest is done here.
     }
@@ -356,7 +360,7 @@ void SdlSpriteCache::setPictureCache(std::shared_ptr<PictureCache> disk) {
 
 void SdlSpriteCache::setThreads(unsigned n) {
     jobs_.clear();
-    pool_ = n > 0 ? std::make_unique<WorkPool>(n) : nullptr;
+    pool_ = n > 0 ? std::make_unique<WorkPool>(n, [] { SDL_TLSCleanup(); }) : nullptr;
 }
 
 void SdlSpriteCache::startJob(const std::string& name, Entry& e, Size size) {
