@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,10 +16,13 @@
 #include "engine/prefs/preferences.h"
 #include "layouts/layouts.h"
 
+#include <unistd.h>
+
 // BM_SceneSwitch: a tap on a button (or the back key) to the next screen at rest, over the
 // desktop backend at 1280 × 720 (SDL's software renderer in the window-less video driver),
 // frames of 1/60 s as the real-time loop runs them. Each run is a fresh game, so the next
-// screen's pictures and texts are made for the first time, as on a child's first visit.
+// screen's pictures and texts are made for the first time, as on a child's first visit (the
+// second argument 1: with the pictures an earlier run kept in the picture cache).
 // The time reported is the worst frame (manual time); the counters: frames over 33 ms, the
 // sum of all frames, the frames run.
 
@@ -146,12 +150,14 @@ Measure run(Game& g, const Step& s) {
     return m;
 }
 
-std::unique_ptr<engine::Engine> boot(const Route& r, std::string& error) {
+std::unique_ptr<engine::Engine> boot(const Route& r, const std::filesystem::path& pictures,
+                                     std::string& error) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto config = engine::SdlBackendConfig::offscreen(1280, 720);
     config.audio = false;
     config.makePicturesAhead = true;  // as the game in its window
+    config.pictureCache = pictures;
     config.assets = engine::AssetPaths::resolved();
     auto backend = engine::SdlBackend::create(config, error);
     if (!backend) return nullptr;
@@ -165,29 +171,46 @@ std::unique_ptr<engine::Engine> boot(const Route& r, std::string& error) {
     return eng;
 }
 
+// Boots the route's first screen and runs its steps before the measured one; null when a
+// step did not arrive (the state says why).
+std::unique_ptr<engine::Engine> reach(benchmark::State& state, const Route& r,
+                                      const std::filesystem::path& pictures) {
+    std::string error;
+    Game g{boot(r, pictures, error)};
+    if (!g.eng) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    for (const Step& s : r.before)
+        if (!run(g, s).arrived) {
+            state.SkipWithError(("could not reach the screen before " + r.measured.object).c_str());
+            return nullptr;
+        }
+    return std::move(g.eng);
+}
+
+// Second argument: 0, a first visit (nothing kept from an earlier run); 1, the pictures of an
+// earlier run kept in the picture cache (what a child sees from the second launch on).
 void BM_SceneSwitch(benchmark::State& state) {
     const Route& r = routes()[static_cast<std::size_t>(state.range(0))];
-    state.SetLabel(r.name);
+    const bool kept = state.range(1) != 0;
+    state.SetLabel(r.name + (kept ? " (pictures kept)" : ""));
+    std::filesystem::path pictures;
+    if (kept) {
+        pictures =
+            std::filesystem::temp_directory_path() /
+            ("lumora-switch-" + std::to_string(::getpid()) + "-" + std::to_string(state.range(0)));
+        if (Game g{reach(state, r, pictures)}; g.eng) run(g, r.measured);
+    }
     Measure all;
     int runs = 0;
     for (auto _ : state) {
-        std::string error;
-        Game g{boot(r, error)};
-        if (!g.eng) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        for (const Step& s : r.before) {
-            if (!run(g, s).arrived) {
-                state.SkipWithError(
-                    ("could not reach the screen before " + r.measured.object).c_str());
-                return;
-            }
-        }
+        Game g{reach(state, r, pictures)};
+        if (!g.eng) break;
         const Measure m = run(g, r.measured);
         if (!m.arrived) {
             state.SkipWithError("the next screen did not come to rest");
-            return;
+            break;
         }
         state.SetIterationTime(m.worst);
         all.worst = std::max(all.worst, m.worst);
@@ -196,6 +219,10 @@ void BM_SceneSwitch(benchmark::State& state) {
         all.frames += m.frames;
         ++runs;
     }
+    if (!pictures.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(pictures, ec);
+    }
     if (runs == 0) return;
     state.counters["worst_ms"] = all.worst * 1e3;
     state.counters["over33"] = static_cast<double>(all.over) / runs;
@@ -203,7 +230,8 @@ void BM_SceneSwitch(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(all.frames) / runs;
 }
 BENCHMARK(BM_SceneSwitch)
-    ->DenseRange(0, static_cast<int>(routes().size()) - 1)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(routes().size()) - 1, 1),
+                   {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
