@@ -2,8 +2,8 @@
 # bench/startup.sh [BUILD_DIR] [RUNS] [SCREENS...]
 # Start-up time of the game: from the moment the process is launched to its first presented
 # frame, as the median of RUNS launches (15 by default), and the peak resident memory of a
-# launch that stays two seconds, for each screen (SCREENS, by scene name; default: Logo, Menu
-# and the hub) and each way of drawing:
+# launch that stays two seconds, for each screen (SCREENS, by scene name, or "all" for every
+# scene the game has; default: Logo, Menu and the hub) and each way of drawing:
 #   gl          a real window drawn with OpenGL (under Xvfb when there is no display: Mesa's
 #               software rasteriser; the X server is started once, before any measurement);
 #   software    a real window drawn by SDL's software renderer into the window's surface;
@@ -26,6 +26,11 @@ screens=("$@")
 exe=${LUMORA_EXE:-$build/lumora}
 exeB=${LUMORA_EXE_B:-}
 [ -x "$exe" ] || { echo "no $exe: build first (scripts/build.sh $build)" >&2; exit 1; }
+if [ "${screens[*]}" = all ]; then
+  # The game names its scenes when asked for one it does not have.
+  read -ra screens <<<"$("$exe" --headless --scene '?' 2>&1 | sed -n 's/.*the scenes are: //p' |
+    tr ' ' '\n' | grep -v '^RenderTest$' | tr '\n' ' ')"
+fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${LUMORA_STARTUP_INNER:-}" ] && command -v xvfb-run >/dev/null; then
   LUMORA_STARTUP_INNER=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$build" "$runs" "${screens[@]}"
