@@ -50,6 +50,7 @@ bool FrameLoop::runOnce(const std::function<void()>& afterFrame) {
         pacer_.interrupted();
         if (waited_) {
             ++waits_;
+            engine_.idle(wait);
             backend.waitForEvents(wait);
         }
         return true;
