@@ -67,7 +67,11 @@ const std::vector<Route>& routes() {
              {Step::Tap, "AgreeButton", "GameButton"}},
             {"Menu/flag->menu", "Menu", true, {}, flagToMenu},
             {"Menu/play->hub", "Menu", true, {flagToMenu}, play},
-            {"Hub/home->menu", "PilihPermainan", true, {}, {Step::Tap, "HomeButton", "GameButton"}},
+            {"Hub/home->menu",
+             "PilihPermainan",
+             true,
+             {},
+             {Step::Tap, "HomeButton", "FirstFlag1Button"}},
         };
         // A quiz answered: praise or blink, then the next question through the fade.
         v.push_back({"Quiz1/answer->next question",
