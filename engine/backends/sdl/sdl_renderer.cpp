@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/sdl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -217,6 +218,7 @@ long SdlRenderer::drawnArea() const {
 }
 
 void SdlRenderer::fill(const Affine2& world, Rect local, Color colour) {
+    if (preparing_) return;
     const Uint8 alpha = channel(colour.a);
     if (alpha == 0 || !(local.width > 0) || !(local.height > 0)) return;
     if (!axisAligned(world)) {
@@ -237,6 +239,7 @@ void SdlRenderer::fill(const Affine2& world, Rect local, Color colour) {
 
 void SdlRenderer::copyPixels(const SdlTexture& tex, SDL_Rect src, SDL_Rect dst,
                              SDL_RendererFlip flip, bool opaqueColour) {
+    if (preparing_) return;
     SDL_Texture* t = tex.texture;
     SDL_Rect core{};
     // An unscaled, unmirrored copy of an opaque colour copies the picture's opaque middle
@@ -307,7 +310,7 @@ void SdlRenderer::copy(const Affine2& world, Rect local, const SdlTexture& tex, 
 
 void SdlRenderer::triangles(const Affine2& world, const std::vector<FillGeometry::Vertex>& tris,
                             const SdlTexture* tex, Color colour) {
-    if (tris.empty() || !(colour.a > 0)) return;
+    if (preparing_ || tris.empty() || !(colour.a > 0)) return;
     SDL_Texture* t = tex ? tex->texture : nullptr;
     if (tex && !t) return;
     const SDL_Color c{channel(colour.r), channel(colour.g), channel(colour.b), channel(colour.a)};
@@ -406,6 +409,7 @@ bool SdlRenderer::sliced(const ui::Image& img, const Affine2& world, Rect rect, 
                    {dx[0], dy[0], whole.width, whole.height}, SDL_FLIP_NONE, opaque);
         return true;
     }
+    if (preparing_) return true;
     // Piece by piece for now; composed when drawn again at this size.
     if (found == composed_.end()) ++pieces_;
     SDL_SetTextureColorMod(tex.texture, channel(colour.r), channel(colour.g), channel(colour.b));
@@ -771,6 +775,25 @@ void SdlRenderer::drawItems(std::size_t first, std::size_t end) {
     clipTo(nullptr);
 }
 
+bool SdlRenderer::prepareCovered(std::size_t end) {
+    // A few milliseconds a frame: a frame under the cover is as smooth as any other.
+    constexpr std::chrono::milliseconds kBudget{8};
+    const auto start = std::chrono::steady_clock::now();
+    preparing_ = true;
+    sprites_.setMakeAhead(true);
+    std::size_t i = 0;
+    for (; i < end && std::chrono::steady_clock::now() - start < kBudget; ++i) {
+        const Item& item = items_[i];
+        if (const auto* img = dynamic_cast<const ui::Image*>(item.graphic))
+            image(*img, item.world, item.rect);
+        else if (const auto* txt = dynamic_cast<const ui::Text*>(item.graphic))
+            text(*txt, item.world, item.rect);
+    }
+    sprites_.setMakeAhead(false);
+    preparing_ = false;
+    return i == end && !sprites_.makingAhead();
+}
+
 void SdlRenderer::measure(Item& item) {
     LookHash h;
     h.pod(item.world.a);
@@ -949,6 +972,7 @@ void SdlRenderer::drawScene(Engine& engine) {
     while (first > 0 && !coversScreen(items_[first - 1])) --first;
     first = first > 0 ? first - 1 : 0;
     covered_ = static_cast<int>(first);
+    if (first > 0 && prepareAhead_ && !prepareCovered(first)) engine.markChanged();
     for (std::size_t i = first; i < items_.size(); ++i) measure(items_[i]);
 
     // What is drawn besides the tree: confetti (drawn whole while it flies) and advertisements.
