@@ -4,11 +4,13 @@
 
 #include "app/cli.h"
 #include "app/help.h"
+#include "app/stop_signals.h"
 #ifdef LUMORA_HAVE_SDL
 #include "app/desktop.h"
 #endif
 
 int main(int argc, char** argv) {
+    app::StopSignals::install();
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h") {

@@ -7,10 +7,21 @@ namespace engine {
 
 AudioClipPtr ClipLibrary::define(const std::string& name, const std::string& path, double length) {
     if (!(length > 0) || !std::isfinite(length)) length = 0;
-    if (const auto fromFile = readAudioLength(path)) length = *fromFile;
-    if (length == 0)
+    std::string problem;
+    const auto fromFile = readAudioLength(path, problem);
+    if (fromFile) {
+        length = *fromFile;
+    } else if (problem.empty() && !path.empty() && length > 0) {
+        warnOnce(name, "Audio clip '" + name + "': the length of " + path +
+                           " cannot be read from its headers; the listed length is kept");
+    }
+    if (!problem.empty()) {
+        // The game still waits out a listed length; the device never opens such a file.
+        warnOnce(name, "Audio clip '" + name + "': " + path + " " + problem + "; it is silent");
+    } else if (length == 0) {
         warnOnce(name, path.empty() ? "Audio clip '" + name + "' has no length"
                                     : "Audio clip '" + name + "' cannot be read from " + path);
+    }
     AudioClipPtr clip = makeClip(name, length, path);
     clips_[name] = clip;
     return clip;

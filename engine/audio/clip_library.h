@@ -16,8 +16,10 @@ class ClipLibrary : public Service {
     using Service::Service;
 
     // The clip's length comes from its file's header when the file can be read, else from
-    // `length`; a clip with neither plays as nothing, with one warning. Defining a name again
-    // replaces the clip for later lookups.
+    // `length`; a clip with neither plays as nothing, with one warning. A file that is missing,
+    // not a regular file or too large is warned about once and is silent (the listed length
+    // is kept for the game's timing). Defining a name again replaces the clip for later
+    // lookups.
     AudioClipPtr define(const std::string& name, const std::string& path = {}, double length = 0);
     // A name never defined gives a clip of no length, which plays as nothing; the first such
     // request of each name writes a warning.

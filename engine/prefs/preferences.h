@@ -97,6 +97,9 @@ class Preferences {
     void change(const Change& c);
     bool apply(const Change& c);
     void keepInMemory(const std::string& why);
+    // A store held by another program is waited for up to `wait`, unless the program is asked
+    // to stop.
+    void waitWhenBusy(std::chrono::milliseconds wait);
     void beginTransaction();
     void endTransaction();
 
@@ -105,6 +108,7 @@ class Preferences {
     Log& log_;
     bool persistent_;
     Observer observer_;
+    int busyWaitMs_ = 0;
     int transactionDepth_ = 0;
     bool transactionOpen_ = false;  // a BEGIN on db_ that is not yet committed
 };

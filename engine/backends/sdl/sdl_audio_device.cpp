@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/data_file.h"
 #include "engine/core/math.h"
 #include "engine/core/recorder.h"
 
@@ -64,12 +65,22 @@ void SdlAudioDevice::warnOnce(const std::string& key, const std::string& text) {
 }
 
 std::string SdlAudioDevice::fileOf(const AudioClip& clip) {
-    if (!clip.path.empty()) return clip.path;
+    // The clip library has already said what is wrong with a listed file.
+    if (!clip.path.empty())
+        return DataFile::check(clip.path, DataFile::kSoundLimit) ? clip.path : std::string();
     // A clip defined without a file is looked for by its name.
     auto p = assets_.find({"sounds/" + clip.name + ".ogg", "sounds/" + clip.name + ".wav"});
-    if (p.empty())
+    if (p.empty()) {
         warnOnce(clip.name, "Sound \"" + clip.name + "\" has no file in " + assets_.describe() +
                                 "; it plays as nothing");
+        return {};
+    }
+    // SDL_mixer would wait on a pipe and read a device without end.
+    if (const DataFile::Result r = DataFile::check(p.string(), DataFile::kSoundLimit); !r) {
+        warnOnce(clip.name, "Sound \"" + clip.name + "\": " + p.string() + " " + r.problem +
+                                "; it plays as nothing");
+        return {};
+    }
     return p.string();
 }
 

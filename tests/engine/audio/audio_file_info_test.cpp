@@ -121,14 +121,20 @@ TEST(ClipLibrary, DefinedClipsTakeTheirLengthFromTheFileElseTheGivenOne) {
     auto button = clips.define("button", dir.file("button.wav"), 9);
     EXPECT_DOUBLE_EQ(button->length, 0.4);
     EXPECT_EQ(clips.get("button"), button);
-    EXPECT_DOUBLE_EQ(clips.define("menu", dir.file("menu.ogg"), 2.5)->length, 2.5);
     EXPECT_TRUE(d.warnings().empty());
+    // A listed file that is not there keeps its listed length for the game's timing, and says
+    // so once.
+    EXPECT_DOUBLE_EQ(clips.define("menu", dir.file("menu.ogg"), 2.5)->length, 2.5);
+    clips.define("menu", dir.file("menu.ogg"), 2.5);
 
+    { std::ofstream(dir.file("salah.wav"), std::ios::binary) << "RIFF"; }
     auto broken = clips.define("salah", dir.file("salah.wav"));
     EXPECT_FALSE(broken->playable());
     clips.define("nan", "", std::numeric_limits<double>::quiet_NaN());
     EXPECT_FALSE(clips.get("nan")->playable());
-    EXPECT_EQ(d.warnings(), (std::vector<std::string>{
-                                "Audio clip 'salah' cannot be read from " + dir.file("salah.wav"),
-                                "Audio clip 'nan' has no length"}));
+    EXPECT_EQ(d.warnings(),
+              (std::vector<std::string>{
+                  "Audio clip 'menu': " + dir.file("menu.ogg") + " does not exist; it is silent",
+                  "Audio clip 'salah' cannot be read from " + dir.file("salah.wav"),
+                  "Audio clip 'nan' has no length"}));
 }
