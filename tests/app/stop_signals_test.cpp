@@ -130,12 +130,13 @@ bool isType(const nlohmann::json& l, const char* type) {
 void makeStore(const std::string& file) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
-                           "text_value TEXT); INSERT INTO prefs VALUES "
-                           "('BestScoreLumoraJigsaw1', 80, NULL), ('Lumora Initialized', 123, NULL);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
+                     "text_value TEXT); INSERT INTO prefs VALUES "
+                     "('BestScoreLumoraJigsaw1', 80, NULL), ('Lumora Initialized', 123, NULL);",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
 }
 
