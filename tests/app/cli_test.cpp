@@ -119,6 +119,20 @@ TEST(CommandLine, BadScriptLineStopsWithItsNumberAndStatus2) {
     EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
 }
 
+TEST(CommandLine, AScriptMayBeginWithAByteOrderMark) {
+    CliRun r = runLumora("--scene Menu", "\xEF\xBB\xBFwait 0.1\nprefs\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    bool prefs = false;
+    for (const auto& l : r.lines) prefs = prefs || l.value("type", "") == "prefs";
+    EXPECT_TRUE(prefs);
+    CliRun late = runLumora("--scene Menu", "wait 0.1\n\xEF\xBB\xBFprefs\n");
+    EXPECT_EQ(late.status, 2) << "only before the first line";
+    CliRun longLine = runLumora("--scene Menu", "wait 0.1 " + std::string(70000, ' ') + "\n");
+    EXPECT_EQ(longLine.status, 2);
+    EXPECT_NE(longLine.err.find("line 1: the line is longer than 64 KiB"), std::string::npos)
+        << longLine.err;
+}
+
 TEST(CommandLine, PrintsJsonLinesWithTimeAndType) {
     testing_support::TempDir dir;
     CliRun r = runLumora("--scene Menu --seed 7 --prefs " + dir.file("p.sqlite3"),
