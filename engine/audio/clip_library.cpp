@@ -22,7 +22,8 @@ AudioClipPtr ClipLibrary::define(const std::string& name, const std::string& pat
         warnOnce(name, path.empty() ? "Audio clip '" + name + "' has no length"
                                     : "Audio clip '" + name + "' cannot be read from " + path);
     }
-    AudioClipPtr clip = makeClip(name, length, path);
+    AudioClipPtr clip =
+        std::make_shared<const AudioClip>(AudioClip{name, length, path, !problem.empty()});
     clips_[name] = clip;
     return clip;
 }

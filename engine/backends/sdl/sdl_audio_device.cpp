@@ -65,11 +65,12 @@ void SdlAudioDevice::warnOnce(const std::string& key, const std::string& text) {
 }
 
 std::string SdlAudioDevice::fileOf(const AudioClip& clip) {
-    // The clip library has already said what is wrong with a listed file.
-    if (!clip.path.empty())
-        return DataFile::check(clip.path, DataFile::kSoundLimit) ? clip.path : std::string();
+    // The clip library has already said what is wrong with its file.
+    if (clip.unreadable) return {};
     // A clip defined without a file is looked for by its name.
-    auto p = assets_.find({"sounds/" + clip.name + ".ogg", "sounds/" + clip.name + ".wav"});
+    std::filesystem::path p = clip.path;
+    if (p.empty())
+        p = assets_.find({"sounds/" + clip.name + ".ogg", "sounds/" + clip.name + ".wav"});
     if (p.empty()) {
         warnOnce(clip.name, "Sound \"" + clip.name + "\" has no file in " + assets_.describe() +
                                 "; it plays as nothing");
