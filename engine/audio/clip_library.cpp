@@ -16,8 +16,14 @@ AudioClipPtr ClipLibrary::define(const std::string& name, const std::string& pat
                            " cannot be read from its headers; the listed length is kept");
     }
     if (!problem.empty()) {
-        // The game still waits out a listed length; the device never opens such a file.
-        warnOnce(name, "Audio clip '" + name + "': " + path + " " + problem + "; it is silent");
+        // The game still waits out a listed length; the device never opens such a file. An
+        // index of thousands of missing files is said in a few lines, not thousands.
+        if (++unreadable_ <= kMaxUnreadableWarnings)
+            warnOnce(name, "Audio clip '" + name + "': " + path + " " + problem + "; it is silent");
+        else if (unreadable_ == kMaxUnreadableWarnings + 1)
+            engine_.log().warning(
+                "More audio clips cannot be read from their files; they are "
+                "silent, and not named one by one");
     } else if (length == 0) {
         warnOnce(name, path.empty() ? "Audio clip '" + name + "' has no length"
                                     : "Audio clip '" + name + "' cannot be read from " + path);

@@ -31,6 +31,8 @@ class ClipLibrary : public Service {
 
     std::unordered_map<std::string, AudioClipPtr> clips_;
     std::unordered_set<std::string> warned_;
+    static constexpr int kMaxUnreadableWarnings = 20;
+    int unreadable_ = 0;
 };
 
 }  // namespace engine
