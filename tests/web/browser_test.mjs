@@ -239,3 +239,17 @@ test('a new child plays in the browser, and the progress survives a reload and a
     assert.ok(scenes(game.events).includes('Logo'));
   });
 });
+
+test('a page served from elsewhere than this machine takes nothing from its address', async (t) => {
+  const { server, url } = await serve(site);
+  const profile = await newProfile();
+  // The same server under a name that is not a loopback one, as a real site is.
+  const port = new URL(url).port;
+  const context = await launch(profile, { args: ['--host-resolver-rules=MAP lumora.test 127.0.0.1'] });
+  t.after(async () => { await context.close().catch(() => {}); server.close(); });
+  const game = await open(context, `http://lumora.test:${port}/?scene=PilihPermainan&seed=7` +
+    '&privacyPolicyUrl=https%3A%2F%2Fattacker.example%2F');
+  await game.waitScene('Menu', 0, 20000);
+  assert.deepEqual(scenes(game.events).slice(0, 2), ['Logo', 'Menu'], 'it starts at the logo');
+  assert.deepEqual(await game.page.evaluate(() => Module.arguments), []);
+});
