@@ -33,7 +33,8 @@ const char* nameOf(int sig) {
 // read line by line.
 class Game {
   public:
-    explicit Game(const std::vector<std::string>& args) {
+    explicit Game(const std::vector<std::string>& args,
+                  const std::vector<std::pair<std::string, std::string>>& env = {}) {
         int in[2], out[2];
         if (::pipe(in) != 0 || ::pipe(out) != 0) return;
         pid_ = ::fork();
@@ -41,6 +42,7 @@ class Game {
             ::dup2(in[0], 0);
             ::dup2(out[1], 1);
             for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+            for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
             std::vector<char*> argv{const_cast<char*>(LUMORA_EXE)};
             for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
@@ -236,4 +238,22 @@ TEST(StopSignals, DuringTheGameTheStoreIsSavedAndQuitIsSaid) {
         EXPECT_EQ(storedInt(prefs, "Lumora Initialized"), 123);
         EXPECT_EQ(storedInt(prefs, "BestScoreLumoraJigsaw1"), 80);
     }
+}
+
+TEST(StopSignals, InTheWindowAStillScreenWaitingForEventsIsWokenAndEnds) {
+    testing_support::TempDir dir;
+    const std::string prefs = dir.file("p.sqlite3");
+    makeStore(prefs);
+    Game game({"--scene", "Menu", "--prefs", prefs},
+              {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_TRUE(game.readUntil([](const nlohmann::json& l) {
+        return isType(l, "scene") && l.value("name", "") == "Menu";
+    }));
+    // The flags wait for a tap: nothing moves, and the loop sleeps until an event.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    int status = -1;
+    expectCleanEnd(status, game.stop(SIGTERM, status));
+    ASSERT_FALSE(game.lines.empty());
+    EXPECT_TRUE(isType(game.lines.back(), "quit")) << game.lines.back().dump();
+    EXPECT_EQ(storedInt(prefs, "BestScoreLumoraJigsaw1"), 80);
 }
