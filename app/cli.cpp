@@ -1,11 +1,8 @@
 #include "app/cli.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,13 +15,16 @@
 
 #include "app/render_test_scene.h"
 #include "app/script.h"
+#include "app/stop_signals.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web_loop.h"
 #endif
 #include "engine/app/settings.h"
 #include "engine/backends/headless/headless_backend.h"
+#include "engine/core/data_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/stop_request.h"
 #include "engine/core/tree_dump.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preferences.h"
@@ -101,13 +101,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// Set by SIGTERM or SIGINT during a headless run: the run saves and quits at the next frame.
-volatile std::sig_atomic_t stopSignal = 0;
-
-void onStopSignal(int sig) {
-    stopSignal = sig;
-}
-
 // Each line goes out whole and at once, so that a reader sees it as it happens and a killed run
 // loses nothing it printed.
 void printEvent(const engine::RecordedEvent& e) {
@@ -128,9 +121,9 @@ bool readScriptFile(const std::string& path, std::vector<Command>& script) {
     if (path == "-") {
         script = parseScript(std::cin, error);
     } else {
-        std::error_code ec;
-        if (std::filesystem::is_directory(path, ec)) {
-            std::cerr << "lumora: script " << path << " is a folder, not a file\n";
+        // A regular file; a pipe is read as standard input ("-").
+        if (const auto file = engine::DataFile::check(path, 16 * engine::DataFile::MiB); !file) {
+            std::cerr << "lumora: script " << path << ' ' << file.problem << '\n';
             return false;
         }
         std::ifstream in(path);
@@ -216,6 +209,12 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
     if (prefsPath.empty() && eng.backend().interactive() && options.screenshotPath.empty())
         prefsPath = engine::userDataFolder() + "/prefs.sqlite3";
     if (!prefsPath.empty()) eng.setPreferences(engine::Preferences::open(prefsPath, eng.log()));
+    // From here a signal ends the game as its quit does: the store is saved and closed.
+    engine::Backend* backendToWake = &eng.backend();
+    StopSignals::opened([backendToWake] { backendToWake->wake(); });
+    struct Closing {
+        ~Closing() { StopSignals::closing(); }
+    } closing;
     eng.bootScene(options.scene);
 
     auto& input = eng.service<engine::Input>();
@@ -226,7 +225,7 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
     const auto scriptStart = std::chrono::steady_clock::now();
     auto frames = [&](long n) {
         for (long i = 0; i < n && !eng.quitRequested(); ++i) {
-            if (stopSignal) {
+            if (engine::StopRequest::isSet()) {
                 eng.quit();
                 break;
             }
@@ -251,7 +250,7 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
     };
 
     for (const Command& c : script) {
-        if (stopSignal) eng.quit();
+        if (engine::StopRequest::isSet()) eng.quit();
         if (eng.quitRequested()) break;
         engine::Vec2 p{c.x, c.y};
         switch (c.kind) {
@@ -324,6 +323,7 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
         const bool frameStats = std::getenv("LUMORA_FRAME_STATS") != nullptr;
         std::int64_t presented = eng.presents();
         engine::FrameLoop(eng).run([&] {
+            if (engine::StopRequest::isSet()) eng.quit();
             ++framesRun;
             if (framesRun == 1) reportFirstFrame();
             if (frameStats && eng.presents() != presented) {
@@ -337,20 +337,7 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
 }
 
 int runHeadless(const Options& options) {
-    // Terminate and interrupt end the run as a quit does: the store is saved and closed.
-    stopSignal = 0;
-    struct sigaction stop {};
-    stop.sa_handler = onStopSignal;
-    sigemptyset(&stop.sa_mask);
-    stop.sa_flags = SA_RESTART;
-    struct sigaction oldTerm {
-    }, oldInt{};
-    sigaction(SIGTERM, &stop, &oldTerm);
-    sigaction(SIGINT, &stop, &oldInt);
-    const int status = runGame(options, std::make_unique<engine::HeadlessBackend>());
-    sigaction(SIGTERM, &oldTerm, nullptr);
-    sigaction(SIGINT, &oldInt, nullptr);
-    return status;
+    return runGame(options, std::make_unique<engine::HeadlessBackend>());
 }
 
 }  // namespace app

@@ -4,11 +4,25 @@
 
 #include "app/cli.h"
 #include "app/help.h"
+#include "app/stop_signals.h"
 #ifdef LUMORA_HAVE_SDL
 #include "app/desktop.h"
 #endif
 
+namespace {
+
+// The signal handlers are in place before any library's own start-up code runs, which takes
+// most of the time before main.
+void installEarly(int, char**, char**) {
+    app::StopSignals::install();
+}
+[[gnu::used, gnu::section(".preinit_array")]] void (*const early)(int, char**,
+                                                                  char**) = installEarly;
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    app::StopSignals::install();
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h") {

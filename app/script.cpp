@@ -17,6 +17,35 @@ constexpr double kMaxFrames = 6e7;
 constexpr double kMaxTimeScale = 100;
 constexpr double kMaxCoordinate = 1e5;
 
+// A script is read from a pipe as well as from a file: its lines and its length are bounded
+// as they are read, so that no input, however long, is held whole.
+constexpr std::size_t kMaxLine = 64 * 1024;
+constexpr std::size_t kMaxScript = 16 * 1024 * 1024;
+
+// One line without its newline; false at the end of the input. A line longer than kMaxLine
+// sets `tooLong` and is not read further.
+bool readLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    if (!buf) return false;
+    bool any = false;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() >= kMaxLine) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
+
 bool readNumber(std::istringstream& ss, double& v) {
     std::string tok;
     if (!(ss >> tok)) return false;
@@ -59,8 +88,23 @@ std::vector<Command> parseScript(std::istream& in, std::optional<ScriptError>& e
     std::vector<Command> out;
     std::string raw;
     int lineNo = 0;
-    while (std::getline(in, raw)) {
+    std::size_t total = 0;
+    bool tooLong = false;
+    while (readLine(in, raw, tooLong)) {
         ++lineNo;
+        if (tooLong) {
+            error = ScriptError{
+                lineNo, "the line is longer than " + std::to_string(kMaxLine / 1024) + " KiB"};
+            return {};
+        }
+        total += raw.size() + 1;
+        if (total > kMaxScript) {
+            error = ScriptError{lineNo, "the script is longer than " +
+                                            std::to_string(kMaxScript / (1024 * 1024)) + " MiB"};
+            return {};
+        }
+        // An editor's byte-order mark before the first command.
+        if (lineNo == 1 && raw.starts_with("\xEF\xBB\xBF")) raw.erase(0, 3);
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::istringstream ss(raw);
         std::string word;

@@ -1,6 +1,6 @@
 # cmake -DSOX=... -DDIR=... -DOUT=... -DCLIPS=a;b;c -P sound_index.cmake
-# Writes OUT: a JSON object listing every clip id with its file (relative to DIR) and its length
-# in seconds, as sox reads it.
+# Writes OUT: a JSON object listing every clip id with its file (relative to DIR), its length
+# in seconds, as sox reads it, and its size in bytes (a file of another size is read again).
 set(_entries)
 foreach(id IN LISTS CLIPS)
   set(_file "${id}.ogg")
@@ -12,7 +12,9 @@ foreach(id IN LISTS CLIPS)
   if(NOT _rc EQUAL 0 OR _seconds STREQUAL "")
     message(FATAL_ERROR "sound_index: cannot read the length of ${DIR}/${_file}")
   endif()
-  list(APPEND _entries "    {\"id\": \"${id}\", \"file\": \"${_file}\", \"seconds\": ${_seconds}}")
+  file(SIZE "${DIR}/${_file}" _bytes)
+  list(APPEND _entries
+       "    {\"id\": \"${id}\", \"file\": \"${_file}\", \"seconds\": ${_seconds}, \"bytes\": ${_bytes}}")
 endforeach()
 list(JOIN _entries ",\n" _body)
 file(WRITE "${OUT}.tmp" "{\n  \"clips\": [\n${_body}\n  ]\n}\n")

@@ -1,12 +1,16 @@
 // Lumora's page glue, run before the game starts: the progress store in the browser's
-// persistent storage (IndexedDB), the settings from settings.json next to the page and from the
-// page's address, audio started on the first tap, and a page that behaves like an app.
+// persistent storage (IndexedDB), the settings from settings.json next to the page, audio
+// started on the first tap, and a page that behaves like an app.
 (function () {
   var HOME = '/home/web_user';
   var DATA = HOME + '/.local/share/lumora';
   var CONFIG = HOME + '/.config/lumora';
-  var SETTING_KEYS = ['privacyPolicyUrl', 'bannerAdUnitId', 'interstitialAdUnitId'];
+  // settings.json is read as the desktop reads its settings file, and no larger.
+  var SETTINGS_LIMIT = 64 * 1024;
   var params = new URLSearchParams(location.search);
+  // The page's address chooses nothing that matters: a link can be crafted by anyone. Only a
+  // page served from this machine (a developer's loopback server) takes ?scene= and ?seed=.
+  var DEVELOPMENT = ['localhost', '127.0.0.1', '[::1]', '::1'].indexOf(location.hostname) >= 0;
 
   function note(event, fields) {
     var o = { type: 'web', event: event };
@@ -14,22 +18,29 @@
     console.log(JSON.stringify(o));
   }
 
-  // ?scene=NAME&seed=N start elsewhere than the logo (for looking at one screen).
+  // ?scene=NAME&seed=N start elsewhere than the logo (for looking at one screen), in
+  // development only; the game checks both as it checks its command line.
   Module['arguments'] = Module['arguments'] || [];
-  if (params.get('scene')) Module['arguments'].push('--scene', params.get('scene'));
-  if (params.get('seed')) Module['arguments'].push('--seed', params.get('seed'));
+  if (DEVELOPMENT) {
+    if (/^[A-Za-z0-9]{1,40}$/.test(params.get('scene') || ''))
+      Module['arguments'].push('--scene', params.get('scene'));
+    if (/^[0-9]{1,20}$/.test(params.get('seed') || ''))
+      Module['arguments'].push('--seed', params.get('seed'));
+  }
 
+  // The text of settings.json beside the page, handed to the game whole: the game checks it
+  // (the privacy address, the ad units) as the desktop checks its settings file.
   function loadSettings() {
-    var merged = {};
-    var fromFile = fetch('settings.json', { cache: 'no-store' })
-      .then(function (r) { return r.ok ? r.json() : {}; })
-      .catch(function () { return {}; });
-    return fromFile.then(function (json) {
-      if (json && typeof json === 'object')
-        SETTING_KEYS.forEach(function (k) { if (typeof json[k] === 'string') merged[k] = json[k]; });
-      SETTING_KEYS.forEach(function (k) { if (params.has(k)) merged[k] = params.get(k); });
-      return merged;
-    });
+    return fetch('settings.json', { cache: 'no-store' })
+      .then(function (r) { return r.ok ? r.text() : ''; })
+      .then(function (text) {
+        if (text.length > SETTINGS_LIMIT) {
+          note('settings too large', { bytes: text.length });
+          return '';
+        }
+        return text;
+      })
+      .catch(function () { return ''; });
   }
 
   Module['preRun'] = [].concat(Module['preRun'] || []);
@@ -46,10 +57,10 @@
       removeRunDependency('lumora-store');
     });
     addRunDependency('lumora-settings');
-    loadSettings().then(function (s) {
-      if (Object.keys(s).length) {
+    loadSettings().then(function (text) {
+      if (text) {
         FS.mkdirTree(CONFIG);
-        FS.writeFile(CONFIG + '/settings.json', JSON.stringify(s));
+        FS.writeFile(CONFIG + '/settings.json', text);
       }
     }).finally(function () { removeRunDependency('lumora-settings'); });
   });

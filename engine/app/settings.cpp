@@ -3,12 +3,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/app/asset_resolver.h"
+#include "engine/core/data_file.h"
 #include "engine/core/recorder.h"
 
 namespace engine {
@@ -89,14 +88,13 @@ bool Settings::isOpenableUrl(const std::string& url) {
 
 Settings Settings::load(const std::string& path, Log& log, bool named) {
     Settings s;
-    std::ifstream in(path);
-    if (!in) {
-        if (named) log.warning("Settings file " + path + " cannot be read; using the defaults");
+    const DataFile::Result file = DataFile::read(path, kMaxBytes);
+    if (!file) {
+        if (named || file.fault != DataFile::Fault::Missing)
+            log.warning("Settings file " + path + " " + file.problem + "; using the defaults");
         return s;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(buf.str(), nullptr, false);
+    const nlohmann::json j = nlohmann::json::parse(file.bytes, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         log.warning("Settings file " + path + " is malformed; using the defaults");
         return s;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -20,7 +21,9 @@ struct Settings {
     // A missing file gives the defaults, silently unless the file was asked for by name
     // (`named`); a malformed one warns, naming the file. A privacy-policy address that is empty
     // or not http(s):// or file:// is refused with a warning and the default kept.
+    // Anything but a regular file of at most kMaxBytes warns and gives the defaults.
     static Settings load(const std::string& path, Log& log, bool named = false);
+    static constexpr std::uintmax_t kMaxBytes = 64 * 1024;
     // file:// address of privacy-policy.html in the asset folder the asset resolver takes
     // (else in the installed data folder).
     static std::string defaultPrivacyPolicyUrl();

@@ -12,6 +12,8 @@ struct AudioClip {
     std::string name;
     double length = 0;  // seconds
     std::string path;   // empty when there is no file (headless tests)
+    // The file cannot be opened (missing, not a regular file, too large), and was said so.
+    bool unreadable = false;
 
     // A clip of no length (missing, or an unreadable file) plays as nothing.
     bool playable() const { return length > 0 && std::isfinite(length); }

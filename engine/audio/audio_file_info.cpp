@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/data_file.h"
 
 namespace engine {
 
@@ -91,13 +91,21 @@ std::optional<double> audioLengthOfBytes(std::string_view bytes) {
 }
 
 std::optional<double> readAudioLength(const std::string& path) {
+    std::string problem;
+    return readAudioLength(path, problem);
+}
+
+std::optional<double> readAudioLength(const std::string& path, std::string& problem) {
+    problem.clear();
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
     // Clips are small (voices, effects, two music tracks); reading them whole keeps the
     // Ogg search for the last page simple.
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return audioLengthOfBytes(bytes);
+    const DataFile::Result file = DataFile::read(path, DataFile::kSoundLimit);
+    if (!file) {
+        problem = file.problem;
+        return std::nullopt;
+    }
+    return audioLengthOfBytes(file.bytes);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,13 +17,17 @@ class ClipLibrary : public Service {
     using Service::Service;
 
     // The clip's length comes from its file's header when the file can be read, else from
-    // `length`; a clip with neither plays as nothing, with one warning. Defining a name again
-    // replaces the clip for later lookups.
+    // `length`; a clip with neither plays as nothing, with one warning. A file that is missing,
+    // not a regular file or too large is warned about once and is silent (the listed length
+    // is kept for the game's timing). Defining a name again replaces the clip for later
+    // lookups.
     AudioClipPtr define(const std::string& name, const std::string& path = {}, double length = 0);
-    // The same with the length known beforehand (the sound index written at build time beside
-    // the files): the file is not opened here, so start-up reads one index rather than every
-    // header. Without a length above 0 it is define().
-    AudioClipPtr defineKnown(const std::string& name, const std::string& path, double length);
+    // The same with the length and size known beforehand (the sound index written at build time
+    // beside the files): a file of that size is only looked at, not opened, so start-up reads
+    // one index rather than every header. Without a length above 0, or when the file's size is
+    // not `bytes` (unknown: 0), it is define().
+    AudioClipPtr defineKnown(const std::string& name, const std::string& path, double length,
+                             std::uintmax_t bytes = 0);
     // A name never defined gives a clip of no length, which plays as nothing; the first such
     // request of each name writes a warning.
     AudioClipPtr get(std::string_view name);
@@ -30,9 +35,12 @@ class ClipLibrary : public Service {
 
   private:
     void warnOnce(const std::string& name, const std::string& text);
+    void unreadable(const std::string& name, const std::string& path, const std::string& problem);
 
     std::unordered_map<std::string, AudioClipPtr> clips_;
     std::unordered_set<std::string> warned_;
+    static constexpr int kMaxUnreadableWarnings = 20;
+    int unreadable_ = 0;
 };
 
 }  // namespace engine

@@ -38,6 +38,8 @@ class Backend {
         (void)seconds;
         return false;
     }
+    // Ends a waitForEvents in progress, or the next one, early. Called from any thread.
+    virtual void wake() {}
     // Writes the last presented frame as a PNG; false with a reason when nothing is drawn.
     virtual bool saveScreenshot(const std::string& path, std::string& error) {
         (void)path;

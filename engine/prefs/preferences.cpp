@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/recorder.h"
+#include "engine/core/stop_request.h"
 
 namespace engine {
 
@@ -643,8 +644,9 @@ std::unique_ptr<Preferences> Preferences::open(const std::string& path, Log& log
     }
     if (a.db) {
         if (!a.rebuilt.empty()) log.warning(head + " " + a.rebuilt);
-        sqlite3_busy_timeout(a.db, static_cast<int>(options.busyWait.count()));
-        return std::unique_ptr<Preferences>(new Preferences(a.db, path, log, true));
+        auto prefs = std::unique_ptr<Preferences>(new Preferences(a.db, path, log, true));
+        prefs->waitWhenBusy(options.busyWait);
+        return prefs;
     }
 
     switch (a.fault) {
@@ -743,7 +745,9 @@ std::unique_ptr<Preferences> Preferences::open(const std::string& path, Log& log
                     "the damaged "
                     "copy to " +
                     where);
-    return std::unique_ptr<Preferences>(new Preferences(fresh.db, path, log, true));
+    auto prefs = std::unique_ptr<Preferences>(new Preferences(fresh.db, path, log, true));
+    prefs->waitWhenBusy(options.busyWait);
+    return prefs;
 }
 
 std::unique_ptr<Preferences> Preferences::openInMemory(Log& log) {
@@ -752,6 +756,20 @@ std::unique_ptr<Preferences> Preferences::openInMemory(Log& log) {
 
 Preferences::Preferences(sqlite3* db, std::string path, Log& log, bool persistent)
     : db_(db), path_(std::move(path)), log_(log), persistent_(persistent) {}
+
+void Preferences::waitWhenBusy(std::chrono::milliseconds wait) {
+    busyWaitMs_ = static_cast<int>(wait.count());
+    // Short naps up to the wait, so that a program asked to stop stops waiting at once.
+    sqlite3_busy_handler(
+        db_,
+        [](void* most, int naps) -> int {
+            constexpr int kNap = 10;
+            if (StopRequest::isSet() || naps * kNap >= *static_cast<int*>(most)) return 0;
+            sqlite3_sleep(kNap);
+            return 1;
+        },
+        &busyWaitMs_);
+}
 
 Preferences::~Preferences() {
     if (!db_) return;

@@ -110,6 +110,9 @@ class Preferences {
     int apply(const Change& c);
     Failure failure(int rc) const;
     void keepInMemory(const Failure& why, std::vector<Change> replay);
+    // A store held by another program is waited for up to `wait`, unless the program is asked
+    // to stop.
+    void waitWhenBusy(std::chrono::milliseconds wait);
     void beginTransaction();
     void endTransaction();
 
@@ -118,6 +121,7 @@ class Preferences {
     Log& log_;
     bool persistent_;
     Observer observer_;
+    int busyWaitMs_ = 0;
     int transactionDepth_ = 0;
     bool transactionOpen_ = false;  // a BEGIN on db_ that is not yet committed
     std::vector<Change> pending_;   // the open transaction's changes, in order

@@ -125,7 +125,8 @@ void JigsawGame::ShowEndBox() {
 
     totalSkor = 100 - 2 * root.kesalahan;
     if (totalSkor <= 5) totalSkor = 5;
-    showEndResult(engine().prefs(), kind_.bestScoreKey, totalSkor, EndScore, EndBest, Bintang);
+    showEndResult(engine().prefs(), engine().log(), kind_.bestScoreKey, totalSkor, EndScore,
+                  EndBest, Bintang);
 }
 
 void JigsawGame::BackPress() {

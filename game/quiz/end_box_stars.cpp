@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/core/recorder.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/graphic.h"
 
@@ -15,19 +16,24 @@ const char* endBoxStarState(int totalSkor) {
     return nullptr;
 }
 
-int keepBestScore(engine::Preferences& prefs, const char* key, int totalSkor) {
-    const int best = prefs.getInt(key, 0);
+int keepBestScore(engine::Preferences& prefs, engine::Log& log, const char* key, int totalSkor) {
+    int best = prefs.getInt(key, 0);
+    if (best < 0 || best > 100) {
+        log.warning("Stored best score " + std::string(key) + " is " + std::to_string(best) +
+                    ", not a score from 0 to 100; it is read as 0");
+        best = 0;
+    }
     if (best >= totalSkor) return best;
     prefs.setInt(key, totalSkor);
     return totalSkor;
 }
 
-void showEndResult(engine::Preferences& prefs, const char* key, int totalSkor,
+void showEndResult(engine::Preferences& prefs, engine::Log& log, const char* key, int totalSkor,
                    const engine::Ref<engine::ui::Text>& score,
                    const engine::Ref<engine::ui::Text>& best,
                    const engine::Ref<engine::Animator>& stars) {
     engine::ui::setText(score, " " + std::to_string(totalSkor));
-    engine::ui::setText(best, " " + std::to_string(keepBestScore(prefs, key, totalSkor)));
+    engine::ui::setText(best, " " + std::to_string(keepBestScore(prefs, log, key, totalSkor)));
     if (const char* state = endBoxStarState(totalSkor); state && stars) stars->play(state);
 }
 

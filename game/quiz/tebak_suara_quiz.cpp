@@ -155,7 +155,8 @@ void TebakSuaraQuiz::ShowEndBox() {
     setActive(EndBox, true);
 
     totalSkor = root.kebenaran * 10;
-    showEndResult(engine().prefs(), kind_.bestScoreKey, totalSkor, EndScore, EndBest, Bintang);
+    showEndResult(engine().prefs(), engine().log(), kind_.bestScoreKey, totalSkor, EndScore,
+                  EndBest, Bintang);
 }
 
 void TebakSuaraQuiz::BackPress() {

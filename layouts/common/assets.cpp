@@ -1,16 +1,17 @@
 #include "layouts/common/assets.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/app/asset_resolver.h"
 #include "engine/audio/clip_library.h"
+#include "engine/core/data_file.h"
 #include "engine/core/engine.h"
 #include "engine/ui/sprite_catalog.h"
 
@@ -25,10 +26,28 @@ std::string assetDir() {
 
 namespace {
 
-std::optional<engine::Vec2> pngSize(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char h[24] = {};
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+// The largest sound index read; the shipped one is many times smaller.
+constexpr std::uintmax_t kMaxSoundIndex = 4 * engine::DataFile::MiB;
+// The game names about a hundred clips; an index listing far more is not one of ours.
+constexpr std::size_t kMaxSoundEntries = 2048;
+// Past this many, the warnings about one index are summed up in one line.
+constexpr std::size_t kMaxEntryWarnings = 20;
+
+// The head of a picture file (where its size is written), or nothing with one warning when it
+// is not a regular file within bounds.
+std::optional<std::string> pictureHead(engine::Engine& engine, const fs::path& file) {
+    engine::DataFile::Result r =
+        engine::DataFile::read(file.string(), engine::DataFile::kPictureLimit, 2048);
+    if (!r) {
+        engine.log().warning("Picture " + file.string() + " " + r.problem + "; it is left out");
+        return std::nullopt;
+    }
+    return std::move(r.bytes);
+}
+
+std::optional<engine::Vec2> pngSize(std::string_view bytes) {
+    if (bytes.size() < 24) return std::nullopt;
+    const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
     if (h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return std::nullopt;
     auto be = [&](int at) {
         return (static_cast<unsigned>(h[at]) << 24) | (static_cast<unsigned>(h[at + 1]) << 16) |
@@ -38,11 +57,8 @@ std::optional<engine::Vec2> pngSize(const fs::path& file) {
 }
 
 // The width and height attributes of the <svg> element, or its view box.
-std::optional<engine::Vec2> svgSize(const fs::path& file) {
-    std::ifstream in(file);
-    std::string head(2048, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+std::optional<engine::Vec2> svgSize(std::string_view bytes) {
+    const std::string head(bytes.substr(0, 2048));
     const std::size_t open = head.find("<svg");
     if (open == std::string::npos) return std::nullopt;
     const std::string_view tag = std::string_view(head).substr(open, head.find('>', open) - open);
@@ -88,21 +104,31 @@ std::optional<engine::Vec2> svgSize(const fs::path& file) {
 // Every field is checked for its type: an entry with a wrong one is left out with a warning
 // naming the file and the field, and the others still load.
 void readSoundIndex(engine::Engine& engine, const fs::path& path, engine::ClipLibrary& clips) {
-    std::ifstream index(path);
-    std::stringstream buf;
-    buf << index.rdbuf();
-    const auto j = nlohmann::json::parse(buf.str(), nullptr, false);
+    const engine::DataFile::Result index = engine::DataFile::read(path.string(), kMaxSoundIndex);
+    if (!index) {
+        engine.log().warning("Sound index " + path.string() + " " + index.problem +
+                             "; every sound plays as nothing");
+        return;
+    }
+    const auto j = nlohmann::json::parse(index.bytes, nullptr, false);
     const auto list = j.is_object() ? j.find("clips") : j.end();
     if (!j.is_object() || list == j.end() || !list->is_array()) {
         engine.log().warning("Sound index " + path.string() + " is missing or malformed");
         return;
     }
-    for (std::size_t i = 0; i < list->size(); ++i) {
+    const std::size_t entries = std::min(list->size(), kMaxSoundEntries);
+    if (list->size() > kMaxSoundEntries)
+        engine.log().warning("Sound index " + path.string() + " lists " +
+                             std::to_string(list->size()) + " clips; only the first " +
+                             std::to_string(kMaxSoundEntries) + " are read");
+    std::size_t warnings = 0;
+    for (std::size_t i = 0; i < entries; ++i) {
         const auto& c = (*list)[i];
         const std::string field = "clips[" + std::to_string(i) + "]";
         auto leaveOut = [&](const std::string& f, const char* what) {
-            engine.log().warning("Sound index " + path.string() + ": " + f + " " + what +
-                                 "; the entry is left out");
+            if (++warnings <= kMaxEntryWarnings)
+                engine.log().warning("Sound index " + path.string() + ": " + f + " " + what +
+                                     "; the entry is left out");
         };
         if (!c.is_object()) {
             leaveOut(field, "is not an object");
@@ -129,8 +155,16 @@ void readSoundIndex(engine::Engine& engine, const fs::path& path, engine::ClipLi
             }
             seconds = s->get<double>();
         }
-        clips.defineKnown(id->get<std::string>(), (path.parent_path() / file).string(), seconds);
+        std::uintmax_t bytes = 0;  // unknown: the file is read
+        if (const auto b = c.find("bytes"); b != c.end() && b->is_number_unsigned())
+            bytes = b->get<std::uintmax_t>();
+        clips.defineKnown(id->get<std::string>(), (path.parent_path() / file).string(), seconds,
+                          bytes);
     }
+    if (warnings > kMaxEntryWarnings)
+        engine.log().warning("Sound index " + path.string() + ": " +
+                             std::to_string(warnings - kMaxEntryWarnings) +
+                             " more entries are left out");
 }
 
 }  // namespace
@@ -147,12 +181,18 @@ void loadAssetCatalog(engine::Engine& engine) {
     readSoundIndex(engine, root / "sounds" / "index.json", clips);
 
     for (const char* folder : {"sprites", "art"})
-        for (const auto& e : fs::directory_iterator(root / folder, ec)) {
-            const fs::path& p = e.path();
-            std::optional<engine::Vec2> size;
-            if (p.extension() == ".png") size = pngSize(p);
-            if (p.extension() == ".svg") size = svgSize(p);
-            if (size) sprites.add(p.stem().string(), *size);
+        for (fs::directory_iterator it(root / folder, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            const fs::path& p = it->path();
+            if (p.extension() != ".png" && p.extension() != ".svg") continue;
+            const auto bytes = pictureHead(engine, p);
+            if (!bytes) continue;
+            const auto size = p.extension() == ".png" ? pngSize(*bytes) : svgSize(*bytes);
+            if (size)
+                sprites.add(p.stem().string(), *size);
+            else
+                engine.log().warning("Picture " + p.string() +
+                                     " has no size this game can read; it is left out");
         }
 }
 

@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,6 +117,20 @@ TEST(CommandLine, BadScriptLineStopsWithItsNumberAndStatus2) {
     }
     CliRun r = runLumora("", "# a comment\nwait 1\nfly\n");
     EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, AScriptMayBeginWithAByteOrderMark) {
+    CliRun r = runLumora("--scene Menu", "\xEF\xBB\xBFwait 0.1\nprefs\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    bool prefs = false;
+    for (const auto& l : r.lines) prefs = prefs || l.value("type", "") == "prefs";
+    EXPECT_TRUE(prefs);
+    CliRun late = runLumora("--scene Menu", "wait 0.1\n\xEF\xBB\xBFprefs\n");
+    EXPECT_EQ(late.status, 2) << "only before the first line";
+    CliRun longLine = runLumora("--scene Menu", "wait 0.1 " + std::string(70000, ' ') + "\n");
+    EXPECT_EQ(longLine.status, 2);
+    EXPECT_NE(longLine.err.find("line 1: the line is longer than 64 KiB"), std::string::npos)
+        << longLine.err;
 }
 
 TEST(CommandLine, PrintsJsonLinesWithTimeAndType) {
@@ -295,4 +311,182 @@ TEST(CommandLine, AMalformedAssetIndexCostsItsEntriesNotTheGame) {
     for (const auto& l : r.lines)
         if (l["type"] == "scene" && l["name"] == "Menu") menu = true;
     EXPECT_TRUE(menu);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the built asset folder made of links, with one file of one folder replaced.
+class AssetCopy {
+  public:
+    AssetCopy(const testing_support::TempDir& dir, const std::string& damaged) {
+        const fs::path built = fs::path(LUMORA_BINARY_DIR) / "assets";
+        root_ = dir.path() / "assets";
+        const fs::path folder = fs::path(damaged).parent_path();
+        fs::create_directories(root_ / folder);
+        for (const auto& e : fs::directory_iterator(built)) {
+            const fs::path name = e.path().filename();
+            if (name != folder) fs::create_symlink(e.path(), root_ / name);
+        }
+        for (const auto& e : fs::directory_iterator(built / folder))
+            if (e.path().filename() != fs::path(damaged).filename())
+                fs::create_symlink(e.path(), root_ / folder / e.path().filename());
+        good_ = bytesOf(built / damaged);
+    }
+    fs::path path(const std::string& relative) const { return root_ / relative; }
+    const std::string& good() const { return good_; }
+    std::string env() const { return "LUMORA_ASSETS=" + root_.string(); }
+
+    static std::string bytesOf(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+  private:
+    fs::path root_;
+    std::string good_;
+};
+
+enum class Bad { Folder, Device, Pipe, Empty, Truncated, Oversized, WrongType, NotUtf8 };
+
+const char* nameOf(Bad b) {
+    switch (b) {
+        case Bad::Folder:
+            return "a folder";
+        case Bad::Device:
+            return "/dev/zero";
+        case Bad::Pipe:
+            return "a FIFO";
+        case Bad::Empty:
+            return "empty";
+        case Bad::Truncated:
+            return "truncated";
+        case Bad::Oversized:
+            return "oversized";
+        case Bad::WrongType:
+            return "of the wrong type";
+        case Bad::NotUtf8:
+            return "with bytes that are not UTF-8";
+    }
+    return "";
+}
+
+// Puts a bad file at `at`: `good` is what belongs there, `limit` the size it may not pass,
+// `wrong` a file of another kind and `notUtf8` a good file but for a few bytes.
+void makeBad(Bad b, const fs::path& at, const std::string& good, std::uintmax_t limit,
+             const std::string& wrong, const std::string& notUtf8) {
+    auto write = [&](const std::string& bytes) { std::ofstream(at, std::ios::binary) << bytes; };
+    switch (b) {
+        case Bad::Folder:
+            fs::create_directory(at);
+            break;
+        case Bad::Device:
+            fs::create_symlink("/dev/zero", at);
+            break;
+        case Bad::Pipe:
+            ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+            break;
+        case Bad::Empty:
+            write("");
+            break;
+        case Bad::Truncated:
+            write(good.substr(0, 20));
+            break;
+        case Bad::Oversized:
+            write(good);
+            fs::resize_file(at, limit + 1);  // sparse: made at once
+            break;
+        case Bad::WrongType:
+            write(wrong);
+            break;
+        case Bad::NotUtf8:
+            write(notUtf8);
+            break;
+    }
+}
+
+}  // namespace
+
+// Each kind of data file, each way of being bad, through the real start-up: the game runs on
+// (a script is refused with status 2), with one warning naming the file, and the default.
+TEST(CommandLine, EveryKindOfBadDataFileCostsOneWarningAndItsDefaultNeverTheGame) {
+    const std::string png =
+        AssetCopy::bytesOf(fs::path(LUMORA_BINARY_DIR) / "assets" / "sprites" / "huruf_1.png");
+    struct Kind {
+        const char* what;
+        std::string file;  // in the asset folder; empty for the settings and the script
+        std::uintmax_t limit;
+        std::string scene;
+        std::string wrong, notUtf8;
+    };
+    const std::string goodSettings = R"({"privacyPolicyUrl": "https://example.org/p"})";
+    const Kind kinds[] = {
+        {"sound index", "sounds/index.json", 4 * 1024 * 1024, "Menu", png,
+         "{\"clips\": [{\"id\": \"button\", \"file\": \"\xff\xfe.ogg\"}]}"},
+        {"sound file", "sounds/ALIF.ogg", 16 * 1024 * 1024, "Menu", R"({"clips": []})",
+         "OggS\xff\xfe\xfd"},
+        {"shape file", "shapes/huruf_01_alif.json", 256 * 1024, "PilihHuruf", png,
+         "{\"title\": \"\xff\xfe\", \"strokes\": [{\"fill\": \"point\", \"at\": [300, 300]}]}"},
+        {"picture", "art/bg_sky.svg", 16 * 1024 * 1024, "Menu", R"({"clips": []})",
+         "<svg width=\"\xff\xfe\" height=\"\xff\"></svg>"},
+        {"settings", "", 64 * 1024, "Menu", png,
+         "{\"privacyPolicyUrl\": \"https://example.org/\xff\xfe\"}"},
+        {"script", "", 16 * 1024 * 1024, "Menu", png, "wait 0.1\nwait \xff\xfe\n"},
+    };
+    for (const Kind& kind : kinds) {
+        for (Bad bad : {Bad::Folder, Bad::Device, Bad::Pipe, Bad::Empty, Bad::Truncated,
+                        Bad::Oversized, Bad::WrongType, Bad::NotUtf8}) {
+            SCOPED_TRACE(std::string(kind.what) + " " + nameOf(bad));
+            testing_support::TempDir dir;
+            std::string env, args = "--scene " + kind.scene, named;
+            std::optional<AssetCopy> assets;
+            if (!kind.file.empty()) {
+                assets.emplace(dir, kind.file);
+                env = assets->env();
+                named = fs::path(kind.file).filename().string();
+                makeBad(bad, assets->path(kind.file), assets->good(), kind.limit, kind.wrong,
+                        kind.notUtf8);
+            } else {
+                named = dir.file(std::string(kind.what) + ".txt");
+                makeBad(bad, named,
+                        kind.what == std::string("script") ? "wait 0.1\n" : goodSettings,
+                        kind.limit, kind.wrong, kind.notUtf8);
+            }
+            CliRun r;
+            if (std::string(kind.what) == "script") {
+                const std::string cmd = std::string(LUMORA_EXE) + " --headless --script " + named +
+                                        " >/dev/null 2>" + dir.file("err.txt");
+                const int raw = std::system(cmd.c_str());
+                r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+                r.err = AssetCopy::bytesOf(dir.file("err.txt"));
+                if (bad == Bad::Empty || bad == Bad::Truncated) {
+                    EXPECT_EQ(r.status, 0) << "a script cut short is still a script: " << r.err;
+                    continue;
+                }
+                EXPECT_EQ(r.status, 2) << "refused, never run";
+                EXPECT_TRUE(r.err.find(named) != std::string::npos ||
+                            r.err.find("line") != std::string::npos)
+                    << r.err;
+                continue;
+            }
+            if (std::string(kind.what) == "settings") args += " --settings " + named;
+            r = runLumora(args, "wait 0.5\n", env);
+            ASSERT_EQ(r.status, 0) << r.err;
+            int warned = 0;
+            bool scene = false;
+            for (const auto& l : r.lines) {
+                if (l["type"] == "scene" && l["name"] == kind.scene) scene = true;
+                if (l["type"] == "log" && l["level"] == "warning" &&
+                    (l["text"].get<std::string>().find(named) != std::string::npos ||
+                     (kind.file == "sounds/index.json" &&
+                      l["text"].get<std::string>().find("index.json") != std::string::npos)))
+                    ++warned;
+            }
+            EXPECT_TRUE(scene) << "the game went on to " << kind.scene;
+            EXPECT_EQ(warned, 1);
+        }
+    }
 }

@@ -4,6 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
+import { readFile } from 'node:fs/promises';
 import { serve, newProfile, launch, open } from './lumora_page.mjs';
 
 const site = process.env.LUMORA_WEB_SITE || path.resolve(import.meta.dirname, '../../build-web/site');
@@ -19,9 +20,13 @@ test('a new child plays in the browser, and the progress survives a reload and a
   let context = await launch(profile, { width: 1024, height: 768, scale: 2 });
   t.after(async () => { await context.close().catch(() => {}); server.close(); });
 
-  // A setting from the page's address wins over settings.json beside the page.
-  const privacy = 'https://lumora.example.org/kebijakan-privasi';
-  const game = await open(context, `${url}?privacyPolicyUrl=${encodeURIComponent(privacy)}`);
+  // A crafted address: its settings are taken from nowhere but settings.json beside the page.
+  const settings = JSON.parse(await readFile(path.join(site, 'settings.json'), 'utf8'));
+  const privacy = settings.privacyPolicyUrl;
+  const crafted = 'https://attacker.example/phish';
+  const game = await open(context, `${url}?privacyPolicyUrl=${encodeURIComponent(crafted)}` +
+    '&bannerAdUnitId=stolen-banner&interstitialAdUnitId=stolen-interstitial');
+  await context.route(`${crafted}*`, (r) => r.fulfill({ contentType: 'text/html', body: '<p>Phish</p>' }));
   const firstFrame = game.events.find((e) => e.type === 'web' && e.event === 'first frame');
   t.diagnostic(`first frame ${firstFrame.ms} ms after the page started loading`);
 
@@ -47,7 +52,13 @@ test('a new child plays in the browser, and the progress survives a reload and a
     assert.equal(await game.pref('noBahasa') ?? 1, 1);
   });
 
-  await t.test('the privacy link opens the address given in a tab of its own', async () => {
+  await t.test('the crafted address chose no advertisement unit', () => {
+    const units = game.events.filter((e) => e.type === 'ad' && e.unit).map((e) => e.unit);
+    assert.ok(units.length > 0, 'the ads were set up');
+    for (const u of units) assert.ok(!u.startsWith('stolen'), u);
+  });
+
+  await t.test('the privacy link opens the configured page in a tab of its own, whatever the address said', async () => {
     await game.page.waitForTimeout(3000);  // the consent dialog comes in
     await context.route(`${privacy}*`, (r) => r.fulfill({ contentType: 'text/html', body: '<p>Kebijakan</p>' }));
     const opened = context.waitForEvent('page', { timeout: 10000 });
@@ -236,4 +247,18 @@ test('a new child plays in the browser, and the progress survives a reload and a
     assert.deepEqual(warnings(game.events), []);
     assert.ok(scenes(game.events).includes('Logo'));
   });
+});
+
+test('a page served from elsewhere than this machine takes nothing from its address', async (t) => {
+  const { server, url } = await serve(site);
+  const profile = await newProfile();
+  // The same server under a name that is not a loopback one, as a real site is.
+  const port = new URL(url).port;
+  const context = await launch(profile, { args: ['--host-resolver-rules=MAP lumora.test 127.0.0.1'] });
+  t.after(async () => { await context.close().catch(() => {}); server.close(); });
+  const game = await open(context, `http://lumora.test:${port}/?scene=PilihPermainan&seed=7` +
+    '&privacyPolicyUrl=https%3A%2F%2Fattacker.example%2F');
+  await game.waitScene('Menu', 0, 20000);
+  assert.deepEqual(scenes(game.events).slice(0, 2), ['Logo', 'Menu'], 'it starts at the logo');
+  assert.deepEqual(await game.page.evaluate(() => Module.arguments), []);
 });

@@ -72,7 +72,7 @@ export async function newProfile() {
 
 // A browser with its own profile folder (kept between launches, so IndexedDB survives a
 // restart), audio allowed only after a gesture as in a user's browser.
-export async function launch(profile, { width = 1024, height = 768, scale = 1, touch = true } = {}) {
+export async function launch(profile, { width = 1024, height = 768, scale = 1, touch = true, args = [] } = {}) {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
@@ -83,7 +83,7 @@ export async function launch(profile, { width = 1024, height = 768, scale = 1, t
     ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
     args: ['--autoplay-policy=user-gesture-required', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
-      '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+      '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', ...args],
   });
   // Headless Chromium lets pages start sound unasked, whatever the flag says: every audio
   // context starts suspended here, as in a user's browser before the first gesture.

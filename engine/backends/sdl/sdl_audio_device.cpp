@@ -7,6 +7,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/core/data_file.h"
 #include "engine/core/math.h"
 #include "engine/core/recorder.h"
 #include "engine/core/threads.h"
@@ -99,12 +100,23 @@ void SdlAudioDevice::warnOnce(const std::string& key, const std::string& text) {
 }
 
 std::string SdlAudioDevice::fileOf(const AudioClip& clip) {
-    if (!clip.path.empty()) return clip.path;
+    // The clip library has already said what is wrong with its file.
+    if (clip.unreadable) return {};
     // A clip defined without a file is looked for by its name.
-    auto p = assets_.find({"sounds/" + clip.name + ".ogg", "sounds/" + clip.name + ".wav"});
+    std::filesystem::path p = clip.path;
     if (p.empty())
+        p = assets_.find({"sounds/" + clip.name + ".ogg", "sounds/" + clip.name + ".wav"});
+    if (p.empty()) {
         warnOnce(clip.name, "Sound \"" + clip.name + "\" has no file in " + assets_.describe() +
                                 "; it plays as nothing");
+        return {};
+    }
+    // SDL_mixer would wait on a pipe and read a device without end.
+    if (const DataFile::Result r = DataFile::check(p.string(), DataFile::kSoundLimit); !r) {
+        warnOnce(clip.name, "Sound \"" + clip.name + "\": " + p.string() + " " + r.problem +
+                                "; it plays as nothing");
+        return {};
+    }
     return p.string();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/backends/sdl/sdl_sprite_cache.h"
 #include "engine/backends/sdl/sdl_text_cache.h"
+#include "engine/core/data_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/threads.h"
 #include "engine/input/input.h"
@@ -24,13 +25,12 @@ namespace {
 // The window icon: the game's own picture ("icon", else the sun of its logo) when the
 // assets have one, else a sun drawn here.
 SDL_Surface* makeIcon(const AssetPaths& assets) {
-    if (auto png = assets.find({"sprites/icon.png"}); !png.empty())
+    if (auto png = assets.find({"sprites/icon.png"});
+        !png.empty() && DataFile::check(png.string(), DataFile::kPictureLimit))
         if (SDL_Surface* s = IMG_Load(png.string().c_str())) return s;
     if (auto svg = assets.find({"art/icon.svg", "art/logo.svg"}); !svg.empty()) {
-        SDL_RWops* rw = SDL_RWFromFile(svg.string().c_str(), "rb");
-        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, 64, 64) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        if (s) return s;
+        std::string problem;
+        if (SDL_Surface* s = SdlSpriteCache::loadSvg(svg.string(), 64, 64, problem)) return s;
     }
     const int n = 64;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ABGR8888);
@@ -158,6 +158,13 @@ bool SdlBackend::waitForEvents(double seconds) {
     // and finding the timer not yet due.
     const int ms = static_cast<int>(std::ceil(seconds * 1000.0));
     return SDL_WaitEventTimeout(nullptr, ms) == 1;
+}
+
+void SdlBackend::wake() {
+    // An event of no meaning to the game: the wait ends and the next frame runs.
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
 }
 
 void SdlBackend::syncSize(Engine& engine) {

@@ -83,6 +83,7 @@ class SdlBackend : public Backend {
     bool vsync() const override { return window_->vsync(); }
     double refreshInterval() const override { return refreshInterval_; }
     bool waitForEvents(double seconds) override;
+    void wake() override;
     bool saveScreenshot(const std::string& path, std::string& error) override;
 
     SdlWindow& window() { return *window_; }

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/data_file.h"
 #include "engine/core/recorder.h"
 #include "engine/core/threads.h"
 
@@ -81,10 +83,32 @@ SDL_Rect opaqueCore(SDL_Surface* s) {
     return best;
 }
 
+// Where the one <svg> element of a drawing begins, split into tags as SDL_image's parser splits
+// them (from '<' to the next '>'); npos when there is none or more than one. The rasteriser
+// takes its size from every <svg> element it meets, and keeps (leaks) a drawing whose size comes
+// out as nothing, so only a drawing whose one <svg> element is resized here is handed to it.
+std::size_t svgRoot(const std::string& svg) {
+    std::size_t found = std::string::npos;
+    for (std::size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) {
+        std::size_t name = at + 1;
+        while (name < svg.size() && std::isspace(static_cast<unsigned char>(svg[name]))) ++name;
+        if (svg.compare(name, 3, "svg") != 0) continue;
+        const std::size_t after = name + 3;
+        if (after < svg.size() && !std::isspace(static_cast<unsigned char>(svg[after])) &&
+            svg[after] != '>' && svg[after] != '/')
+            continue;
+        if (found != std::string::npos || name != at + 1) return std::string::npos;
+        found = at;
+    }
+    if (found == std::string::npos || svg.find('>', found) == std::string::npos)
+        return std::string::npos;
+    return found;
+}
+
 // The size an SVG file gives itself: its root element's width and height in pixels, else its
 // view box. False when neither is a plain number.
 bool svgSize(const std::string& svg, int& w, int& h) {
-    const std::size_t open = svg.find("<svg");
+    const std::size_t open = svgRoot(svg);
     const std::size_t close = open == std::string::npos ? open : svg.find('>', open);
     if (close == std::string::npos) return false;
     const std::string tag = svg.substr(open, close - open);
@@ -143,7 +167,7 @@ struct ViewBox {
 // size it gives itself.
 ViewBox viewBoxOf(const std::string& svg, int naturalW, int naturalH) {
     ViewBox vb{0, 0, static_cast<double>(naturalW), static_cast<double>(naturalH)};
-    const std::size_t open = svg.find("<svg");
+    const std::size_t open = svgRoot(svg);
     const std::size_t close = open == std::string::npos ? open : svg.find('>', open);
     if (close == std::string::npos) return vb;
     static const std::regex box(R"re(\sviewBox\s*=\s*["']([^"']*)["'])re");
@@ -170,7 +194,7 @@ std::string number(double v) {
 // The SVG's root element made to show the view box over exactly w × h pixels, stretched: the
 // rasteriser keeps the aspect otherwise.
 std::string resizedSvg(const std::string& svg, int w, int h, const ViewBox& vb) {
-    const std::size_t open = svg.find("<svg");
+    const std::size_t open = svgRoot(svg);
     if (open == std::string::npos) return svg;
     const std::size_t close = svg.find('>', open);
     if (close == std::string::npos) return svg;
@@ -306,6 +330,11 @@ SdlSpriteCache::Entry& SdlSpriteCache::entry(const std::string& name, bool quiet
     if (auto png = paths_.find({"sprites/" + name + ".png", "art/" + name + ".png"});
         !png.empty()) {
         e.file = png;
+        if (const DataFile::Result r = DataFile::check(png.string(), DataFile::kPictureLimit); !r) {
+            warnOnce(e, what + ": " + png.string() + " " + r.problem + "; it is drawn as nothing",
+                     quiet);
+            return e;
+        }
         // Its size from its header: the picture itself is read when it is first drawn.
         if (pngSize(png, e.naturalW, e.naturalH)) return e;
         SDL_Surface* s = IMG_Load(png.string().c_str());
@@ -326,32 +355,46 @@ SdlSpriteCache::Entry& SdlSpriteCache::entry(const std::string& name, bool quiet
         !svg.empty()) {
         e.file = svg;
         e.vector = true;
-        std::ifstream in(svg, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        e.svg = std::make_shared<const std::string>(text.str());
-        e.drawing = PictureCache::hash(*e.svg);
-        if (svgSize(*e.svg, e.naturalW, e.naturalH)) return e;
-        // No plain size in its root element: the rasteriser knows it, at the cost of a drawing.
-        SDL_RWops* rw = SDL_RWFromConstMem(e.svg->data(), static_cast<int>(e.svg->size()));
-        SDL_Surface* s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        if (!s || s->w < 1 || s->h < 1) {
-            if (s) SDL_FreeSurface(s);
-            warnOnce(e,
-                     what + " could not be read from " + svg.string() + " (" + IMG_GetError() +
-                         "); it is drawn as nothing",
+        std::string text, problem;
+        if (!readSvg(svg.string(), text, e.naturalW, e.naturalH, problem)) {
+            e.svg = std::make_shared<const std::string>();
+            warnOnce(e, what + ": " + svg.string() + " " + problem + "; it is drawn as nothing",
                      quiet);
             return e;
         }
-        e.naturalW = s->w;
-        e.naturalH = s->h;
-        SDL_FreeSurface(s);
+        e.svg = std::make_shared<const std::string>(std::move(text));
+        e.drawing = PictureCache::hash(*e.svg);
         return e;
     }
     warnOnce(e, what + " was not found in " + paths_.describe() + "; it is drawn as nothing",
              quiet);
     return e;
+}
+
+bool SdlSpriteCache::readSvg(const std::string& path, std::string& svg, int& w, int& h,
+                             std::string& problem) {
+    DataFile::Result r = DataFile::read(path, DataFile::kPictureLimit);
+    if (!r) {
+        problem = r.problem;
+        return false;
+    }
+    if (!svgSize(r.bytes, w, h)) {
+        problem =
+            "is not an SVG drawing with one <svg> element and a size of its own (width and "
+            "height in pixels, or a viewBox)";
+        return false;
+    }
+    svg = std::move(r.bytes);
+    return true;
+}
+
+SDL_Surface* SdlSpriteCache::loadSvg(const std::string& path, int w, int h, std::string& problem) {
+    std::string svg;
+    int naturalW = 0, naturalH = 0;
+    if (!readSvg(path, svg, naturalW, naturalH, problem)) return nullptr;
+    SDL_Surface* s = rasterise(resizedSvg(svg, w, h, viewBoxOf(svg, naturalW, naturalH)), w, h);
+    if (!s) problem = std::string("cannot be drawn (") + IMG_GetError() + ")";
+    return s;
 }
 
 SdlSpriteCache::Made::~Made() {
@@ -383,6 +426,7 @@ void SdlSpriteCache::startJob(const std::string& name, Entry& e, Size size) {
         };
     } else {
         work = [made, file = e.file, size] {
+            if (!DataFile::check(file.string(), DataFile::kPictureLimit)) return;
             if (SDL_Surface* full = IMG_Load(file.string().c_str())) {
                 made->surface = shrink(full, size.first, size.second);
                 SDL_FreeSurface(full);
@@ -433,6 +477,7 @@ SDL_Surface* SdlSpriteCache::loadAt(Entry& e, Size size, SDL_Rect& opaque, bool&
         }
         return s;
     }
+    if (!DataFile::check(e.file.string(), DataFile::kPictureLimit)) return nullptr;
     SDL_Surface* full = IMG_Load(e.file.string().c_str());
     if (!full) return nullptr;
     SDL_Surface* s = shrink(full, size.first, size.second);

@@ -66,6 +66,13 @@ class SdlSpriteCache {
     void setPictureCache(std::shared_ptr<PictureCache> disk);
     // Pictures being made off the main thread.
     bool makingAhead() const { return !jobs_.empty(); }
+    // A drawing's text and its own size, read within bounds; false, with the problem, for a
+    // file that is not a regular file within bounds or not a drawing the rasteriser can size.
+    static bool readSvg(const std::string& path, std::string& svg, int& w, int& h,
+                        std::string& problem);
+    // An SVG file drawn over w × h pixels (the caller frees it); null, with the problem, when
+    // it cannot be.
+    static SDL_Surface* loadSvg(const std::string& path, int w, int h, std::string& problem);
 
   private:
     using Size = std::pair<int, int>;

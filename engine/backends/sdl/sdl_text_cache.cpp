@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/backends/sdl/text_runs.h"
+#include "engine/core/data_file.h"
 #include "engine/core/recorder.h"
 
 namespace engine {
@@ -83,7 +84,12 @@ TTF_Font* SdlTextCache::font(const std::string& family, int size) {
     if (it != fonts_.end()) return it->second;
     TTF_Font* f = nullptr;
     const std::string file = fileFor(family);
-    if (!file.empty()) {
+    const DataFile::Result checked =
+        file.empty() ? DataFile::Result{} : DataFile::check(file, DataFile::kFontLimit);
+    if (!checked) {
+        warnOnce("font:" + family,
+                 "Font \"" + file + "\" " + checked.problem + "; its texts are drawn as nothing");
+    } else if (!file.empty()) {
         f = TTF_OpenFont(file.c_str(), size);
         if (!f)
             warnOnce("font:" + family, "Font \"" + file + "\" could not be opened (" +

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/data_file.h"
 #include "engine/core/recorder.h"
 
 namespace lumora {
@@ -60,11 +59,48 @@ float numberField(const nlohmann::json& obj, const std::string& key, const std::
     return number(member(obj, key, field), field);
 }
 
+std::string shortNumber(float v) {
+    std::string t = std::to_string(v);
+    while (t.find('.') != std::string::npos && (t.back() == '0' || t.back() == '.')) t.pop_back();
+    return t;
+}
+
+// A coordinate within the box, or a little beyond it.
+float coordinate(const nlohmann::json& j, const std::string& field) {
+    const float v = number(j, field);
+    const float m = ShapeDefinition::kBoxMargin;
+    if (v < -m || v > ShapeDefinition::kBoxSize + m)
+        throw FieldError{field, "outside the " + shortNumber(ShapeDefinition::kBoxSize) +
+                                    "-pixel box (" + shortNumber(v) + ", at most " +
+                                    shortNumber(m) + " beyond its edges)"};
+    return v;
+}
+
 engine::Vec2 pointField(const nlohmann::json& obj, const std::string& key,
                         const std::string& field) {
     const auto& v = member(obj, key, field);
     if (!v.is_array() || v.size() != 2) throw FieldError{field, "not a point [x, y]"};
-    return {number(v[0], field + "[0]"), number(v[1], field + "[1]")};
+    return {coordinate(v[0], field + "[0]"), coordinate(v[1], field + "[1]")};
+}
+
+// A length above 0 and at most `most`.
+float lengthField(const nlohmann::json& obj, const std::string& key, const std::string& field,
+                  float most) {
+    const float v = numberField(obj, key, field);
+    if (!(v > 0)) throw FieldError{field, "must be above 0"};
+    if (v > most) throw FieldError{field, "must be at most " + shortNumber(most)};
+    return v;
+}
+
+// Every point of the arc within the box: its ends and the points where it is furthest out.
+void arcInBox(const StrokeDefinition& s, const std::string& field) {
+    const float m = ShapeDefinition::kBoxMargin, most = ShapeDefinition::kBoxSize + m;
+    for (int k = 0; k <= 72; ++k) {
+        const engine::Vec2 p = s.PointAt(static_cast<float>(k) / 72.0f);
+        if (p.x < -m || p.x > most || p.y < -m || p.y > most)
+            throw FieldError{field, "the arc leaves the " + shortNumber(ShapeDefinition::kBoxSize) +
+                                        "-pixel box"};
+    }
 }
 
 std::string stringField(const nlohmann::json& obj, const std::string& key,
@@ -95,10 +131,8 @@ StrokeDefinition readStroke(const nlohmann::json& j, const std::string& field, f
     if (!j.is_object()) throw FieldError{field, "not an object"};
     StrokeDefinition s;
     s.width = width;
-    if (j.contains("width")) {
-        s.width = numberField(j, "width", field + ".width");
-        if (!(s.width > 0)) throw FieldError{field + ".width", "must be above 0"};
-    }
+    if (j.contains("width"))
+        s.width = lengthField(j, "width", field + ".width", ShapeDefinition::kMaxWidth);
     const std::string method = stringField(j, "fill", field + ".fill");
     if (method == "linear") {
         s.fill = StrokeDefinition::FillMethod::Linear;
@@ -114,8 +148,12 @@ StrokeDefinition readStroke(const nlohmann::json& j, const std::string& field, f
                        pointField(j, "through", field + ".through"),
                        pointField(j, "to", field + ".to"), field);
         } else {
-            s.centre = pointField(j, "centre", field + ".centre");
-            s.radius = numberField(j, "radius", field + ".radius");
+            // A gentle arc has its centre far outside the box; the arc itself must lie in it.
+            const auto& c = member(j, "centre", field + ".centre");
+            if (!c.is_array() || c.size() != 2)
+                throw FieldError{field + ".centre", "not a point [x, y]"};
+            s.centre = {number(c[0], field + ".centre[0]"), number(c[1], field + ".centre[1]")};
+            s.radius = lengthField(j, "radius", field + ".radius", ShapeDefinition::kMaxRadius);
             s.startAngle = numberField(j, "start", field + ".start");
             s.sweep = numberField(j, "sweep", field + ".sweep");
             const auto& cw = member(j, "clockwise", field + ".clockwise");
@@ -124,8 +162,15 @@ StrokeDefinition readStroke(const nlohmann::json& j, const std::string& field, f
         }
         if (!(s.radius > s.width / 2 + 1))
             throw FieldError{field + ".radius", "must be larger than half the stroke's width"};
-        if (!(s.sweep > 0 && s.sweep <= 360))
-            throw FieldError{field + ".sweep", "must be above 0 and at most 360"};
+        if (!(s.radius <= ShapeDefinition::kMaxRadius))
+            throw FieldError{field + ".radius",
+                             "must be at most " + shortNumber(ShapeDefinition::kMaxRadius) +
+                                 " (the arc is almost straight: make it linear)"};
+        if (!(s.sweep >= ShapeDefinition::kMinSweep && s.sweep <= 360))
+            throw FieldError{
+                field + ".sweep",
+                "must be from " + shortNumber(ShapeDefinition::kMinSweep) + " to 360 degrees"};
+        arcInBox(s, field);
         if (const auto layout = s.Radial(); !layout.fits) {
             const int most = static_cast<int>(360 - layout.alpha - 2 * layout.capAngle);
             throw FieldError{
@@ -137,10 +182,8 @@ StrokeDefinition readStroke(const nlohmann::json& j, const std::string& field, f
         s.fill = StrokeDefinition::FillMethod::Point;
         s.at = pointField(j, "at", field + ".at");
         s.dotRadius = s.width * 0.575f;
-        if (j.contains("radius")) {
-            s.dotRadius = numberField(j, "radius", field + ".radius");
-            if (!(s.dotRadius > 0)) throw FieldError{field + ".radius", "must be above 0"};
-        }
+        if (j.contains("radius"))
+            s.dotRadius = lengthField(j, "radius", field + ".radius", ShapeDefinition::kMaxWidth);
     } else {
         throw FieldError{field + ".fill", "unknown fill method '" + method + "'"};
     }
@@ -282,10 +325,7 @@ std::optional<ShapeDefinition> ShapeDefinition::FromJson(const nlohmann::json& j
             d.starsTimePeriod = p.get<int>();
         }
         float width = kDefaultWidth;
-        if (j.contains("width")) {
-            width = numberField(j, "width", "width");
-            if (!(width > 0)) throw FieldError{"width", "must be above 0"};
-        }
+        if (j.contains("width")) width = lengthField(j, "width", "width", kMaxWidth);
         const auto& strokes = member(j, "strokes", "strokes");
         if (!strokes.is_array()) throw FieldError{"strokes", "not a list"};
         if (strokes.empty()) throw FieldError{"strokes", "no strokes to trace"};
@@ -305,14 +345,13 @@ std::optional<ShapeDefinition> ShapeDefinition::FromJson(const nlohmann::json& j
 
 std::optional<ShapeDefinition> ShapeDefinition::Load(const std::string& path, engine::Log& log) {
     const std::string name = std::filesystem::path(path).filename().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log.warning("Shape file '" + name + "' left out: it cannot be read");
+    // The size first: a file of a million strokes is refused before it is parsed.
+    const engine::DataFile::Result file = engine::DataFile::read(path, kMaxFileBytes);
+    if (!file) {
+        log.warning("Shape file '" + name + "' left out: it " + file.problem);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json j = nlohmann::json::parse(file.bytes, nullptr, false);
     if (j.is_discarded()) {
         log.warning("Shape file '" + name + "' left out: it is not valid JSON");
         return std::nullopt;
@@ -327,10 +366,12 @@ std::vector<ShapeDefinition> ShapeDefinition::LoadAll(const std::string& folder,
                                                       const std::string& prefix, engine::Log& log) {
     std::vector<std::string> files;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(ec) && name.starts_with(prefix) && name.ends_with(".json"))
-            files.push_back(entry.path().string());
+    // Whatever the name matches is read, so that one that is not a file is warned about.
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(prefix) && name.ends_with(".json"))
+            files.push_back(it->path().string());
     }
     if (ec) log.warning("Shape folder '" + folder + "' cannot be read: " + ec.message());
     std::sort(files.begin(), files.end());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,14 @@ struct StrokeDefinition {
 // A traceable shape as its file describes it.
 struct ShapeDefinition {
     static constexpr float kBoxSize = 600;
+    // How far beyond the box a point may lie: a round cap or a dot's edge.
+    static constexpr float kBoxMargin = 60;
+    // The widest band, and the largest dot radius: a third of the box.
+    static constexpr float kMaxWidth = 200;
+    // The largest radius: the gentlest arc the numerals use is under 2000.
+    static constexpr float kMaxRadius = 10 * kBoxSize;
+    // The shortest arc in degrees: less is no stroke to trace.
+    static constexpr float kMinSweep = 5;
     static constexpr float kDefaultWidth = 64;
     // How far beyond a band's edge a finger may stray while tracing it.
     static constexpr float kTraceMargin = 36;
@@ -81,6 +90,8 @@ struct ShapeDefinition {
     static constexpr float kBandMargin = 12;
     // The order markers are numbered 1 to 9.
     static constexpr std::size_t kMaxStrokes = 9;
+    // A shape file is a few kilobytes; one larger than this is refused before it is parsed.
+    static constexpr std::uintmax_t kMaxFileBytes = 256 * 1024;
 
     std::string file;   // file name, for messages
     std::string title;  // the root object's name; never contains "-"

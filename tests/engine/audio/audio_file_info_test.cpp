@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -113,20 +114,27 @@ TEST(AudioFileInfo, DamagedFilesGiveNoLength) {
     EXPECT_FALSE(engine::readAudioLength("/nonexistent/clip.wav"));
 }
 
-// The sound index's lengths are taken as they are, without opening the files; an entry
-// without one has its file read.
+// The sound index's lengths are taken as they are, without opening files of the listed size; an
+// entry without a length, or a file of another size, has its file read.
 TEST(ClipLibrary, ClipsOfKnownLengthAreDefinedWithoutReadingTheirFiles) {
     TempDir dir;
     { std::ofstream(dir.file("button.wav"), std::ios::binary) << wav(22050, 1, 8820); }
     SceneDriver d(false);
     auto& clips = d.engine().service<ClipLibrary>();
-    EXPECT_DOUBLE_EQ(clips.defineKnown("button", dir.file("button.wav"), 9)->length, 9);
-    EXPECT_DOUBLE_EQ(clips.defineKnown("menu", dir.file("menu.ogg"), 2.5)->length, 2.5);
+    const auto bytes = std::filesystem::file_size(dir.file("button.wav"));
+    EXPECT_DOUBLE_EQ(clips.defineKnown("button", dir.file("button.wav"), 9, bytes)->length, 9);
+    // A file of another size than the index says is read again.
+    EXPECT_DOUBLE_EQ(clips.defineKnown("click", dir.file("button.wav"), 9, bytes + 1)->length, 0.4);
+    EXPECT_DOUBLE_EQ(clips.defineKnown("menu", dir.file("menu.ogg"), 2.5, 100)->length, 2.5);
     EXPECT_DOUBLE_EQ(clips.defineKnown("salah", dir.file("button.wav"), 0)->length, 0.4);
     EXPECT_FALSE(clips.defineKnown("lost", dir.file("lost.wav"), 0)->playable());
+    // A listed file that is not there is looked at (not opened) and said once; its listed
+    // length still paces the game.
     EXPECT_TRUE(clips.has("menu"));
-    EXPECT_EQ(d.warnings(), (std::vector<std::string>{"Audio clip 'lost' cannot be read from " +
-                                                      dir.file("lost.wav")}));
+    EXPECT_EQ(d.warnings(),
+              (std::vector<std::string>{
+                  "Audio clip 'menu': " + dir.file("menu.ogg") + " does not exist; it is silent",
+                  "Audio clip 'lost': " + dir.file("lost.wav") + " does not exist; it is silent"}));
 }
 
 TEST(ClipLibrary, DefinedClipsTakeTheirLengthFromTheFileElseTheGivenOne) {
@@ -137,14 +145,20 @@ TEST(ClipLibrary, DefinedClipsTakeTheirLengthFromTheFileElseTheGivenOne) {
     auto button = clips.define("button", dir.file("button.wav"), 9);
     EXPECT_DOUBLE_EQ(button->length, 0.4);
     EXPECT_EQ(clips.get("button"), button);
-    EXPECT_DOUBLE_EQ(clips.define("menu", dir.file("menu.ogg"), 2.5)->length, 2.5);
     EXPECT_TRUE(d.warnings().empty());
+    // A listed file that is not there keeps its listed length for the game's timing, and says
+    // so once.
+    EXPECT_DOUBLE_EQ(clips.define("menu", dir.file("menu.ogg"), 2.5)->length, 2.5);
+    clips.define("menu", dir.file("menu.ogg"), 2.5);
 
+    { std::ofstream(dir.file("salah.wav"), std::ios::binary) << "RIFF"; }
     auto broken = clips.define("salah", dir.file("salah.wav"));
     EXPECT_FALSE(broken->playable());
     clips.define("nan", "", std::numeric_limits<double>::quiet_NaN());
     EXPECT_FALSE(clips.get("nan")->playable());
-    EXPECT_EQ(d.warnings(), (std::vector<std::string>{
-                                "Audio clip 'salah' cannot be read from " + dir.file("salah.wav"),
-                                "Audio clip 'nan' has no length"}));
+    EXPECT_EQ(d.warnings(),
+              (std::vector<std::string>{
+                  "Audio clip 'menu': " + dir.file("menu.ogg") + " does not exist; it is silent",
+                  "Audio clip 'salah' cannot be read from " + dir.file("salah.wav"),
+                  "Audio clip 'nan' has no length"}));
 }

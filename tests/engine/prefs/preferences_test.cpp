@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "engine/core/recorder.h"
+#include "engine/core/stop_request.h"
 #include "tests/support/scene_driver.h"
 #include "tests/support/test_disk.h"
 
@@ -1091,4 +1092,29 @@ TEST(Preferences, RebuildingATableOfTheWrongShapeWritesNoTemporaryFile) {
     const auto w = warnings(rec);
     ASSERT_EQ(w.size(), 1u) << joined(w);
     EXPECT_NE(w[0].find("rebuilt"), std::string::npos) << w[0];
+}
+
+TEST(Preferences, AWriteWaitingForABusyStoreGivesUpOnceTheProgramIsAskedToStop) {
+    TempDir dir;
+    Recorder rec;
+    Log log(rec);
+    const std::string file = dir.file("prefs.sqlite3");
+    auto p = Preferences::open(file, log);  // waits 5 s for a busy store
+    p->setInt("BestScoreLumoraJigsaw1", 80);
+    LockHolder holder(file, 1500, false);
+    std::thread stop([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        engine::StopRequest::set();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    p->setInt("BestScoreLumoraJigsaw1", 100);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    stop.join();
+    engine::StopRequest::clear();
+    EXPECT_LT(waited, std::chrono::milliseconds(1000)) << "not the whole 5 s, nor the 1.5 s held";
+    EXPECT_EQ(p->getInt("BestScoreLumoraJigsaw1"), 100) << "the run keeps what the child sees";
+    holder.join();
+    p.reset();
+    EXPECT_EQ(Preferences::open(file, log)->getInt("BestScoreLumoraJigsaw1"), 80)
+        << "the store is as it was";
 }

@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/prefs/preferences.h"
+#include "tests/support/scene_driver.h"
+
 TEST(EndBoxStars, ScoreBandsAndTheirEdges) {
     struct Case {
         int score;
@@ -19,4 +23,26 @@ TEST(EndBoxStars, ScoreBandsAndTheirEdges) {
         else
             EXPECT_EQ(std::string(got ? got : "none"), c.state) << c.score;
     }
+}
+
+TEST(EndBoxStars, AStoredBestOutsideZeroToAHundredReadsAsZeroWithAWarning) {
+    for (const int stored : {2147483647, 101, -1, -2147483647 - 1}) {
+        SCOPED_TRACE(stored);
+        testing_support::SceneDriver d(false);
+        auto& prefs = d.engine().prefs();
+        prefs.setInt("BestScoreLumoraTebakSuara1", stored);
+        EXPECT_EQ(lumora::keepBestScore(prefs, d.engine().log(), "BestScoreLumoraTebakSuara1", 40),
+                  40)
+            << "the run's score is the best";
+        EXPECT_EQ(prefs.getInt("BestScoreLumoraTebakSuara1"), 40);
+        ASSERT_EQ(d.warnings().size(), 1u);
+        EXPECT_NE(d.warnings()[0].find(std::to_string(stored)), std::string::npos)
+            << d.warnings()[0];
+    }
+    testing_support::SceneDriver d(false);
+    d.engine().prefs().setInt("BestScoreLumoraJigsaw1", 100);
+    EXPECT_EQ(
+        lumora::keepBestScore(d.engine().prefs(), d.engine().log(), "BestScoreLumoraJigsaw1", 40),
+        100);
+    EXPECT_TRUE(d.warnings().empty());
 }

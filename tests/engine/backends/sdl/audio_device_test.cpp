@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/clip_library.h"
 #include "engine/audio/deferred_audio_device.h"
 #include "engine/backends/sdl/sdl_audio_device.h"
 #include "engine/backends/sdl/sdl_backend.h"
@@ -101,6 +104,27 @@ TEST_F(AudioTest, AMissingClipPlaysAsNothingWithOneWarning) {
     EXPECT_EQ(device.play(*engine::makeClip("nameless", 1.0), 1, false, Kind::Effect), 0u);
     EXPECT_EQ(warningsAbout("\"lost\""), 1);
     EXPECT_EQ(warningsAbout("\"nameless\""), 1);
+}
+
+TEST_F(AudioTest, ASoundThatIsNotARegularFileIsNeverOpened) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::SdlAudioDevice device(driver.engine().log(), engine::AssetPaths({dir.path()}));
+    std::filesystem::create_directory(dir.file("folder.ogg"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.ogg").c_str(), 0600), 0);
+    const std::pair<const char*, std::string> files[] = {
+        {"folder", dir.file("folder.ogg")}, {"pipe", dir.file("pipe.ogg")}, {"zero", "/dev/zero"}};
+    for (const auto& [name, file] : files) {
+        const auto clip = engine::makeClip(name, 1.0, file);
+        EXPECT_EQ(device.play(*clip, 1, false, Kind::Effect), 0u) << name;
+        EXPECT_EQ(device.play(*clip, 1, false, Kind::Music), 0u) << name;
+        EXPECT_EQ(warningsAbout("\"" + std::string(name) + "\""), 1) << name;
+    }
+    // A clip whose file the clip library found unreadable was warned about there.
+    auto& clips = driver.engine().service<engine::ClipLibrary>();
+    const auto listed = clips.define("listed", dir.file("folder.ogg"), 1.0);
+    EXPECT_EQ(device.play(*listed, 1, false, Kind::Effect), 0u);
+    EXPECT_EQ(warningsAbout("'listed'"), 1);
+    EXPECT_EQ(warningsAbout("\"listed\""), 0);
 }
 
 TEST_F(AudioTest, WithoutAnAudioDeviceTheGameGoesOnSilentWithOneWarning) {

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -259,6 +261,38 @@ TEST_F(RenderTest, AMissingSpriteDrawsNothingAndIsWarnedAboutOnce) {
     for (const auto& w : warnings())
         if (w.find("no_such_sprite") != std::string::npos) ++mentions;
     EXPECT_EQ(mentions, 1);
+}
+
+// The rasteriser keeps (leaks) a drawing whose size comes out as nothing: such a file is never
+// handed to it. Under the sanitizers this runs with leak checking on.
+TEST_F(RenderTest, AnUnreadableDrawingDrawsNothingLeaksNothingAndIsWarnedAboutOnce) {
+    std::filesystem::create_directories(dir.path() / "art");
+    const std::pair<const char*, const char*> drawings[] = {
+        {"garbage", "\x89 not a drawing at all \xff\xfe"},
+        {"empty", ""},
+        {"sizeless", "<svg xmlns='http://www.w3.org/2000/svg'><rect width='5' height='5'/></svg>"},
+        {"commented", "<!-- <svg width='10' height='10'> --><svg><rect/></svg>"},
+        {"nested", "<svg width='10' height='10'><svg width='-1' height='-1'/></svg>"},
+        {"cut", "<svg width='10' hei"},
+    };
+    for (const auto& [name, text] : drawings)
+        std::ofstream(dir.path() / "art" / (std::string(name) + ".svg"), std::ios::binary) << text;
+    std::filesystem::create_directory(dir.path() / "art" / "folder.svg");
+    ASSERT_EQ(::mkfifo((dir.path() / "art" / "pipe.svg").c_str(), 0600), 0);
+    std::vector<std::string> names = {"folder", "pipe"};
+    for (const auto& d : drawings) names.push_back(d.first);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        image(names[i], {80.0f + 140.0f * static_cast<float>(i), 360}, {120, 120}, names[i],
+              {1, 1, 1, 1});
+    frame();
+    frame();
+    EXPECT_LT(at(20, 90).r, 10) << "drawn as nothing";
+    for (const auto& name : names) {
+        int mentions = 0;
+        for (const auto& w : warnings())
+            if (w.find("\"" + name + "\"") != std::string::npos) ++mentions;
+        EXPECT_EQ(mentions, 1) << name;
+    }
 }
 
 TEST_F(RenderTest, APictureDrawnAtItsOwnSizeIsCopiedPixelForPixel) {

@@ -241,6 +241,27 @@ TEST(TracingControls, HomeLeadsBackToTheHubOnceEvenWhenTappedTwice) {
     EXPECT_TRUE(t.d.warnings().empty()) << t.d.warnings().front();
 }
 
+TEST(TracingControls, HomeDuringTheWayBackToTheAlbumGoesHomeWithoutAnEmptyAlbum) {
+    for (int gap = 0; gap <= 3; ++gap)
+        for (const bool homeFirst : {false, true}) {
+            SCOPED_TRACE(std::to_string(gap) +
+                         (homeFirst ? " frames after home" : " frames after the album"));
+            TracingScreen t;
+            t.open(kLetters, 0);
+            ASSERT_TRUE(t.d.tapObject(homeFirst ? "BackButton" : "LoadAlbumSceneButton"));
+            t.d.frames(gap);
+            t.d.tap(t.d.centreOf(homeFirst ? "LoadAlbumSceneButton" : "BackButton"));
+            t.d.wait(2.5);
+            EXPECT_EQ(t.d.sceneName(), "PilihPermainan");
+            EXPECT_EQ(t.count(t.d.scenesLoaded(), "PilihPermainan"), 1);
+            if (homeFirst) {
+                EXPECT_EQ(t.count(t.d.scenesLoaded(), "PilihHuruf"), 0) << "no album is built";
+            }
+            for (const auto& w : t.d.warnings())
+                EXPECT_EQ(w.find("no shape catalogue"), std::string::npos) << w;
+        }
+}
+
 TEST(TracingControls, ASecondTracingScreenKeepsOnePairOfPlayers) {
     TracingScreen t;
     t.open(kLetters, 0);
