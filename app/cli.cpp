@@ -212,7 +212,7 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
     if (prefsPath.empty() && eng.backend().interactive() && options.screenshotPath.empty())
         prefsPath = engine::userDataFolder() + "/prefs.sqlite3";
     if (!prefsPath.empty()) eng.setPreferences(engine::Preferences::open(prefsPath, eng.log()));
-    eng.bootScene(options.scene);
+    layouts::openScene(eng, options.scene);
 
     auto& input = eng.service<engine::Input>();
     long framesRun = 0;

@@ -197,7 +197,6 @@ void MenuController::AgreeBtn() {
     click();
     engine::Preferences& prefs = engine().prefs();
     prefs.setInt("GDPR", 123);
-    prefs.save();
     menu_steps::fadeTo(engine(), "Menu");
 }
 

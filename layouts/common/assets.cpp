@@ -13,6 +13,7 @@
 #include "engine/audio/clip_library.h"
 #include "engine/core/engine.h"
 #include "engine/ui/sprite_catalog.h"
+#include "game/tracing/play/shape_catalogue.h"
 
 namespace layouts {
 
@@ -158,6 +159,12 @@ void loadAssetCatalog(engine::Engine& engine) {
 
 engine::AudioClipPtr clip(engine::Engine& engine, std::string_view id) {
     return engine.service<engine::ClipLibrary>().get(id);
+}
+
+std::vector<lumora::ShapesManager::Shape> loadShapes(engine::Engine& engine,
+                                                     const ShapeFiles& files) {
+    return lumora::ShapeCatalogue::Load(engine, assetDir() + "/shapes", files.prefix,
+                                        files.firstNumber, files.count);
 }
 
 }  // namespace layouts
