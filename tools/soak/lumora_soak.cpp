@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -436,9 +437,9 @@ bool beginsASave(const json& c) {
 void soakRun(const Options& o, int run, const std::string& store, const Kinds& kinds, Totals& t) {
     const std::uint64_t seed = o.seed + static_cast<std::uint64_t>(run);
     std::mt19937_64 rng(seed * 7919 + 17);
-    // A third of the runs with kills go to the end, a third are killed after a random number
-    // of lines, a third inside a shape's save at one of its first writes.
-    const int plan = o.kills ? static_cast<int>(rng() % 3) : 0;
+    // Of the runs with kills, one in five goes to the end, two are killed after a random number
+    // of lines and two inside a shape's save, at one of its first writes.
+    const int plan = o.kills ? std::array{0, 1, 1, 2, 2}[rng() % 5] : 0;
     const long killAfter =
         plan == 1 ? 1 + static_cast<long>(rng() % static_cast<std::uint64_t>(o.steps / 2 + 1)) : -1;
     const bool aimed = plan == 2;

@@ -363,6 +363,10 @@ void GameManager::OnShapeComplete() {
         animator->setTrigger("Completed");
     }
     // The whole result is one save: stars, the next shape's unlock, every stroke's colour.
+    // Without its catalogue the screen is being left (the menus discard it at once) and the
+    // writing kind is no longer its own: nothing is filed.
+    if (!ShapesManager::instance)
+        engine().log().warning("A shape finished as its screen was left is not saved");
     DataManager::ShapeResult result;
     result.ID = ShapesManager::Shape::selectedShapeID;
     if (Progress* progress = Progress::instance.get())
@@ -392,7 +396,7 @@ void GameManager::OnShapeComplete() {
         auto* image = fill ? fill->getComponent<engine::ui::Image>() : nullptr;
         if (image) result.colors.push_back({from, to, image->color()});
     }
-    DataManager::SaveShapeResult(engine(), result);
+    if (ShapesManager::instance) DataManager::SaveShapeResult(engine(), result);
 
     if (Timer* t = timer.get()) t->Stop();
     Area::Show();

@@ -294,3 +294,20 @@ TEST(TracingCompletion, BadStoredValuesAreReadAsTheirDefaults) {
     EXPECT_EQ(t.storedInt("Shape-huruf0-Stars"), 3);
     EXPECT_EQ(prefs.getString("Shape-huruf0-Path-1-2"), "0.98,0.42,0.35,1");
 }
+
+TEST(TracingCompletion, AShapeFinishedWhileTheScreenFadesToTheHubIsNotFiledUnderTheLetters) {
+    TracingScreen t;
+    t.open(kNumbers, 0);  // SIFR, one dot
+    const std::vector<std::string> before = [&] {
+        std::vector<std::string> keys;
+        for (const auto& [k, v] : t.d.prefs().all()) keys.push_back(k);
+        return keys;
+    }();
+    ASSERT_TRUE(t.d.tapObject("BackButton"));  // home: the writing kind goes back to letters
+    t.trace(t.current().strokes.at(0));        // the finger goes on during the fade
+    EXPECT_TRUE(t.shape() && t.shape()->completed);
+    std::vector<std::string> after;
+    for (const auto& [k, v] : t.d.prefs().all()) after.push_back(k);
+    EXPECT_EQ(after, before) << "neither under the letters' keys nor without its unlock";
+    EXPECT_TRUE(t.d.logged("A shape finished as its screen was left is not saved"));
+}
