@@ -230,3 +230,23 @@ TEST(AlbumEndToEnd, AMissingShapeFileLeavesAGapAndEveryOtherShapeKeepsItsOwnProg
     c.frames(2);
     EXPECT_EQ(lumora::ShapesManager::Shape::selectedShapeID, 0) << "previous passes over it too";
 }
+
+TEST(AlbumEndToEnd, WithoutTheFirstShapesFileTheFirstShapeThereIsOpens) {
+    testing_support::TempDir dir;
+    const AssetsWithout noAlif("huruf_01_alif.json");
+    Child c(dir.file("prefs.db"));
+    ASSERT_TRUE(c.boot("PilihPermainan"));
+    c.wait(1);
+    ASSERT_TRUE(c.tapObject("Menulis1Button"));
+    c.wait(2);
+    ASSERT_EQ(c.sceneName(), "PilihHuruf");
+    EXPECT_FALSE(c.cell(0));
+    ASSERT_TRUE(c.cell(1));
+    EXPECT_FALSE(c.locked(1)) << "BA is where the child begins";
+    EXPECT_TRUE(c.locked(2));
+    EXPECT_EQ(c.text("collectedStarsText"), "0/87");
+    ASSERT_TRUE(c.tapObject("Shape-1"));
+    c.frames(3);
+    EXPECT_EQ(c.sceneName(), "MenulisHuruf");
+    EXPECT_EQ(lumora::ShapesManager::Shape::selectedShapeID, 1);
+}
