@@ -4,9 +4,9 @@
 // --kills some runs are killed (SIGKILL): half of those at a random moment, half inside the
 // save of a finished shape, right after one of its writes was reported (the run waits at
 // every write the store reports until the soak lets it go on, so the kill lands exactly
-// there). After every run the store is reopened: it must hold every change the run made
-// durable, and every shape with stars must have all its strokes' colours and the shape after
-// it open. Prints one summary line and exits 1 when a run crashed, hung, lost a durable key,
+// there, before the save commits). After every run the store is reopened: it must hold every change
+// the run made durable, and every shape with stars must have all its strokes' colours and the shape
+// after it open. Prints one summary line and exits 1 when a run crashed, hung, lost a durable key,
 // left half a save or a store that opens with a warning.
 //
 //   lumora_soak [--runs N] [--steps N] [--seed S] [--series N] [--kills]
@@ -310,7 +310,7 @@ struct Totals {
 
 using Values = std::map<std::string, Prefs::Value>;
 
-void apply(Values& values, const json& c) {
+void applyChange(Values& values, const json& c) {
     const std::string kind = c.value("kind", "");
     const std::string key = c.value("key", "");
     if (kind == "set") {
@@ -322,25 +322,31 @@ void apply(Values& values, const json& c) {
     }
 }
 
-// What the store must hold: every change made durable, and of the changes of the frame under
-// way at the kill (one save, or more), some first part, in order.
+// What the store must hold: every change made durable, and of the changes tried in the frame
+// under way at the kill (one save, or more) a first part, in order, that holds every change
+// reported as committed. A save's writes are reported as tried one by one and as committed
+// together once it commits, in the same order.
 struct Model {
     Values durable;
-    std::vector<json> frame;  // reported as applied, not yet known to be durable
+    std::vector<json> tried;  // in this frame
+    std::size_t committed = 0;
 
     void line(const json& c) {
-        if (c.value("committed", false)) frame.push_back(c);
+        if (c.value("committed", false))
+            ++committed;
+        else
+            tried.push_back(c);
     }
     void endOfFrame() {
-        for (const json& c : frame) apply(durable, c);
-        frame.clear();
+        for (std::size_t i = 0; i < committed && i < tried.size(); ++i) applyChange(durable, tried[i]);
+        tried.clear();
+        committed = 0;
     }
     bool accepts(const Values& stored) const {
         Values v = durable;
-        if (v == stored) return true;
-        for (const json& c : frame) {
-            apply(v, c);
-            if (v == stored) return true;
+        for (std::size_t k = 0; k <= tried.size(); ++k) {
+            if (k >= committed && v == stored) return true;
+            if (k < tried.size()) applyChange(v, tried[k]);
         }
         return false;
     }
@@ -402,7 +408,7 @@ void check(const Values& stored, const Model& m, const std::string& which, Total
         auto it = stored.find(key);
         if (it != stored.end() && it->second == value) continue;
         bool inFrame = false;
-        for (const json& c : m.frame)
+        for (const json& c : m.tried)
             inFrame = inFrame || c.value("key", "") == key || c.value("kind", "") == "deleteAll";
         if (inFrame) continue;
         if (it == stored.end())
@@ -415,7 +421,7 @@ void check(const Values& stored, const Model& m, const std::string& which, Total
     for (const auto& [key, value] : stored)
         if (!m.durable.count(key)) {
             bool inFrame = false;
-            for (const json& c : m.frame) inFrame = inFrame || c.value("key", "") == key;
+            for (const json& c : m.tried) inFrame = inFrame || c.value("key", "") == key;
             if (inFrame) continue;
             ++t.wrongValues;
             t.problems.push_back(which + ": key \"" + key + "\" was never made");
@@ -443,7 +449,9 @@ void soakRun(const Options& o, int run, const std::string& store, const Kinds& k
     const long killAfter =
         plan == 1 ? 1 + static_cast<long>(rng() % static_cast<std::uint64_t>(o.steps / 2 + 1)) : -1;
     const bool aimed = plan == 2;
-    const int aimAt = static_cast<int>(rng() % 6);  // report line of the save to kill at
+    // The save's write to kill at: its stars, an unlock or a first colour (every shape's save
+    // has two writes at least).
+    const int aimAt = static_cast<int>(rng() % 3);
     const std::string which = describe(run, seed);
 
     Model model;
@@ -471,6 +479,7 @@ void soakRun(const Options& o, int run, const std::string& store, const Kinds& k
     auto kill = [&](bool insideASave) {
         ::kill(pid, SIGKILL);
         killed = true;
+        inSave = insideASave;
         if (insideASave) ++t.killsInASave;
     };
     for (;;) {
@@ -493,19 +502,23 @@ void soakRun(const Options& o, int run, const std::string& store, const Kinds& k
             if (type == "change") {
                 model.line(j);
                 if (j.value("committed", false)) ++t.committed;
+                // A save's writes are reported as they are tried, then, once it has committed,
+                // as committed: only a kill at a tried write lands inside it.
+                const bool tried = !j.value("committed", false);
                 if (beginsASave(j)) {
                     saveLine = 0;
                     if (j.value("key", "").starts_with("Shape-")) ++t.completions;
-                } else if (saveLine >= 0) {
+                } else if (saveLine >= 0 && tried) {
                     ++saveLine;
                 }
                 if (killed) continue;
                 // The run waits at this write until it is let go: a kill now lands right here.
-                if (aimed && saveLine == aimAt && j.value("key", "").starts_with("Shape-")) {
+                if (aimed && tried && saveLine == aimAt &&
+                    j.value("key", "").starts_with("Shape-")) {
                     ++t.aimedKills;
                     kill(true);
                 } else if (lines == killAfter) {
-                    kill(saveLine >= 0);
+                    kill(saveLine >= 0 && tried);
                 } else {
                     const char go = 1;
                     if (::write(acks[1], &go, 1) != 1) {
@@ -530,7 +543,6 @@ void soakRun(const Options& o, int run, const std::string& store, const Kinds& k
             if (!killed && lines == killAfter) kill(false);
         }
     }
-    inSave = saveLine >= 0;
     ::close(fds[0]);
     ::close(acks[1]);
     int status = 0;

@@ -286,12 +286,15 @@ TEST(DataManager, AKillAtAnyWriteOfAFinishedShapesSaveLeavesTheOldProgressOrAllT
     ASSERT_EQ(old.size(), 5u);
     ASSERT_EQ(whole.size(), 5u);
     ASSERT_NE(old, whole);
-    // Two reports a write (tried, then applied): stars, the unlock and three colours.
+    // The five writes (stars, the unlock, three colours) are reported as tried, then all five
+    // again once the save has committed.
     for (int killAt = 0; killAt < 10; ++killAt) {
         SCOPED_TRACE(killAt);
         const std::string file = dir.file("kill" + std::to_string(killAt) + ".db");
         const int status = run(file, killAt);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        EXPECT_EQ(shapeKeys(file), old) << "a kill inside the save leaves the old progress";
+        EXPECT_EQ(shapeKeys(file), killAt < 5 ? old : whole)
+            << (killAt < 5 ? "a kill inside the save leaves the old progress"
+                           : "a kill after its commit keeps all of the new");
     }
 }
