@@ -632,6 +632,25 @@ void SdlRenderer::adLabel(Rect area, float height) {
          Color::white());
 }
 
+void SdlRenderer::adText(const std::string& words, Rect art, Vec2 artSize, Rect box,
+                         float pixelSize, SDL_Color colour, bool bold) {
+    if (!(artSize.x > 0) || !(artSize.y > 0) || !(art.width > 0)) return;
+    const float s = art.width / artSize.x;
+    const Rect at{art.x + box.x * s, art.y + art.height - (box.y + box.height) * s, box.width * s,
+                  box.height * s};
+    SdlTextCache::Style style;
+    style.font = bold ? "Andika-Bold" : "Andika";
+    style.pixelSize = std::max(10, static_cast<int>(std::lround(pixelSize * s)));
+    style.wrapWidth = std::max(1, static_cast<int>(std::floor(at.width)));
+    style.align = SdlTextCache::Align::Center;
+    style.colour = colour;
+    const SdlTexture tex = texts_.get(words, style);
+    if (!tex.texture) return;
+    const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+    copy(Affine2{}, {at.x + (at.width - w) / 2, at.y + (at.height - h) / 2, w, h}, tex,
+         {0, 0, 1, 1}, Color::white());
+}
+
 void SdlRenderer::banners(Engine& engine) {
     auto* ads = engine.findService<ads::AdsService>();
     if (!ads) return;
@@ -640,12 +659,17 @@ void SdlRenderer::banners(Engine& engine) {
         if (!banner || !banner->isVisible()) continue;
         const Rect r = banner->rect();
         if (!(r.width > 0) || !(r.height > 0)) continue;
-        // The strip in the advertisement's own paper grey, its picture in proportion on it.
-        fill(screen, r, {0.925f, 0.906f, 0.875f, 1});
+        // The strip in the advertisement's own plum, its picture in proportion on it, the
+        // book's title and the offer's button in its own words.
+        fill(screen, r, {0.29f, 0.17f, 0.37f, 1});
         const Vec2 own = sprites_.naturalSize(ads::BannerView::kSprite);
         const Rect at = fitted(r, own.x, own.y);
         const SdlTexture tex = sprites_.get(ads::BannerView::kSprite, at.size());
         if (tex.texture) copy(screen, at, tex, {0, 0, 1, 1}, Color::white());
+        adText(ads::AdsService::kBookTitle, at, own, {600, 8, 390, 84}, 28, {255, 243, 214, 255},
+               true);
+        adText(ads::AdsService::kOfferButton, at, own, {1000, 20, 230, 60}, 30, {74, 34, 8, 255},
+               true);
         const float rule = std::max(2.0f, std::round(r.height / 30));
         fill(screen, {r.x, r.y + r.height - rule, r.width, rule}, {0.36f, 0.35f, 0.4f, 1});
         adLabel(r, std::min(r.height * 0.42f, 40.0f));
@@ -659,11 +683,17 @@ void SdlRenderer::advertisements(Engine& engine) {
     if (!card) return;
     const Affine2 screen;
     const Rect all{0, 0, screen_.x, screen_.y};
-    fill(screen, all, {0.925f, 0.906f, 0.875f, 1});
+    // The backdrop is one plain colour to every edge; the art keeps its proportions on it.
+    fill(screen, all, {0.29f, 0.17f, 0.37f, 1});
     const Vec2 own = sprites_.naturalSize(ads::InterstitialAd::kSprite);
     const Rect at = fitted(card->cardRect(), own.x, own.y);
     const SdlTexture tex = sprites_.get(ads::InterstitialAd::kSprite, at.size());
     if (tex.texture) copy(screen, at, tex, {0, 0, 1, 1}, Color::white());
+    adText(ads::AdsService::kBookTitle, at, own, {480, 110, 440, 160}, 30, {255, 243, 214, 255},
+           true);
+    adText(ads::AdsService::kBookLine, at, own, {480, 290, 440, 100}, 24, {240, 220, 250, 255},
+           false);
+    adText(ads::AdsService::kOfferButton, at, own, {530, 420, 340, 96}, 38, {74, 34, 8, 255}, true);
     adLabel(all, std::clamp(std::min(screen_.x, screen_.y) * 0.06f, 28.0f, 72.0f));
     const Rect close = card->closeButtonRect();
     const SdlTexture x = sprites_.get(ads::InterstitialAd::kCloseSprite, close.size());

@@ -126,6 +126,10 @@ class SdlRenderer {
     // False when nothing of the item can show (clipped away).
     bool clipTo(const Rect* clip);
     void adLabel(Rect area, float height);
+    // A house advertisement's own words, centred in a box given in its art's pixels (from the
+    // art's top left) over the art drawn at `art`.
+    void adText(const std::string& words, Rect art, Vec2 artSize, Rect box, float pixelSize,
+                SDL_Color colour, bool bold);
     // Draws a sliced image; false when it cannot be sliced (no border, turned or mirrored).
     bool sliced(const ui::Image& img, const Affine2& world, Rect rect, Color colour);
     // The nine pieces put together once at their size on screen: the software renderer

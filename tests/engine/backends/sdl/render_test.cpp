@@ -325,11 +325,11 @@ TEST_F(RenderTest, ConfettiAndTheAdvertisingCardAreDrawnInFront) {
     card->show();
     frame();
     // The card covers everything, the confetti too: no sprite is at hand here, so it is its
-    // paper-grey ground, with the coral close button at the top right.
+    // plum ground, with the coral close button at the top right.
     const Rgb middle = at(kW / 2, kH / 2);
-    EXPECT_EQ(middle.r, 236);
-    EXPECT_EQ(middle.g, 231);
-    EXPECT_EQ(middle.b, 223);
+    EXPECT_EQ(middle.r, 74);
+    EXPECT_EQ(middle.g, 43);
+    EXPECT_EQ(middle.b, 94);
     const auto close = card->closeButtonRect();
     const Rgb button = at(static_cast<int>(close.center().x), static_cast<int>(close.center().y));
     EXPECT_GT(button.r, 200);
@@ -409,11 +409,11 @@ TEST_F(RenderTest, AdvertisementsCarryTheirLabelAndTheBannerLiesUnderTheFade) {
     frame();
     const engine::Rect strip = banner->rect();
     ASSERT_GT(strip.height, 0);
-    // The dark label pill at the strip's top left, on the strip's paper grey.
+    // The dark label pill at the strip's top left, on the strip's plum.
     const Rgb label = at(static_cast<int>(strip.x) + 6, static_cast<int>(strip.height) - 8);
     EXPECT_LT(label.r, 80);
     const Rgb paper = at(static_cast<int>(strip.width) - 3, static_cast<int>(strip.height) - 3);
-    EXPECT_EQ(paper.r, 236);
+    EXPECT_EQ(paper.r, 74);
 
     // A fading canvas over everything covers the banner too.
     GameObject* fade = ui::createCanvas(*eng, "Fade");
