@@ -215,7 +215,7 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
     struct Closing {
         ~Closing() { StopSignals::closing(); }
     } closing;
-    eng.bootScene(options.scene);
+    layouts::openScene(eng, options.scene);
 
     auto& input = eng.service<engine::Input>();
     long framesRun = 0;

@@ -2,6 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
+#include "game/core/root.h"
+#include "game/menus/games_controller.h"
 #include "layouts/common/assets.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
@@ -27,6 +29,14 @@ void setupGame(engine::Engine& engine) {
     defineGameLevels(scenes);
     defineJigsaw1(scenes);
     defineJigsaw2(scenes);
+}
+
+bool openScene(engine::Engine& engine, const std::string& name) {
+    if (!engine.bootScene(name)) return false;
+    // The screen is built and awake; its start comes with the first frame, after this.
+    if (lumora::Root* root = lumora::Root::instance.get())
+        lumora::GamesController::PrepareActivity(*root, name);
+    return true;
 }
 
 }  // namespace layouts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Engine;
 }
@@ -9,5 +11,9 @@ namespace layouts {
 // Defines every screen of the game under its scene name and prepares the engine for the game
 // (asset folders, persistent templates).
 void setupGame(engine::Engine& engine);
+
+// Starts the game on the screen of that name, as the hub would have opened it: an activity
+// gets its writing kind, question order and music. False when there is no such screen.
+bool openScene(engine::Engine& engine, const std::string& name);
 
 }  // namespace layouts

@@ -18,7 +18,6 @@
 #include "game/tracing/play/game_manager.h"
 #include "game/tracing/play/pencil.h"
 #include "game/tracing/play/progress.h"
-#include "game/tracing/play/shape_catalogue.h"
 #include "game/tracing/play/shapes_manager.h"
 #include "game/tracing/play/singleton_manager.h"
 #include "game/tracing/play/stars_effect.h"
@@ -49,14 +48,14 @@ using widgets::bilingual;
 using widgets::boldText;
 
 struct TracingKind {
-    const char* scene;   // this screen
-    const char* album;   // the album it returns to
-    const char* prefix;  // its shape files
-    const char* jenis;   // Root's writing kind
-    const char* label;   // GameManager's shapeLabel
+    const char* scene;  // this screen
+    const char* album;  // the album it returns to
+    ShapeFiles shapes;
+    const char* jenis;  // Root's writing kind
+    const char* label;  // GameManager's shapeLabel
 };
-constexpr TracingKind kLetters{"MenulisHuruf", "PilihHuruf", "huruf_", "huruf", "Letter"};
-constexpr TracingKind kNumbers{"MenulisAngka", "PilihAngka", "angka_", "angka", "Number"};
+constexpr TracingKind kLetters{"MenulisHuruf", "PilihHuruf", kLetterShapes, "huruf", "Letter"};
+constexpr TracingKind kNumbers{"MenulisAngka", "PilihAngka", kNumberShapes, "angka", "Number"};
 
 // The pencils' colours: bright, and dark enough to read on white.
 const std::vector<engine::Color>& pencilColours() {
@@ -179,10 +178,11 @@ engine::AnimatorControllerPtr inviteController() {
 engine::Template catalogueTemplate(const TracingKind& kind) {
     return {"ShapesManager", [kind](engine::Engine& e, GameObject* parent) {
                 GameObject* g = e.createObject("ShapesManager", parent);
+                // The screen's own catalogue files its progress under its own kind.
                 if (!lumora::ShapesManager::instance && lumora::Root::instance)
                     lumora::Root::instance->jenisMenulis = kind.jenis;
                 auto* m = g->addComponent<lumora::ShapesManager>();
-                m->shapes = lumora::ShapeCatalogue::Load(e, assetDir() + "/shapes", kind.prefix);
+                m->shapes = loadShapes(e, kind.shapes);
                 return g;
             }};
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,6 @@
 #include "game/tracing/album/scroll_slider.h"
 #include "game/tracing/album/shapes_table.h"
 #include "game/tracing/album/table_shape.h"
-#include "game/tracing/play/shape_catalogue.h"
 #include "game/tracing/play/shapes_manager.h"
 #include "game/tracing/play/singleton_manager.h"
 #include "game/tracing/play/ui_events.h"
@@ -42,10 +40,10 @@ namespace palette = widgets::palette;
 using widgets::boldText;
 
 struct Album {
-    const char* scene;        // "PilihHuruf"
-    const char* game;         // the tracing screen
-    const char* shapePrefix;  // shape files "<prefix>*.json"
-    const char* indonesian;   // the title
+    const char* scene;  // "PilihHuruf"
+    const char* game;   // the tracing screen
+    ShapeFiles shapes;
+    const char* indonesian;  // the title
     const char* english;
     engine::Color tint;  // the cells' frame
 };
@@ -173,24 +171,13 @@ engine::Template pointerTemplate() {
 }
 
 // The catalogue this album brings: made once, kept across the album and the tracing screen.
-engine::Template catalogueTemplate(std::string prefix) {
-    return {"ShapesManager", [prefix](engine::Engine& e, GameObject* parent) {
+engine::Template catalogueTemplate(ShapeFiles files) {
+    return {"ShapesManager", [files](engine::Engine& e, GameObject* parent) {
                 GameObject* g = e.createObject("ShapesManager", parent);
                 auto* catalogue = g->addComponent<lumora::ShapesManager>();
-                catalogue->shapes = lumora::ShapeCatalogue::Load(e, assetDir() + "/shapes", prefix);
+                catalogue->shapes = loadShapes(e, files);
                 return g;
             }};
-}
-
-// The number of shape files of a kind: the album's pages before the catalogue is read.
-int shapeFileCount(const std::string& prefix) {
-    std::error_code ec;
-    int n = 0;
-    for (const auto& f : std::filesystem::directory_iterator(assetDir() + "/shapes", ec)) {
-        const std::string name = f.path().filename().string();
-        if (name.starts_with(prefix) && f.path().extension() == ".json") ++n;
-    }
-    return n;
 }
 
 template <class Menu>
@@ -199,7 +186,7 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     const Vec2 screen = frame::canvasSize(e);
 
     auto* managers = e.createObject("SingletonManager")->addComponent<lumora::SingletonManager>();
-    managers->values.push_back(catalogueTemplate(a.shapePrefix));
+    managers->values.push_back(catalogueTemplate(a.shapes));
 
     Menu* menu = e.createObject("Controller")->addComponent<Menu>();
     auto* events = e.createObject("UIEvents")->addComponent<lumora::UIEvents>();
@@ -265,7 +252,7 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     // The page dots and the page label, above the banner's strip.
     // A soft band behind the dots, as long as the row of pages, so the dimmed ones still show
     // on the fence.
-    const int pages = std::max(1, (shapeFileCount(a.shapePrefix) + kPerGroup - 1) / kPerGroup);
+    const int pages = std::max(1, (a.shapes.count + kPerGroup - 1) / kPerGroup);
     anchored(
         &widgets::image(e, canvas, "DotsPanel", "panel", {0, kBanner + kDotsRow / 2},
                         {std::min(dotsWidth, pages * kDotPitch + 24), kDot + 20}, {1, 1, 1, 0.85f})
@@ -352,7 +339,7 @@ void definePilihHurufAngka(engine::SceneRegistry& scenes) {
     scenes.define("PilihHuruf", [](engine::Engine& e) {
         buildAlbum<lumora::PilihHurufMenu>(e, {.scene = "PilihHuruf",
                                                .game = "MenulisHuruf",
-                                               .shapePrefix = "huruf_",
+                                               .shapes = kLetterShapes,
                                                .indonesian = "Pilih Huruf",
                                                .english = "Choose a Letter",
                                                .tint = palette::white});
@@ -360,7 +347,7 @@ void definePilihHurufAngka(engine::SceneRegistry& scenes) {
     scenes.define("PilihAngka", [](engine::Engine& e) {
         buildAlbum<lumora::PilihAngkaMenu>(e, {.scene = "PilihAngka",
                                                .game = "MenulisAngka",
-                                               .shapePrefix = "angka_",
+                                               .shapes = kNumberShapes,
                                                .indonesian = "Pilih Angka",
                                                .english = "Choose a Number",
                                                .tint = palette::white});

@@ -111,9 +111,11 @@ void Root::start() {
     if (!isInstance()) return;
     engine::Preferences& prefs = engine().prefs();
     if (!prefs.hasKey("Lumora Initialized")) {
+        // One save: a run killed halfway starts over with the same first start.
+        engine::Preferences::Transaction first(prefs);
         for (const char* key : kBestScoreKeys) prefs.setInt(key, 0);
         prefs.setInt("Lumora Initialized", 123);
-        prefs.save();
+        first.commit();
     }
     engine().service<engine::ads::AdsService>().initialize(
         [](const engine::ads::InitializationStatus&) {});

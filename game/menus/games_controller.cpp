@@ -24,41 +24,75 @@ void GamesController::update() {
     if (Root* root = Root::instance.get()) root->AndroidBackPress(1);
 }
 
-void GamesController::startActivity(const char* scene, const char* jenisMenulis, int randomKind) {
+namespace {
+
+struct Activity {
+    const char* scene;
+    const char* jenisMenulis;  // nullptr: unchanged
+    int randomKind;            // 0: the activity needs no question order
+};
+
+// Each activity of the hub, and the tracing screens, which the albums open.
+constexpr Activity kActivities[] = {
+    {"Intro1", nullptr, 0},          {"Intro2", nullptr, 0},          {"PilihHuruf", "huruf", 2},
+    {"PilihAngka", "angka", 3},      {"MenulisHuruf", "huruf", 2},    {"MenulisAngka", "angka", 3},
+    {"GameTebakSuara1", nullptr, 2}, {"GameTebakSuara2", nullptr, 3}, {"GameJigsaw1", nullptr, 2},
+    {"GameJigsaw2", nullptr, 3},
+};
+
+const Activity* find(const std::string& scene) {
+    for (const Activity& a : kActivities)
+        if (scene == a.scene) return &a;
+    return nullptr;
+}
+
+}  // namespace
+
+bool GamesController::PrepareActivity(Root& root, const std::string& scene) {
+    const Activity* a = find(scene);
+    if (!a) return false;
+    if (a->jenisMenulis) root.jenisMenulis = a->jenisMenulis;
+    if (a->randomKind != 0) root.RandomGenerator(a->randomKind);
+    root.ChangeMusic(1);
+    return true;
+}
+
+void GamesController::startActivity(const char* scene) {
     Root* root = menu_steps::root(engine());
-    if (!root) return;
+    const Activity* a = find(scene);
+    if (!root || !a) return;
     // All of it is in place before the fader loads the activity a second later.
     root->playSfx("button");
-    if (jenisMenulis) root->jenisMenulis = jenisMenulis;
+    if (a->jenisMenulis) root->jenisMenulis = a->jenisMenulis;
     menu_steps::fadeTo(engine(), scene);
-    if (randomKind != 0) root->RandomGenerator(randomKind);
+    if (a->randomKind != 0) root->RandomGenerator(a->randomKind);
     root->ChangeMusic(1);
     root->InterAdsCounterIncrease();
 }
 
 void GamesController::Intro1Press() {
-    startActivity("Intro1", nullptr, 0);
+    startActivity("Intro1");
 }
 void GamesController::Intro2Press() {
-    startActivity("Intro2", nullptr, 0);
+    startActivity("Intro2");
 }
 void GamesController::Menulis1Press() {
-    startActivity("PilihHuruf", "huruf", 2);
+    startActivity("PilihHuruf");
 }
 void GamesController::Menulis2Press() {
-    startActivity("PilihAngka", "angka", 3);
+    startActivity("PilihAngka");
 }
 void GamesController::Suara1Press() {
-    startActivity("GameTebakSuara1", nullptr, 2);
+    startActivity("GameTebakSuara1");
 }
 void GamesController::Suara2Press() {
-    startActivity("GameTebakSuara2", nullptr, 3);
+    startActivity("GameTebakSuara2");
 }
 void GamesController::Puzzle1Press() {
-    startActivity("GameJigsaw1", nullptr, 2);
+    startActivity("GameJigsaw1");
 }
 void GamesController::Puzzle2Press() {
-    startActivity("GameJigsaw2", nullptr, 3);
+    startActivity("GameJigsaw2");
 }
 
 void GamesController::HomePress() {

@@ -229,7 +229,6 @@ void MenuController::AgreeBtn() {
     click();
     engine::Preferences& prefs = engine().prefs();
     prefs.setInt("GDPR", kConsentYes);
-    prefs.save();
     menu_steps::fadeTo(engine(), "Menu");
 }
 

@@ -33,7 +33,10 @@ void showEndResult(engine::Preferences& prefs, engine::Log& log, const char* key
                    const engine::Ref<engine::ui::Text>& best,
                    const engine::Ref<engine::Animator>& stars) {
     engine::ui::setText(score, " " + std::to_string(totalSkor));
+    // The end box's writes are one save, however many keys it comes to hold.
+    engine::Preferences::Transaction save(prefs);
     engine::ui::setText(best, " " + std::to_string(keepBestScore(prefs, log, key, totalSkor)));
+    save.commit();
     if (const char* state = endBoxStarState(totalSkor); state && stars) stars->play(state);
 }
 

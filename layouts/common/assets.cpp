@@ -14,6 +14,7 @@
 #include "engine/core/data_file.h"
 #include "engine/core/engine.h"
 #include "engine/ui/sprite_catalog.h"
+#include "game/tracing/play/shape_catalogue.h"
 
 namespace layouts {
 
@@ -198,6 +199,12 @@ void loadAssetCatalog(engine::Engine& engine) {
 
 engine::AudioClipPtr clip(engine::Engine& engine, std::string_view id) {
     return engine.service<engine::ClipLibrary>().get(id);
+}
+
+std::vector<lumora::ShapesManager::Shape> loadShapes(engine::Engine& engine,
+                                                     const ShapeFiles& files) {
+    return lumora::ShapeCatalogue::Load(engine, assetDir() + "/shapes", files.prefix,
+                                        files.firstNumber, files.count);
 }
 
 }  // namespace layouts

@@ -2,8 +2,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "game/tracing/play/shapes_manager.h"
 
 namespace engine {
 class Engine;
@@ -23,5 +25,19 @@ void loadAssetCatalog(engine::Engine& engine);
 
 // A clip of the library by id (a clip of no length, warned once, when it does not exist).
 engine::AudioClipPtr clip(engine::Engine& engine, std::string_view id);
+
+// The shape files of one writing kind: "<prefix><number>[_name].json", numbered from
+// `firstNumber`, `count` of them.
+struct ShapeFiles {
+    const char* prefix;
+    int firstNumber;
+    int count;
+};
+inline constexpr ShapeFiles kLetterShapes{"huruf_", 1, 30};
+inline constexpr ShapeFiles kNumberShapes{"angka_", 0, 11};
+
+// The catalogue of a writing kind from the asset folder.
+std::vector<lumora::ShapesManager::Shape> loadShapes(engine::Engine& engine,
+                                                     const ShapeFiles& files);
 
 }  // namespace layouts

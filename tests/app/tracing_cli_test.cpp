@@ -139,3 +139,23 @@ TEST(TracingCommandLine, NumeralsAreTracedTheSameWay) {
     EXPECT_EQ(v["Shape-angka1-Path-1-2"], "0.98,0.42,0.35,1");
     EXPECT_FALSE(v.contains("Shape-huruf0-Stars")) << "numbers keep to their own keys";
 }
+
+TEST(TracingCommandLine, TheNumberAlbumOpenedByNameFilesItsProgressUnderTheNumbers) {
+    testing_support::TempDir dir;
+    const ShapeDefinition sifr = shape("angka_00.json");
+    const std::string script =
+        "wait 1.5\ntap-object Shape-0\nwait 1\n" + traceScript(sifr.strokes[0]) + "wait 2\nprefs\n";
+    const TracingRun r = runLumora("--scene PilihAngka --prefs " + dir.file("p.sqlite3"), script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(count(r, "scene", "name", "MenulisAngka"), 1);
+    EXPECT_GE(count(r, "sound", "clip", "music1"), 1) << "the activity's music";
+    EXPECT_EQ(count(r, "sound", "clip", "completed"), 1);
+    const nlohmann::json* prefs = last(r, "prefs");
+    ASSERT_NE(prefs, nullptr);
+    const auto& v = (*prefs)["values"];
+    EXPECT_EQ(v["Shape-angka0-Stars"], 3);
+    EXPECT_EQ(v["Shape-angka1-isLocked"], 0);
+    EXPECT_TRUE(v.contains("Shape-angka0-Path-1-1"));
+    for (const auto& [key, value] : v.items())
+        EXPECT_FALSE(key.starts_with("Shape-huruf")) << key << " is a letter's key";
+}

@@ -29,16 +29,19 @@ const std::string kExe = std::string(LUMORA_BINARY_DIR) + "/lumora";
 
 // The game binary, headless from the menu with a fixed seed, on a script and a copy of a
 // preferences file (so that trying a script leaves the child's store as it was).
-std::vector<json> runHeadless(const std::string& script, const std::string& prefs, int& status) {
-    return testing_support::runHeadless("--scene Menu --seed 11 --prefs " + prefs, script, status);
+std::vector<json> runHeadless(const std::string& script, const std::string& prefs, int& status,
+                              const std::string& scene = "Menu") {
+    return testing_support::runHeadless("--scene " + scene + " --seed 11 --prefs " + prefs, script,
+                                        status);
 }
 
-std::vector<json> tryScript(const std::string& script, const std::string& prefs) {
+std::vector<json> tryScript(const std::string& script, const std::string& prefs,
+                            const std::string& scene) {
     testing_support::TempDir dir;
     const std::string copy = dir.file("prefs.sqlite3");
     if (fs::exists(prefs)) fs::copy_file(prefs, copy);
     int status = -1;
-    std::vector<json> lines = runHeadless(script, copy, status);
+    std::vector<json> lines = runHeadless(script, copy, status, scene);
     EXPECT_EQ(status, 0);
     return lines;
 }
@@ -79,22 +82,26 @@ struct PlayedRun {
     int wrongDrops = 0;
 };
 
-// From the menu in a language to the end box of a whole run: every level the two right
-// pieces go onto their slots; on levels named in `wrongAt` a wrong piece is tried first.
-PlayedRun playRun(int game, int lang, const std::vector<int>& wrongAt, const std::string& prefs) {
+// From the menu in a language (or from the jigsaw's own screen, opened by name) to the end box
+// of a whole run: every level the two right pieces go onto their slots; on levels named in
+// `wrongAt` a wrong piece is tried first.
+PlayedRun playRun(int game, int lang, const std::vector<int>& wrongAt, const std::string& prefs,
+                  const std::string& scene = "Menu") {
     PlayedRun run;
-    run.script = "wait 1\ntap-object FirstFlag" + std::to_string(lang) +
-                 "Button\nwait 2.5\ntap-object AgreeButton\nwait 2.5\ntap-object GameButton\n"
-                 "wait 2.5\ntap-object Puzzle" +
-                 std::to_string(game) + "Button\nwait 2.5\n";
+    run.script = scene != "Menu" ? "wait 1\n"
+                                 : "wait 1\ntap-object FirstFlag" + std::to_string(lang) +
+                                       "Button\nwait 2.5\ntap-object AgreeButton\nwait "
+                                       "2.5\ntap-object GameButton\nwait 2.5\ntap-object Puzzle" +
+                                       std::to_string(game) + "Button\nwait 2.5\n";
     for (int level = 1; level <= 10; ++level) {
-        const auto tree = lastTree(tryScript(run.script + "dump\n", prefs));
+        const auto tree = lastTree(tryScript(run.script + "dump\n", prefs, scene));
         EXPECT_EQ(tree.count("lvShow") ? tree.at("lvShow").value("text", "") : "",
                   "Level " + std::to_string(level));
         std::vector<std::pair<int, std::string>> right;
         for (const std::string slot : {"dropObject", "dropObject2"})
             for (int i = 0; i < 4; ++i)
-                if (spriteOf(tree, "dragObject" + std::to_string(i)) == spriteOf(tree, slot))
+                if (!spriteOf(tree, slot).empty() &&
+                    spriteOf(tree, "dragObject" + std::to_string(i)) == spriteOf(tree, slot))
                     right.emplace_back(i, slot);
         EXPECT_EQ(right.size(), 2u) << "level " << level;
         if (right.size() != 2) return run;
@@ -165,4 +172,29 @@ TEST(JigsawCommandLine, WholeRunsOfBothJigsawsInBothLanguagesKeepTheBestOnlyWhen
                 }
             }
         }
+}
+
+TEST(JigsawCommandLine, AJigsawOpenedByNamePlaysItsTenLevelsWithPictures) {
+    ASSERT_TRUE(fs::exists(kExe)) << kExe << " is built with the game";
+    for (int game : {1, 2}) {
+        SCOPED_TRACE("jigsaw " + std::to_string(game));
+        testing_support::TempDir dir;
+        const std::string prefs = dir.file("prefs.sqlite3");
+        const std::string scene = "GameJigsaw" + std::to_string(game);
+        const PlayedRun run = playRun(game, 1, {}, prefs, scene);
+        int status = -1;
+        const std::vector<json> lines = runHeadless(run.script, prefs, status, scene);
+        ASSERT_EQ(status, 0);
+        EXPECT_GE(count(lines, "music1"), 1) << "the activity's music";
+        EXPECT_EQ(count(lines, "terpasang"), 20) << "every level's two pieces went home";
+        EXPECT_EQ(count(lines, "salah"), 0);
+        const auto tree = lastTree(lines);
+        ASSERT_TRUE(tree.count("EndBox"));
+        EXPECT_TRUE(tree.at("EndBox").value("active", false));
+        EXPECT_EQ(tree.at("EndScore").value("text", ""), " 100");
+        json stored;
+        for (const json& l : lines)
+            if (l["type"] == "prefs") stored = l["values"];
+        EXPECT_EQ(stored.value("BestScoreLumoraJigsaw" + std::to_string(game), -1), 100);
+    }
 }

@@ -60,7 +60,6 @@ void DataManager::SaveShapeStars(engine::Engine& engine, int ID, StarsNumber sta
     const std::string key = GetStarsStrKey(engine, ID);
     if (key.empty()) return;
     engine.prefs().setInt(key, CommonUtil::ShapeStarsNumberEnumToIntNumber(stars));
-    engine.prefs().save();
 }
 
 DataManager::StarsNumber DataManager::GetShapeStars(engine::Engine& engine, int ID) {
@@ -74,7 +73,6 @@ void DataManager::SaveShapePathColor(engine::Engine& engine, int ID, int from, i
     const std::string key = GetPathStrKey(engine, ID, from, to);
     if (key.empty()) return;
     engine.prefs().setString(key, ColorToString(color));
-    engine.prefs().save();
 }
 
 engine::Color DataManager::GetShapePathColor(engine::Engine& engine, int ID, int from, int to) {
@@ -93,12 +91,24 @@ void DataManager::SaveShapeLockedStatus(engine::Engine& engine, int ID, bool isL
     const std::string key = GetLockedStrKey(engine, ID);
     if (key.empty()) return;
     engine.prefs().setInt(key, CommonUtil::TrueFalseBoolToZeroOne(isLocked));
-    engine.prefs().save();
 }
 
 void DataManager::ResetGame(engine::Engine& engine) {
     engine.prefs().deleteAll();
-    engine.prefs().save();
+}
+
+void DataManager::SaveShapeResult(engine::Engine& engine, const ShapeResult& result) {
+    engine::Preferences::Transaction transaction(engine.prefs());
+    const auto number = CommonUtil::ShapeStarsNumberEnumToIntNumber;
+    if (result.stars) {
+        const StarsNumber best = GetShapeStars(engine, result.ID);
+        SaveShapeStars(engine, result.ID,
+                       number(best) > number(*result.stars) ? best : *result.stars);
+    }
+    for (int next : result.unlocked) SaveShapeLockedStatus(engine, next, false);
+    for (const StrokeColor& c : result.colors)
+        SaveShapePathColor(engine, result.ID, c.from, c.to, c.color);
+    transaction.commit();
 }
 
 std::string DataManager::ColorToString(engine::Color color) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "game/tracing/play/shapes_manager.h"
@@ -12,10 +14,27 @@ class Engine;
 namespace lumora {
 
 // The stored tracing progress of every shape: stars, lock and the colour of each traced stroke,
-// under keys of the writing kind in Root (letters and numbers never mix). Every save writes the
-// store to disk before it returns.
+// under keys of the writing kind in Root (letters and numbers never mix). Every save is durable
+// when it returns, or when the transaction it is made in ends.
 struct DataManager {
     using StarsNumber = ShapesManager::Shape::StarsNumber;
+
+    // The colour one stroke "Path-<from>-<to>" was traced in.
+    struct StrokeColor {
+        int from = 0, to = 0;
+        engine::Color color;
+    };
+    // What one traced shape leaves behind: its stars, the shapes it opens, its strokes' colours.
+    struct ShapeResult {
+        int ID = 0;
+        std::optional<StarsNumber> stars;  // none: the stored stars stay as they are
+        std::vector<int> unlocked;
+        std::vector<StrokeColor> colors;
+    };
+    // The whole result in one durable commit: after a kill the store holds the old progress
+    // or all of the new. The stored stars are the best the shape has earned; the colours
+    // are those of this tracing.
+    static void SaveShapeResult(engine::Engine& engine, const ShapeResult& result);
 
     static void SaveShapeStars(engine::Engine& engine, int ID, StarsNumber stars);
     // ZERO when absent or not 1 to 3.

@@ -82,6 +82,7 @@ void ShapesTable::BuildShapes() {
     const AlbumProgress progress(engine());
     engine::GameObject* group = nullptr;
     int groupIndex = 0;
+    int available = 0;
     for (int ID = 0; ID < count; ++ID) {
         if (ID % perGroup == 0) {
             groupIndex = ID / perGroup;
@@ -94,6 +95,9 @@ void ShapesTable::BuildShapes() {
                 Pointer::CreatePointer(engine(), groupIndex, group, pointerPrefab,
                                        pointersParent.get());
         }
+        // A shape whose file is missing has no cell; the catalogue has said so once.
+        if (!catalogue->Available(ID)) continue;
+        ++available;
         if (!group || !shapePrefab) {
             engine().log().warning("No group or cell template for shape " + std::to_string(ID));
             continue;
@@ -131,7 +135,7 @@ void ShapesTable::BuildShapes() {
     }
 
     if (engine::ui::Text* text = collectedStarsText.get())
-        text->setText(std::to_string(collectedStars) + "/" + std::to_string(3 * count));
+        text->setText(std::to_string(collectedStars) + "/" + std::to_string(3 * available));
     engine().log().info(count > 0 ? "New shapes have been created" : "There are no Shapes found");
 
     if (engine::GameObject* l = loading.get()) l->setActive(false);
@@ -180,9 +184,13 @@ void ShapesTable::SettingUpTableShape(ShapesManager::Shape& shape, TableShape* t
                                       int groupIndex, const AlbumProgress& progress) {
     if (!tableShape) return;
     engine::Engine& e = engine();
-    shape.isLocked = progress.IsShapeLocked(ID);
+    // The first shape is always open; so is the first one there is when its file is missing.
+    ShapesManager* catalogue = ShapesManager::instance.get();
+    const auto storedLocked = [&](int k) { return progress.IsShapeLocked(k); };
+    shape.isLocked = catalogue ? !catalogue->IsOpen(ID, storedLocked) : storedLocked(ID);
     shape.starsNumber = progress.GetShapeStars(ID);
-    if (tableShape->ID == 0) shape.isLocked = false;
+    if (tableShape->ID == 0 || (catalogue && tableShape->ID == catalogue->FirstAvailable()))
+        shape.isLocked = false;
 
     engine::GameObject& cell = tableShape->gameObject();
     if (shape.isLocked) {
@@ -192,8 +200,11 @@ void ShapesTable::SettingUpTableShape(ShapesManager::Shape& shape, TableShape* t
         setChildActive(&cell, "Lock", false);
     }
 
-    const bool nextKnown = progress.HasKey(DataManager::GetLockedStrKey(e, ID + 1));
-    if (!shape.isLocked && ((nextKnown && progress.IsShapeLocked(ID + 1)) ||
+    // The shape that follows in the unlock order: the next one there is.
+    const int following =
+        catalogue && catalogue->NextAvailable(ID) >= 0 ? catalogue->NextAvailable(ID) : ID + 1;
+    const bool nextKnown = progress.HasKey(DataManager::GetLockedStrKey(e, following));
+    if (!shape.isLocked && ((nextKnown && progress.IsShapeLocked(following)) ||
                             (!nextKnown && !progress.HasKey(DataManager::GetStarsStrKey(e, ID)))))
         SetSelectedGroup(groupIndex);
 

@@ -364,13 +364,22 @@ void GameManager::OnShapeComplete() {
         animator->setBool(s->gameObject().name(), false);
         animator->setTrigger("Completed");
     }
-    const int id = ShapesManager::Shape::selectedShapeID;
+    // The whole result is one save: stars, the next shape's unlock, every stroke's colour.
+    // Without its catalogue the screen is being left (the menus discard it at once) and the
+    // writing kind is no longer its own: nothing is filed.
+    if (!ShapesManager::instance)
+        engine().log().warning("A shape finished as its screen was left is not saved");
+    DataManager::ShapeResult result;
+    result.ID = ShapesManager::Shape::selectedShapeID;
     if (Progress* progress = Progress::instance.get())
-        DataManager::SaveShapeStars(engine(), id, progress->starsNumber);
+        result.stars = progress->starsNumber;
     else
         engine().log().warning("A shape was traced without a time bar to give its stars");
-    if (id + 1 < catalogueSize()) DataManager::SaveShapeLockedStatus(engine(), id + 1, false);
-
+    // The next shape there is opens, and so do the missing ones before it.
+    for (int next = result.ID + 1; next < catalogueSize(); ++next) {
+        result.unlocked.push_back(next);
+        if (ShapesManager::instance->Available(next)) break;
+    }
     for (engine::GameObject* stroke :
          CommonUtil::FindChildrenByTag(s->gameObject().findChild("Paths"), "Path")) {
         const std::string& name = stroke->name();
@@ -387,8 +396,9 @@ void GameManager::OnShapeComplete() {
         }
         engine::GameObject* fill = CommonUtil::FindChildByTag(stroke, "Fill");
         auto* image = fill ? fill->getComponent<engine::ui::Image>() : nullptr;
-        if (image) DataManager::SaveShapePathColor(engine(), id, from, to, image->color());
+        if (image) result.colors.push_back({from, to, image->color()});
     }
+    if (ShapesManager::instance) DataManager::SaveShapeResult(engine(), result);
 
     if (Timer* t = timer.get()) t->Stop();
     Area::Show();
@@ -404,14 +414,18 @@ void GameManager::OnShapeComplete() {
 void GameManager::NextShape() {
     const int n = catalogueSize();
     const int id = ShapesManager::Shape::selectedShapeID;
-    if (id >= 0 && id < n - 1) {
-        if (DataManager::IsShapeLocked(engine(), id + 1)) {
+    // Shapes whose files are missing are passed over.
+    const ShapesManager* catalogue = ShapesManager::instance.get();
+    const int next = catalogue && id >= 0 && id < n ? catalogue->NextAvailable(id) : -1;
+    if (next >= 0) {
+        const auto storedLocked = [this](int k) { return DataManager::IsShapeLocked(engine(), k); };
+        if (!catalogue->IsOpen(next, storedLocked)) {
             PlayEffect(lockedSFX);
             return;
         }
-        ShapesManager::Shape::selectedShapeID = id + 1;
+        ShapesManager::Shape::selectedShapeID = next;
         CreateShape();
-    } else if (id == n - 1) {
+    } else if (id >= 0 && id < n) {
         if (UIEvents* events = UIEvents::instance.get())
             events->LoadAlbumScene();
         else
@@ -423,8 +437,11 @@ void GameManager::NextShape() {
 
 void GameManager::PreviousShape() {
     const int id = ShapesManager::Shape::selectedShapeID;
-    if (id >= 1 && id < catalogueSize()) {
-        ShapesManager::Shape::selectedShapeID = id - 1;
+    const int previous = ShapesManager::instance && id >= 1 && id < catalogueSize()
+                             ? ShapesManager::instance->PreviousAvailable(id)
+                             : -1;
+    if (previous >= 0) {
+        ShapesManager::Shape::selectedShapeID = previous;
         CreateShape();
     } else {
         PlayEffect(lockedSFX);

@@ -1,5 +1,6 @@
 #include "game/tracing/play/shapes_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -33,6 +34,23 @@ ShapesManager::Shape* ShapesManager::GetCurrentShape() {
         return nullptr;
     }
     return &shapes[static_cast<std::size_t>(id)];
+}
+
+bool ShapesManager::Available(int id) const {
+    return id >= 0 && id < static_cast<int>(shapes.size()) &&
+           shapes[static_cast<std::size_t>(id)].available();
+}
+
+int ShapesManager::NextAvailable(int id) const {
+    for (int k = id + 1; k < static_cast<int>(shapes.size()); ++k)
+        if (Available(k)) return k;
+    return -1;
+}
+
+int ShapesManager::PreviousAvailable(int id) const {
+    for (int k = std::min(id, static_cast<int>(shapes.size())) - 1; k >= 0; --k)
+        if (Available(k)) return k;
+    return -1;
 }
 
 }  // namespace lumora

@@ -11,7 +11,9 @@
 namespace lumora {
 
 // The catalogue of traceable shapes of one writing kind, in album order. The index in `shapes`
-// is a shape's ID everywhere: album, stored progress and tracing screen.
+// is a shape's ID everywhere: album, stored progress and tracing screen. An entry without a
+// template stands for a shape whose file is missing: it keeps its place, so that the shapes
+// after it keep their IDs, and is skipped wherever shapes follow one another.
 class ShapesManager : public engine::Component {
   public:
     // One entry of the catalogue.
@@ -23,6 +25,8 @@ class ShapesManager : public engine::Component {
         int starsTimePeriod = 15;     // seconds of one star band of the tracing clock
         StarsNumber starsNumber = StarsNumber::ZERO;
         bool isLocked = true;
+
+        bool available() const { return static_cast<bool>(gamePrefab); }
 
         // The shape opened for tracing; it keeps its value across screens.
         static int selectedShapeID;
@@ -38,6 +42,21 @@ class ShapesManager : public engine::Component {
     // The entry at `Shape::selectedShapeID`; null, with a warning, when the ID is outside the
     // catalogue.
     Shape* GetCurrentShape();
+
+    bool Available(int id) const;
+    // The nearest available shape after or before `id`; -1 when there is none.
+    int NextAvailable(int id) const;
+    int PreviousAvailable(int id) const;
+    int FirstAvailable() const { return NextAvailable(-1); }
+    // Whether the available shape `id` is open, given what the store says of each shape: an
+    // unlock that fell on a missing shape passes on to the next available one.
+    template <class IsStoredLocked>
+    bool IsOpen(int id, IsStoredLocked isStoredLocked) const {
+        if (!isStoredLocked(id)) return true;
+        for (int k = id - 1; k >= 0 && !Available(k); --k)
+            if (!isStoredLocked(k)) return true;
+        return false;
+    }
 };
 
 }  // namespace lumora

@@ -84,6 +84,47 @@ TEST(ActivityHub, EachActivityPreparesTheStateBeforeItsScreenComesAndTheWayBackR
     }
 }
 
+TEST(ActivityHub, AnActivityOpenedByNameIsPreparedAsItsButtonWouldPrepareIt) {
+    struct Case {
+        const char* scene;
+        const char* jenisMenulis;  // nullptr: left as it was
+        int items;                 // of the question order; 0: left as it was
+    };
+    const Case cases[] = {
+        {"Intro1", nullptr, 0},           {"Intro2", nullptr, 0},
+        {"PilihHuruf", "huruf", 30},      {"PilihAngka", "angka", 10},
+        {"MenulisHuruf", "huruf", 30},    {"MenulisAngka", "angka", 10},
+        {"GameTebakSuara1", nullptr, 30}, {"GameTebakSuara2", nullptr, 10},
+        {"GameJigsaw1", nullptr, 30},     {"GameJigsaw2", nullptr, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Driver d;
+        openHub(d);
+        lumora::Root& root = d.root();
+        root.jenisMenulis = "unchanged";
+        root.noAcakGambar = {99};
+        d.clearRecord();
+        EXPECT_TRUE(lumora::GamesController::PrepareActivity(root, c.scene));
+        EXPECT_EQ(root.jenisMenulis, c.jenisMenulis ? c.jenisMenulis : "unchanged");
+        std::vector<int> order = root.noAcakGambar;
+        std::sort(order.begin(), order.end());
+        EXPECT_EQ(order, c.items ? oneTo(c.items) : std::vector<int>{99});
+        EXPECT_EQ(root.musicPlayer()->clip->name, "music1");
+        EXPECT_EQ(d.played("button"), 0) << "nobody pressed a button";
+        EXPECT_EQ(root.counterInterValue(), 0) << "and no activity was started from the hub";
+    }
+    Driver d;
+    openHub(d);
+    lumora::Root& root = d.root();
+    root.noAcakGambar = {99};
+    for (const char* other : {"Menu", "PilihPermainan", "Logo", "Credits", "Nowhere"}) {
+        EXPECT_FALSE(lumora::GamesController::PrepareActivity(root, other)) << other;
+        EXPECT_EQ(root.noAcakGambar, std::vector<int>{99});
+        EXPECT_EQ(root.musicPlayer()->clip->name, "music0");
+    }
+}
+
 TEST(ActivityHub, FiveStartsWithReturnsShowOneInterstitialOnTheFifthReturn) {
     for (bool loaded : {true, false}) {
         SCOPED_TRACE(loaded ? "an advertisement is loaded" : "none is loaded");

@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/recorder.h"
+#include "engine/prefs/preferences.h"
 #include "engine/ui/ui.h"
 #include "game/core/root.h"
 #include "game/tracing/play/common_util.h"
 #include "game/tracing/play/game_manager.h"
 #include "game/tracing/play/shapes_manager.h"
+#include "layouts/common/assets.h"
 #include "tests/game/tracing/play/tracing_screen_support.h"
 #include "tests/support/scene_driver.h"
 
@@ -143,4 +148,105 @@ TEST(AlbumEndToEnd, TraceTheFirstShapeComeBackAndFindItAgainOnTheNextLaunch) {
         EXPECT_EQ(again.fills(0), traced);
         EXPECT_NE(again.text("collectedStarsText"), "0/" + std::to_string(road.stars));
     }
+}
+
+namespace {
+
+// The game's assets as they are, but for one shape file: `$LUMORA_ASSETS` points at a folder
+// of links to them for as long as the object lives.
+class AssetsWithout {
+  public:
+    explicit AssetsWithout(const std::string& missing) {
+        namespace fs = std::filesystem;
+        const fs::path from = layouts::assetDir();
+        for (const auto& entry : fs::directory_iterator(from))
+            if (entry.path().filename() != "shapes")
+                fs::create_symlink(entry.path(), dir_.path() / entry.path().filename());
+        fs::create_directories(dir_.path() / "shapes");
+        for (const auto& entry : fs::directory_iterator(from / "shapes"))
+            if (entry.path().filename() != missing)
+                fs::create_symlink(entry.path(), dir_.path() / "shapes" / entry.path().filename());
+        ::setenv("LUMORA_ASSETS", dir_.path().c_str(), 1);
+    }
+    ~AssetsWithout() { ::unsetenv("LUMORA_ASSETS"); }
+
+  private:
+    testing_support::TempDir dir_;
+};
+
+}  // namespace
+
+TEST(AlbumEndToEnd, AMissingShapeFileLeavesAGapAndEveryOtherShapeKeepsItsOwnProgress) {
+    testing_support::TempDir dir;
+    const std::string prefs = dir.file("prefs.db");
+    {
+        // Before the file went missing: alif opened BA, BA and TA were traced.
+        engine::Recorder rec;
+        engine::Log log(rec);
+        auto store = engine::Preferences::open(prefs, log);
+        store->setInt("Shape-huruf1-isLocked", 0);
+        store->setInt("Shape-huruf1-Stars", 1);
+        store->setInt("Shape-huruf2-Stars", 2);
+    }
+    const AssetsWithout noBa("huruf_02_ba.json");
+    Child c(prefs);
+    ASSERT_TRUE(c.boot("PilihPermainan"));
+    c.wait(1);
+    ASSERT_TRUE(c.tapObject("Menulis1Button"));
+    c.wait(2);
+    ASSERT_EQ(c.sceneName(), "PilihHuruf");
+
+    int saidSo = 0;
+    for (const std::string& w : c.warnings())
+        if (w.find("huruf_02") != std::string::npos) ++saidSo;
+    EXPECT_EQ(saidSo, 1) << "one warning names the missing file";
+    EXPECT_EQ(lumora::ShapesManager::instance->shapes.size(), 30u);
+    EXPECT_FALSE(c.cell(1)) << "BA has no cell";
+    ASSERT_TRUE(c.cell(2));
+    EXPECT_EQ(c.cell(2)->findChild("Content")->child(0)->name(), "TA");
+    EXPECT_EQ(c.stars(2), (Strings{"star_on", "star_on", "star_off"})) << "TA's own stars";
+    EXPECT_FALSE(c.locked(2)) << "BA's unlock passes on to TA";
+    EXPECT_TRUE(c.locked(3));
+    EXPECT_EQ(c.text("collectedStarsText"), "2/87");
+
+    // Alif traced: the letter after the gap opens.
+    ASSERT_TRUE(c.tapObject("Shape-0"));
+    c.frames(3);
+    ASSERT_EQ(c.sceneName(), "MenulisHuruf");
+    c.wait(0.5);
+    c.traceShape(kRoads[0]);
+    EXPECT_EQ(c.prefs().getInt("Shape-huruf2-isLocked", 1), 0);
+    c.wait(3);
+    ASSERT_TRUE(c.tapObject("WinNextButton"));
+    c.frames(3);
+    ASSERT_EQ(lumora::ShapesManager::Shape::selectedShapeID, 2) << "next passes over the gap";
+    c.wait(0.5);
+    c.traceShape(kRoads[0]);
+    EXPECT_EQ(c.prefs().getInt("Shape-huruf2-Stars"), 3) << "TA's result under TA's keys";
+    EXPECT_TRUE(c.prefs().hasKey("Shape-huruf2-Path-1-2"));
+    EXPECT_EQ(c.prefs().getInt("Shape-huruf1-Stars"), 1) << "BA's progress untouched";
+    EXPECT_EQ(c.prefs().getInt("Shape-huruf3-isLocked", 1), 0);
+    lumora::GameManager::instance->PreviousShape();
+    c.frames(2);
+    EXPECT_EQ(lumora::ShapesManager::Shape::selectedShapeID, 0) << "previous passes over it too";
+}
+
+TEST(AlbumEndToEnd, WithoutTheFirstShapesFileTheFirstShapeThereIsOpens) {
+    testing_support::TempDir dir;
+    const AssetsWithout noAlif("huruf_01_alif.json");
+    Child c(dir.file("prefs.db"));
+    ASSERT_TRUE(c.boot("PilihPermainan"));
+    c.wait(1);
+    ASSERT_TRUE(c.tapObject("Menulis1Button"));
+    c.wait(2);
+    ASSERT_EQ(c.sceneName(), "PilihHuruf");
+    EXPECT_FALSE(c.cell(0));
+    ASSERT_TRUE(c.cell(1));
+    EXPECT_FALSE(c.locked(1)) << "BA is where the child begins";
+    EXPECT_TRUE(c.locked(2));
+    EXPECT_EQ(c.text("collectedStarsText"), "0/87");
+    ASSERT_TRUE(c.tapObject("Shape-1"));
+    c.frames(3);
+    EXPECT_EQ(c.sceneName(), "MenulisHuruf");
+    EXPECT_EQ(lumora::ShapesManager::Shape::selectedShapeID, 1);
 }

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <locale.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <locale>
 
@@ -219,4 +223,78 @@ TEST_F(DataManagerTest, ColoursIgnoreACommaLocale) {
     EXPECT_EQ(back, (Color{0.5f, 0.25f, 1, 0.75f}));
     EXPECT_TRUE(d.warnings().empty());
     if (!comma) GTEST_SKIP() << "no comma locale for the C library here; C++ streams only";
+}
+
+namespace {
+
+using Values = std::map<std::string, engine::Preferences::Value>;
+
+// The shape keys of a store file, as the next run of the app reads them.
+Values shapeKeys(const std::string& file) {
+    engine::Recorder r;
+    engine::Log log(r);
+    Values out;
+    for (const auto& [k, v] : engine::Preferences::open(file, log)->all())
+        if (k.starts_with("Shape-")) out.emplace(k, v);
+    return out;
+}
+
+DataManager::ShapeResult result(Stars stars, Color colour) {
+    DataManager::ShapeResult r;
+    r.ID = 0;
+    r.stars = stars;
+    r.unlocked = {1};
+    r.colors = {{1, 2, colour}, {2, 3, colour}, {4, 4, colour}};
+    return r;
+}
+
+// A run of the app on `file` that saves `before`, then `after`, and is killed (SIGKILL) right
+// after the store reports its write number `killAt` of the second save (-1: not killed).
+void runAndKill(const std::string& file, int killAt) {
+    SceneDriver d(false, file);
+    d.engine().scenes().define("Album", [](engine::Engine& e) {
+        engine::GameObject* g = e.createObject("Root");
+        g->addComponent<engine::AudioSource>();
+        g->addComponent<Root>();
+    });
+    d.boot("Album");
+    d.frames(1);
+    DataManager::SaveShapeResult(d.engine(), result(Stars::ONE, {1, 0, 0, 1}));
+    int reports = 0;
+    d.prefs().setObserver([&](const engine::Preferences::Change&, bool) {
+        if (reports++ == killAt) ::raise(SIGKILL);
+    });
+    DataManager::SaveShapeResult(d.engine(), result(Stars::THREE, {0, 0, 1, 1}));
+    std::_Exit(0);
+}
+
+}  // namespace
+
+TEST(DataManager, AKillAtAnyWriteOfAFinishedShapesSaveLeavesTheOldProgressOrAllTheNew) {
+    TempDir dir;
+    const std::string before = dir.file("before.db"), after = dir.file("after.db");
+    auto run = [](const std::string& file, int killAt) {
+        const pid_t pid = ::fork();
+        if (pid == 0) runAndKill(file, killAt);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return status;
+    };
+    run(before, 0);
+    run(after, -1);
+    const Values old = shapeKeys(before), whole = shapeKeys(after);
+    ASSERT_EQ(old.size(), 5u);
+    ASSERT_EQ(whole.size(), 5u);
+    ASSERT_NE(old, whole);
+    // The five writes (stars, the unlock, three colours) are reported as tried, then all five
+    // again once the save has committed.
+    for (int killAt = 0; killAt < 10; ++killAt) {
+        SCOPED_TRACE(killAt);
+        const std::string file = dir.file("kill" + std::to_string(killAt) + ".db");
+        const int status = run(file, killAt);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(shapeKeys(file), killAt < 5 ? old : whole)
+            << (killAt < 5 ? "a kill inside the save leaves the old progress"
+                           : "a kill after its commit keeps all of the new");
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/prefs/preferences.h"
 #include "game/tracing/play/colors.h"
+#include "game/tracing/play/pencil.h"
 #include "game/tracing/play/progress.h"
 #include "game/tracing/play/timer.h"
 #include "game/tracing/play/win_dialog.h"
@@ -82,20 +83,46 @@ TEST(TracingCompletion, TheTimeBarChangesColourBandByBandAndEmptiesAfterThreeBan
     EXPECT_EQ(bar->fillAmount(), 0) << "empty after 45 s";
 }
 
-TEST(TracingCompletion, TheLatestResultIsStoredWhateverCameBefore) {
+TEST(TracingCompletion, StarsOnlyGoUpAndTheColoursAreThoseOfTheLatestTracing) {
     TracingScreen t;
-    t.open(kLetters, 0);
-    t.d.wait(35);
-    t.traceAll(t.current());
+    t.open(kLetters, 0);  // ALIF, one stroke
+    const StrokeDefinition stroke = t.current().strokes.at(0);
+    // Slowly: the finger rests on the start for 35 s before it writes.
+    auto slowly = [&] {
+        const std::vector<Vec2> points = centreLine(stroke);
+        t.press(t.onScreen(points.front()));
+        t.d.wait(35);
+        for (std::size_t i = 1; i < points.size(); ++i) t.move(t.onScreen(points[i]));
+        t.lift();
+        ASSERT_TRUE(t.shape()->completed);
+    };
+    auto again = [&](const char* pencil) {
+        t.gm()->ResetShape();
+        t.d.frames(2);
+        ASSERT_TRUE(t.d.tapObject(pencil));
+        t.d.frames(2);
+    };
+    auto colour = [&] { return t.d.prefs().getString("Shape-huruf0-Path-1-2"); };
+    const std::string first = lumora::DataManager::ColorToString(t.gm()->currentPencil->value);
+
+    slowly();
     EXPECT_EQ(t.storedInt("Shape-huruf0-Stars"), 1);
-    t.gm()->ResetShape();
-    t.d.frames(2);
-    t.traceAll(t.current());
-    EXPECT_EQ(t.storedInt("Shape-huruf0-Stars"), 3);
-    t.gm()->ResetShape();
-    t.d.wait(35);
-    t.traceAll(t.current());
-    EXPECT_EQ(t.storedInt("Shape-huruf0-Stars"), 1);
+    EXPECT_EQ(colour(), first);
+
+    again("Pencil1");
+    const std::string second = lumora::DataManager::ColorToString(t.gm()->currentPencil->value);
+    ASSERT_NE(second, first);
+    t.trace(stroke);
+    EXPECT_EQ(t.storedInt("Shape-huruf0-Stars"), 3) << "more stars replace fewer";
+    EXPECT_EQ(colour(), second);
+
+    again("Pencil2");
+    const std::string third = lumora::DataManager::ColorToString(t.gm()->currentPencil->value);
+    ASSERT_NE(third, second);
+    slowly();
+    EXPECT_EQ(t.storedInt("Shape-huruf0-Stars"), 3) << "earned stars are kept";
+    EXPECT_EQ(colour(), third) << "the strokes show the latest tracing";
+    EXPECT_EQ(t.storedInt("Shape-huruf1-isLocked"), 0);
 }
 
 TEST(TracingCompletion, EveryStrokePlaysCorrectAndTheLastOneCompleted) {
@@ -266,4 +293,21 @@ TEST(TracingCompletion, BadStoredValuesAreReadAsTheirDefaults) {
     t.traceAll(t.current());
     EXPECT_EQ(t.storedInt("Shape-huruf0-Stars"), 3);
     EXPECT_EQ(prefs.getString("Shape-huruf0-Path-1-2"), "0.98,0.42,0.35,1");
+}
+
+TEST(TracingCompletion, AShapeFinishedWhileTheScreenFadesToTheHubIsNotFiledUnderTheLetters) {
+    TracingScreen t;
+    t.open(kNumbers, 0);  // SIFR, one dot
+    const std::vector<std::string> before = [&] {
+        std::vector<std::string> keys;
+        for (const auto& [k, v] : t.d.prefs().all()) keys.push_back(k);
+        return keys;
+    }();
+    ASSERT_TRUE(t.d.tapObject("BackButton"));  // home: the writing kind goes back to letters
+    t.trace(t.current().strokes.at(0));        // the finger goes on during the fade
+    EXPECT_TRUE(t.shape() && t.shape()->completed);
+    std::vector<std::string> after;
+    for (const auto& [k, v] : t.d.prefs().all()) after.push_back(k);
+    EXPECT_EQ(after, before) << "neither under the letters' keys nor without its unlock";
+    EXPECT_TRUE(t.d.logged("A shape finished as its screen was left is not saved"));
 }

@@ -184,8 +184,8 @@ TEST(ShapeCatalogue, LettersAndNumeralsInAlbumOrderWithTheirNames) {
     for (const char* n : lumora::Root::letterNames()) clips.define(n, "", 1);
     for (const char* n : lumora::Root::numberNames()) clips.define(n, "", 1);
 
-    const auto letters = lumora::ShapeCatalogue::Load(d.engine(), kShapeDir, "huruf_");
-    const auto numerals = lumora::ShapeCatalogue::Load(d.engine(), kShapeDir, "angka_");
+    const auto letters = lumora::ShapeCatalogue::Load(d.engine(), kShapeDir, "huruf_", 1, 30);
+    const auto numerals = lumora::ShapeCatalogue::Load(d.engine(), kShapeDir, "angka_", 0, 11);
     ASSERT_EQ(letters.size(), 30u);
     ASSERT_EQ(numerals.size(), 11u);
     for (std::size_t i = 0; i < 30; ++i) {

@@ -46,9 +46,11 @@ struct Kind {
     const char* album;
     const char* prefix;
     const char* jenis;
+    int firstNumber;  // of the shape files
+    int count;
 };
-inline constexpr Kind kLetters{"MenulisHuruf", "PilihHuruf", "huruf_", "huruf"};
-inline constexpr Kind kNumbers{"MenulisAngka", "PilihAngka", "angka_", "angka"};
+inline constexpr Kind kLetters{"MenulisHuruf", "PilihHuruf", "huruf_", "huruf", 1, 30};
+inline constexpr Kind kNumbers{"MenulisAngka", "PilihAngka", "angka_", "angka", 0, 11};
 
 // Every clip the tracing screen asks for exists, even without generated sounds.
 inline void defineClips(engine::Engine& e) {
@@ -71,7 +73,8 @@ inline void defineAlbumStandIn(engine::Engine& e, const Kind& kind,
         layouts::addPersistentObjects(en);
         GameObject* g = en.createObject("ShapesManager");
         auto* m = g->addComponent<ShapesManager>();
-        m->shapes = shapes.empty() ? lumora::ShapeCatalogue::Load(en, kShapeDir, kind.prefix)
+        m->shapes = shapes.empty() ? lumora::ShapeCatalogue::Load(en, kShapeDir, kind.prefix,
+                                                                  kind.firstNumber, kind.count)
                                    : lumora::ShapeCatalogue::Entries(en, shapes);
     });
     // Until the album's own screens exist, the way back lands on an empty album.

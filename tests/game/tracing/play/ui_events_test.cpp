@@ -10,6 +10,7 @@
 #include "game/tracing/play/dialog.h"
 #include "game/tracing/play/pencil.h"
 #include "game/tracing/play/ui_events.h"
+#include "layouts/layouts.h"
 #include "tests/game/tracing/play/tracing_screen_support.h"
 
 using namespace tracing_screen;
@@ -283,7 +284,7 @@ TEST(TracingControls, WithoutACatalogueTheScreenBringsItsOwn) {
         testing_support::SceneDriver d;
         defineClips(d.engine());
         ShapesManager::Shape::selectedShapeID = 0;
-        ASSERT_TRUE(d.boot(kind->scene));
+        ASSERT_TRUE(layouts::openScene(d.engine(), kind->scene));  // as the command line does
         d.frames(2);
         ASSERT_TRUE(lumora::ShapesManager::instance);
         EXPECT_EQ(lumora::ShapesManager::instance->shapes.size(), kind == &kLetters ? 30u : 11u);
