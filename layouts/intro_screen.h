@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game/intro/intro_browser.h"
 #include "game/intro/scroll_rect_snap.h"
+#include "layouts/common/banner_strip.h"
 #include "layouts/common/key_button.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/widgets.h"
@@ -34,6 +35,8 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
     namespace ui = engine::ui;
     engine::GameObject* canvas = widgets::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_hills");
+    // Everything but the background keeps clear of the banner's strip.
+    engine::GameObject* stage = layouts::stage(e, canvas);
     auto on = [browser](void (lumora::IntroBrowser::*fn)()) { return engine::bind(browser, fn); };
     // The controller's own dimming is the only dimming an arrow shows.
     auto plainDisabled = [](ui::Button* b) {
@@ -47,18 +50,18 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
         browser->GambarIntro.push_back(s.spritePrefix + std::to_string(s.firstSprite + i));
 
     browser->GambarShow =
-        &widgets::image(e, canvas, "GambarShow", browser->GambarIntro.front(), {0, 140}, {320, 320})
+        &widgets::image(e, stage, "GambarShow", browser->GambarIntro.front(), {0, 140}, {320, 320})
              ->gameObject();
-    ui::Text* name = widgets::text(e, canvas, "namaShow", "", {0, -62}, {640, 80}, 56);
+    ui::Text* name = widgets::text(e, stage, "namaShow", "", {0, -62}, {640, 80}, 56);
     name->setFont("Andika-Bold");
     browser->namaShow = name;
     // The strip runs right to left: Next goes to the left and points that way, Back to the
     // right; the desktop's arrow keys step the same ways.
     browser->BackBtn =
-        plainDisabled(widgets::button(e, canvas, "BackButton", "next", {400, 140}, {140, 140},
+        plainDisabled(widgets::button(e, stage, "BackButton", "next", {400, 140}, {140, 140},
                                       on(&lumora::IntroBrowser::BackPress)));
     browser->NextBtn =
-        plainDisabled(widgets::button(e, canvas, "NextButton", "previous", {-400, 140}, {140, 140},
+        plainDisabled(widgets::button(e, stage, "NextButton", "previous", {-400, 140}, {140, 140},
                                       on(&lumora::IntroBrowser::NextPress)));
     for (const auto& [key, button] : {std::pair{engine::Key::Left, browser->NextBtn},
                                       std::pair{engine::Key::Right, browser->BackBtn}}) {
@@ -66,15 +69,14 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
         k->key = key;
         k->button = button;
     }
-    widgets::button(e, canvas, "SpeakerButton", "speaker", {390, -62}, {100, 100},
+    widgets::button(e, stage, "SpeakerButton", "speaker", {390, -62}, {100, 100},
                     on(&lumora::IntroBrowser::SpeakerPress));
-    widgets::button(e, canvas, "HomeButton", "home", {-560, 280}, {112, 112},
+    widgets::button(e, stage, "HomeButton", "home", {-560, 280}, {112, 112},
                     on(&lumora::IntroBrowser::HomePress));
 
-    // The strip: 136 px high, its bottom 94 px above the screen's, clear of the banner.
+    // The strip: 136 px high, its bottom 4 px above the banner's strip.
     const float stripHeight = 136;
-    engine::GameObject* view =
-        widgets::box(e, canvas, "ScrollView", {0, -198}, {1280, stripHeight});
+    engine::GameObject* view = widgets::box(e, stage, "ScrollView", {0, -198}, {1280, stripHeight});
     view->addComponent<ui::Image>()->setColor({1, 1, 1, 0.45f});
     engine::GameObject* contentObject = ui::createUiObject(e, "Content", view);
     ui::RectTransform* content = ui::rectOf(contentObject);

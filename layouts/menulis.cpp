@@ -25,7 +25,9 @@
 #include "game/tracing/play/ui_events.h"
 #include "game/tracing/play/win_dialog.h"
 #include "layouts/common/assets.h"
+#include "layouts/common/banner_strip.h"
 #include "layouts/common/persistent.h"
+#include "layouts/common/play_on_enable.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
 
@@ -54,6 +56,9 @@ struct TracingKind {
     const char* label;   // GameManager's shapeLabel
 };
 constexpr TracingKind kLetters{"MenulisHuruf", "PilihHuruf", "huruf_", "huruf", "Letter"};
+// The shape's 600 x 600 box on the reference layout: its bands and the hint hand below them
+// fit between the title and the banner's strip.
+constexpr float kShapeScale = 0.79f;
 constexpr TracingKind kNumbers{"MenulisAngka", "PilihAngka", "angka_", "angka", "Number"};
 
 // The pencils' colours: bright, and dark enough to read on white.
@@ -171,6 +176,26 @@ engine::AnimatorControllerPtr inviteController() {
     return c;
 }
 
+// A soft light behind the finished shape that swells and breathes.
+engine::AnimatorControllerPtr glowController() {
+    static const engine::AnimatorControllerPtr c = [] {
+        auto ctl = std::make_shared<engine::AnimatorController>();
+        AnimState in{"Glow", 0.5f, false, {}};
+        in.tracks.push_back(AnimTrack::keyed(AnimProperty::LocalScale, "",
+                                             {{0, Vec3{0.6f, 0.6f, 1}}, {0.5f, Vec3{1, 1, 1}}}));
+        in.tracks.push_back(AnimTrack::tween(AnimProperty::Alpha, 0.f, 1.f, 0.4f));
+        AnimState breathe{"Breathe", 1.6f, true, {}};
+        breathe.tracks.push_back(AnimTrack::keyed(
+            AnimProperty::LocalScale, "",
+            {{0, Vec3{1, 1, 1}}, {0.8f, Vec3{1.08f, 1.08f, 1}}, {1.6f, Vec3{1, 1, 1}}},
+            engine::Ease::EaseInOut));
+        ctl->states = {in, breathe};
+        ctl->transitions = {AnimTransition::onEnd("Glow", "Breathe")};
+        return ctl;
+    }();
+    return c;
+}
+
 // The catalogue of this screen's writing kind, for a run that opens the tracing screen
 // without passing through the album (the command line, a screenshot); an album's catalogue,
 // when there is one, stays and this one is not made.
@@ -245,24 +270,26 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
 
     GameObject* canvas = widgets::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_garden");
+    // The controls keep clear of the banner's strip, which the album leaves shown.
+    GameObject* stage = layouts::stage(e, canvas);
 
     // Top bar: home, album, the instruction, the position, the clock.
-    button(canvas, "BackButton", "home", {-572, 292}, {112, 112},
+    button(stage, "BackButton", "home", {-572, 292}, {112, 112},
            engine::bind(menu, &lumora::MenulisHurufMenu::BackPress));
-    button(canvas, "LoadAlbumSceneButton", "back", {-452, 292}, {112, 112},
+    button(stage, "LoadAlbumSceneButton", "back", {-452, 292}, {112, 112},
            engine::bind(events, &lumora::UIEvents::LoadAlbumScene));
-    widgets::image(e, canvas, "TitlePanel", "panel", {-48, 292}, {676, 96}, {1, 1, 1, 0.92f});
-    gm->writeText = boldText(e, canvas, "writeText", "", {-100, 292}, {548, 80}, 34);
-    gm->shapeOrder = boldText(e, canvas, "shapeOrder", "", {226, 292}, {104, 80}, 36);
+    widgets::image(e, stage, "TitlePanel", "panel", {-48, 292}, {676, 96}, {1, 1, 1, 0.92f});
+    gm->writeText = boldText(e, stage, "writeText", "", {-100, 292}, {548, 80}, 34);
+    gm->shapeOrder = boldText(e, stage, "shapeOrder", "", {226, 292}, {104, 80}, 36);
 
-    widgets::image(e, canvas, "TimePanel", "panel", {465, 292}, {330, 112}, {1, 1, 1, 0.92f});
-    bilingual(widgets::text(e, canvas, "TimeCaption", "Waktu", {372, 318}, {116, 44}, 32), "Waktu",
+    widgets::image(e, stage, "TimePanel", "panel", {465, 292}, {330, 112}, {1, 1, 1, 0.92f});
+    bilingual(widgets::text(e, stage, "TimeCaption", "Waktu", {372, 318}, {116, 44}, 32), "Waktu",
               "Time");
-    ui::Text* seconds = boldText(e, canvas, "Time", "0", {372, 274}, {110, 52}, 40);
+    ui::Text* seconds = boldText(e, stage, "Time", "0", {372, 274}, {110, 52}, 40);
     auto* timer = seconds->gameObject().addComponent<lumora::Timer>();
     timer->uiText = seconds;
     gm->timer = timer;
-    GameObject* bar = widgets::box(e, canvas, "Progress", {528, 268}, {150, 26});
+    GameObject* bar = widgets::box(e, stage, "Progress", {528, 268}, {150, 26});
     widgets::image(e, bar, "Track", "", {0, 0}, {156, 32}, palette::navy);
     ui::Image* barFill = widgets::image(e, bar, "Bar", "", {0, 0}, {150, 26}, palette::grass);
     barFill->setType(ui::ImageType::Filled);
@@ -272,20 +299,15 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     progress->progressImage = barFill;
     for (int k = 0; k < 3; ++k)
         progress->levelStars[static_cast<std::size_t>(k)] =
-            widgets::image(e, canvas, "levelStars" + std::to_string(k), "star_on",
+            widgets::image(e, stage, "levelStars" + std::to_string(k), "star_on",
                            {478.f + 52.f * k, 318}, {48, 48});
     timer->progress = progress;
-
-    // The shape, large in the middle.
-    GameObject* shapeParent = widgets::box(e, canvas, "shapeParent", {0, -44}, {600, 600});
-    shapeParent->transform().setLocalScale({0.88f, 0.88f, 1});
-    gm->shapeParent = shapeParent;
 
     // The pencils, two columns on the left.
     const auto& colours = pencilColours();
     for (std::size_t k = 0; k < colours.size(); ++k) {
         const Vec2 at{k % 2 == 0 ? -562.f : -452.f, 150.f - 112.f * static_cast<float>(k / 2)};
-        ui::Button* b = widgets::button(e, canvas, "Pencil" + std::to_string(k), "cell", at,
+        ui::Button* b = widgets::button(e, stage, "Pencil" + std::to_string(k), "cell", at,
                                         {104, 104}, nullptr);
         b->addListener(engine::bind(sounds, &lumora::AudioSources::PlayBubbleSFX));
         ui::Image* body =
@@ -296,15 +318,15 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
         b->gameObject().addComponent<engine::Animator>()->controller = pencilController();
         if (k == 0) gm->currentPencil = pencil;
     }
-    button(canvas, "PreviousClickEventButton", "previous", {-507, -236}, {128, 128},
+    button(stage, "PreviousClickEventButton", "previous", {-507, -198}, {128, 128},
            engine::bind(events, &lumora::UIEvents::PreviousClickEvent));
 
     // The speaker, reset and next on the right.
-    button(canvas, "SpeechClickEventButton", "speaker", {452, 150}, {112, 112},
+    button(stage, "SpeechClickEventButton", "speaker", {452, 150}, {112, 112},
            engine::bind(events, &lumora::UIEvents::SpeechClickEvent));
-    button(canvas, "ResetShapeButton", "reset", {572, 150}, {112, 112},
+    button(stage, "ResetShapeButton", "reset", {572, 150}, {112, 112},
            engine::bind(events, &lumora::UIEvents::ResetShape));
-    ui::Button* next = button(canvas, "NextButton", "next", {512, -236}, {128, 128},
+    ui::Button* next = button(stage, "NextButton", "next", {512, -198}, {128, 128},
                               engine::bind(events, &lumora::UIEvents::NextClickEvent));
     ui::Image* glow = widgets::image(e, &next->gameObject(), "Glow", "star_on", {46, 46}, {60, 60});
     glow->gameObject().setActive(false);
@@ -320,21 +342,36 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     area->addComponent<engine::Animator>()->controller = runningController("Shade", false);
     area->addComponent<lumora::Area>();
 
-    GameObject* win = widgets::fill(e, canvas, "WinDialog");
+    // In front of the dimming: the shape, large in the middle, and the win dialog beside it,
+    // so the finished shape stays bright and in view. Its box and the hint hand, which hangs
+    // up to 96 px below the lowest stroke, stay between the title and the banner's strip.
+    GameObject* shapeStage = layouts::stage(e, canvas, "ShapeStage");
+    GameObject* shine =
+        &widgets::image(e, shapeStage, "shapeGlow", "glow", {0, -2}, {600, 600})->gameObject();
+    shine->addComponent<engine::Animator>()->controller = glowController();
+    auto* shineOn = shine->addComponent<PlayOnEnable>();
+    shineOn->state = "Glow";
+    shine->setActive(false);
+    gm->shapeGlow = shine;
+    GameObject* shapeParent = widgets::box(e, shapeStage, "shapeParent", {0, -2}, {600, 600});
+    shapeParent->transform().setLocalScale({kShapeScale, kShapeScale, 1});
+    gm->shapeParent = shapeParent;
+
+    GameObject* win = widgets::fill(e, shapeStage, "WinDialog");
     GameObject* winPanel =
-        &widgets::image(e, win, "Panel", "dialog", {0, -10}, {640, 460})->gameObject();
+        &widgets::image(e, win, "Panel", "dialog", {432, -16}, {400, 480})->gameObject();
     winPanel->getComponent<ui::Image>()->setRaycastTarget(true);
-    bilingual(boldText(e, winPanel, "Header", "Hebat!", {0, 176}, {560, 76}, 54, palette::white),
+    bilingual(boldText(e, winPanel, "Header", "Hebat!", {0, 180}, {340, 70}, 48, palette::white),
               "Hebat!", "Well done!");
     // The name of the shape just traced, between the stars and the buttons.
-    ui::Text* level = boldText(e, winPanel, "Level", "", {0, -44}, {560, 64}, 44, palette::violet);
-    GameObject* stars = widgets::box(e, winPanel, "Stars", {0, 44}, {480, 160});
+    ui::Text* level = boldText(e, winPanel, "Level", "", {0, -48}, {340, 56}, 40, palette::violet);
+    GameObject* stars = widgets::box(e, winPanel, "Stars", {0, 58}, {360, 130});
     const char* starNames[] = {"FirstStarFading", "SecondStarFading", "ThirdStarFading"};
     engine::Animator* starAnimators[3] = {};
     for (int k = 0; k < 3; ++k) {
-        const float size = k == 1 ? 150.f : 124.f;
+        const float size = k == 1 ? 124.f : 100.f;
         ui::Image* off = widgets::image(e, stars, starNames[k], "star_off",
-                                        {-156.f + 156.f * k, k == 1 ? 16.f : -4.f}, {size, size});
+                                        {-116.f + 116.f * k, k == 1 ? 12.f : -4.f}, {size, size});
         GameObject* on = widgets::fill(e, &off->gameObject(), "On");
         auto* onImage = on->addComponent<ui::Image>();
         onImage->setSprite("star_on");
@@ -346,11 +383,11 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     auto* effect = stars->addComponent<lumora::StarsEffect>();
     effect->starsEffectPrefab = starBurstTemplate();
     effect->starsEffectParent = stars;
-    button(winPanel, "WinResetButton", "reset", {-150, -150}, {112, 112},
+    button(winPanel, "WinResetButton", "reset", {-124, -140}, {112, 112},
            engine::bind(events, &lumora::UIEvents::ResetShape));
-    button(winPanel, "WinAlbumButton", "back", {0, -150}, {112, 112},
+    button(winPanel, "WinAlbumButton", "back", {0, -140}, {112, 112},
            engine::bind(events, &lumora::UIEvents::LoadAlbumScene));
-    button(winPanel, "WinNextButton", "next", {150, -150}, {112, 112},
+    button(winPanel, "WinNextButton", "next", {124, -140}, {112, 112},
            engine::bind(events, &lumora::UIEvents::NextClickEvent));
     winPanel->setActive(false);
     win->addComponent<engine::Animator>()->controller = runningController("Panel", true);

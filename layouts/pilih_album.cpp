@@ -25,6 +25,7 @@
 #include "game/tracing/play/singleton_manager.h"
 #include "game/tracing/play/ui_events.h"
 #include "layouts/common/assets.h"
+#include "layouts/common/banner_strip.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/press_pop.h"
 #include "layouts/common/widgets.h"
@@ -49,9 +50,9 @@ struct Album {
     engine::Color tint;  // the cells' frame
 };
 
-// Heights of the bands of the screen, in the reference layout, from the bottom: the banner's
-// strip, the page dots, the pages, the top bar.
-constexpr float kBanner = 112;  // the banner keeps its height in pixels: room for it at 4:3 too
+// Heights of the bands of the screen above the banner's strip, in the reference layout, from
+// the bottom: a gap, the page dots, the pages, the top bar.
+constexpr float kBanner = 8;
 constexpr float kDotsRow = 96;
 constexpr float kTopBar = 128;
 constexpr float kSideMargin = 150;  // room for the page buttons beside the pages
@@ -202,7 +203,7 @@ int shapeFileCount(const std::string& prefix) {
 template <class Menu>
 void buildAlbum(engine::Engine& e, const Album& a) {
     addPersistentObjects(e);
-    const Vec2 screen = canvasSize(e);
+    const Vec2 canvasScreen = canvasSize(e);
 
     auto* managers = e.createObject("SingletonManager")->addComponent<lumora::SingletonManager>();
     managers->values.push_back(catalogueTemplate(a.shapePrefix));
@@ -214,9 +215,16 @@ void buildAlbum(engine::Engine& e, const Album& a) {
 
     GameObject* canvas = widgets::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_garden");
+    // Everything but the background stands above the banner's strip: the screen below is
+    // `screen`, less the strip the advertising service reports for this window.
+    GameObject* stageObject = widgets::fill(e, canvas, "Stage");
+    stageObject->addComponent<BannerStrip>()->mode = BannerStrip::Mode::Stretch;
+    const float strip = BannerStrip::stripUnits(e);
+    ui::rectOf(stageObject)->setOffsetMin({0, strip});
+    const Vec2 screen{canvasScreen.x, canvasScreen.y - strip};
 
     // The top bar: back, the title, the stars collected.
-    GameObject* bar = widgets::box(e, canvas, "TopBar", {0, -kTopBar / 2}, {0, kTopBar});
+    GameObject* bar = widgets::box(e, stageObject, "TopBar", {0, -kTopBar / 2}, {0, kTopBar});
     ui::RectTransform* barRect = ui::rectOf(bar);
     barRect->setAnchors({0, 1}, {1, 1});
     widgets::button(e, bar, "BackButton", "back", {84, 0}, {112, 112},
@@ -236,7 +244,7 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     // The pages: a horizontal scroll view whose content holds the groups side by side.
     const float pagesBottom = kBanner + kDotsRow + 8;
     const Vec2 page{screen.x - 2 * kSideMargin, screen.y - pagesBottom - kTopBar - 8};
-    GameObject* view = widgets::box(e, canvas, "ScrollSlider", {0, 0}, page);
+    GameObject* view = widgets::box(e, stageObject, "ScrollSlider", {0, 0}, page);
     ui::RectTransform* viewRect = ui::rectOf(view);
     viewRect->setAnchors({0, 0}, {1, 1});
     viewRect->setOffsetMin({kSideMargin, pagesBottom});
@@ -266,11 +274,11 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     // on the fence.
     const int pages = std::max(1, (shapeFileCount(a.shapePrefix) + kPerGroup - 1) / kPerGroup);
     anchored(
-        &widgets::image(e, canvas, "DotsPanel", "panel", {0, kBanner + kDotsRow / 2},
+        &widgets::image(e, stageObject, "DotsPanel", "panel", {0, kBanner + kDotsRow / 2},
                         {std::min(kDotsWidth, pages * kDotPitch + 24), kDot + 20}, {1, 1, 1, 0.85f})
              ->gameObject(),
         {0.5f, 0});
-    GameObject* dots = anchored(widgets::box(e, canvas, "pointersParent",
+    GameObject* dots = anchored(widgets::box(e, stageObject, "pointersParent",
                                              {0, kBanner + kDotsRow / 2}, {kDotsWidth, kDotsRow}),
                                 {0.5f, 0});
     auto* dotsGrid = dots->addComponent<ui::GridLayoutGroup>();
@@ -278,7 +286,7 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     dotsGrid->setConstraint(ui::GridConstraint::FixedRowCount);
     dotsGrid->setConstraintCount(1);
     GameObject* label =
-        anchored(widgets::box(e, canvas, "PagePanel",
+        anchored(widgets::box(e, stageObject, "PagePanel",
                               {kDotsWidth / 2 + 110, kBanner + kDotsRow / 2}, {150, 76}),
                  {0.5f, 0});
     auto* labelPanel = label->addComponent<ui::Image>();
@@ -290,17 +298,17 @@ void buildAlbum(engine::Engine& e, const Album& a) {
 
     // The page buttons beside the pages, in front of a gliding page.
     const float pagesMiddle = (pagesBottom + screen.y - kTopBar - 8) / 2 - screen.y / 2;
-    ui::Button* previous =
-        widgets::button(e, canvas, "previousButton", "previous", {kSideMargin / 2 + 4, pagesMiddle},
-                        {124, 124}, engine::bind(slider, &lumora::ScrollSlider::PreviousGroup));
+    ui::Button* previous = widgets::button(
+        e, stageObject, "previousButton", "previous", {kSideMargin / 2 + 4, pagesMiddle},
+        {124, 124}, engine::bind(slider, &lumora::ScrollSlider::PreviousGroup));
     anchored(&previous->gameObject(), {0, 0.5f});
     ui::Button* next =
-        widgets::button(e, canvas, "nextButton", "next", {-kSideMargin / 2 - 4, pagesMiddle},
+        widgets::button(e, stageObject, "nextButton", "next", {-kSideMargin / 2 - 4, pagesMiddle},
                         {124, 124}, engine::bind(slider, &lumora::ScrollSlider::NextGroup));
     anchored(&next->gameObject(), {1, 0.5f});
 
     // While the album is built.
-    GameObject* loading = widgets::box(e, canvas, "loading", {0, 0}, {480, 240});
+    GameObject* loading = widgets::box(e, stageObject, "loading", {0, 0}, {480, 240});
     widgets::image(e, loading, "Spinner", "loading", {0, 40}, {128, 128});
     widgets::bilingual(boldText(e, loading, "Label", "Sebentar...", {0, -70}, {460, 64}, 40),
                        "Sebentar...", "Just a moment...");

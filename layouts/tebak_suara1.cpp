@@ -10,6 +10,7 @@
 #include "game/core/root.h"
 #include "game/menus/blink.h"
 #include "game/quiz/tebak_suara_game_controller.h"
+#include "layouts/common/banner_strip.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/rewards.h"
 #include "layouts/common/state_end_event.h"
@@ -73,26 +74,29 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     GameObject* canvas = widgets::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_hills");
 
+    // Everything but the background keeps clear of the banner's strip.
+    GameObject* stage = layouts::stage(e, canvas);
+
     // Top bar: back, the counters, help.
-    widgets::button(e, canvas, "BackButton", "back", {-560, 290}, {112, 112},
+    widgets::button(e, stage, "BackButton", "back", {-560, 290}, {112, 112},
                     engine::bind(q, &lumora::TebakSuaraQuiz::BackPress));
-    widgets::button(e, canvas, "HelpButton", "help", {560, 290}, {112, 112},
+    widgets::button(e, stage, "HelpButton", "help", {560, 290}, {112, 112},
                     engine::bind(q, &lumora::TebakSuaraQuiz::HelpPress));
-    panel(e, canvas, "Counters", {0, 292}, {820, 100}, {1, 1, 1, 0.9f});
-    q->benarShow = boldText(e, canvas, "benarShow", "Benar : 0", {-260, 292}, {280, 70}, 36,
+    panel(e, stage, "Counters", {0, 292}, {820, 100}, {1, 1, 1, 0.9f});
+    q->benarShow = boldText(e, stage, "benarShow", "Benar : 0", {-260, 292}, {280, 70}, 36,
                             palette::grassText);
-    q->lvShow = boldText(e, canvas, "lvShow", "1/10", {0, 292}, {200, 80}, 52);
-    q->salahShow = boldText(e, canvas, "salahShow", "Salah : 0", {260, 292}, {280, 70}, 36,
-                            palette::coralText);
+    q->lvShow = boldText(e, stage, "lvShow", "1/10", {0, 292}, {200, 80}, 52);
+    q->salahShow =
+        boldText(e, stage, "salahShow", "Salah : 0", {260, 292}, {280, 70}, 36, palette::coralText);
 
     // The written question, with the speaker that asks it again.
-    panel(e, canvas, "Question", {-40, 168}, {900, 116}, {1, 1, 1, 0.95f});
-    q->soalShow = boldText(e, canvas, "soalShow", "", {-40, 168}, {860, 100}, 54);
-    widgets::button(e, canvas, "TombolSpeakerQuestionButton", "speaker", {500, 168}, {116, 116},
+    panel(e, stage, "Question", {-40, 168}, {900, 116}, {1, 1, 1, 0.95f});
+    q->soalShow = boldText(e, stage, "soalShow", "", {-40, 168}, {860, 100}, 54);
+    widgets::button(e, stage, "TombolSpeakerQuestionButton", "speaker", {500, 168}, {116, 116},
                     engine::bind(q, &lumora::TebakSuaraQuiz::TombolSpeakerQuestion));
 
     // The four picture buttons on a tray that blinks after a wrong answer.
-    GameObject* tray = widgets::box(e, canvas, "BlinkAnim", {0, -50}, {1210, 300});
+    GameObject* tray = widgets::box(e, stage, "BlinkAnim", {0, -50}, {1210, 300});
     panel(e, tray, "Panel", {0, 0}, {1210, 300}, {1, 1, 1, 0.85f});
     GameObject* cards = widgets::box(e, tray, "Cards", {0, 0}, {1210, 300});
     auto* blink = tray->addComponent<engine::Animator>();
@@ -110,17 +114,29 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
         b->gameObject().getComponent<ui::Image>()->setPreserveAspect(true);
         b->addListener(engine::bind(q, &lumora::TebakSuaraQuiz::TombolPress, b));
         q->klikObject.push_back(b);
+        // The marks of a right and a wrong card: a thick frame and a badge at its corner.
+        for (bool right : {true, false}) {
+            GameObject* mark =
+                widgets::fill(e, &b->gameObject(), right ? "RightMark" : "WrongMark");
+            ui::Image* ring = mark->addComponent<ui::Image>();
+            ring->setSprite("card_ring");
+            ring->setColor(right ? palette::grassText : palette::coralText);
+            ring->setRaycastTarget(false);
+            widgets::image(e, mark, "Badge", right ? "yes" : "close", {104, 104}, {84, 84});
+            mark->setActive(false);
+            (right ? q->rightMark : q->wrongMark).emplace_back(mark);
+        }
     }
 
     // The cover that takes every tap once a question is answered.
-    GameObject* cover = widgets::box(e, canvas, "Penutup", {0, -50}, {1210, 300});
+    GameObject* cover = widgets::box(e, stage, "Penutup", {0, -50}, {1210, 300});
     auto* veil = cover->addComponent<ui::Image>();
     veil->setColor({1, 1, 1, 0});
     veil->setRaycastTarget(true);
     q->Penutup = cover;
 
-    // Praise after a right answer.
-    q->AnimBox = rewards::praiseBox(e, canvas, {0, -50}, {560, 320}, english);
+    // Praise after a right answer, over the question it answers, clear of the cards.
+    q->AnimBox = rewards::praiseBand(e, stage, {-40, 168}, {900, 116}, english);
 
     // The end box: stars, score, best score, mistakes, again or home.
     const rewards::EndBox end = rewards::endBox(
