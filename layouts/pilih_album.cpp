@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/bind.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
@@ -60,6 +61,10 @@ constexpr float kStarsRow = 40;     // under each thumbnail
 constexpr float kCellGap = 10;
 constexpr int kPerGroup = 12;
 constexpr float kPageInset = 12;
+// The frame of the next cell to trace: a deep violet, at least 3:1 against the cells beside it.
+constexpr engine::Color kNextFrame{0.45f, 0.29f, 0.80f, 1};
+// The inside of a thumbnail's strokes not yet traced: light, yet clear on the white cell.
+constexpr engine::Color kThumbnailTrack{0.72f, 0.86f, 0.98f, 1};
 
 // The dots are drawn small, each in a cell of kDot; a transparent child makes the whole 96 px
 // square around it take the tap.
@@ -110,6 +115,43 @@ PageGrid pageGrid(Vec2 page) {
     return best;
 }
 
+// The frame of the next cell to trace breathes gently; "Still" moves nothing.
+engine::AnimatorControllerPtr nextController() {
+    static const engine::AnimatorControllerPtr c = [] {
+        auto ctl = std::make_shared<engine::AnimatorController>();
+        engine::AnimState pulse{"Pulse", 1.4f, true, {}};
+        pulse.tracks.push_back(engine::AnimTrack::keyed(engine::AnimProperty::LocalScale, "",
+                                                        {{0, engine::Vec3{1, 1, 1}},
+                                                         {0.7f, engine::Vec3{1.04f, 1.04f, 1}},
+                                                         {1.4f, engine::Vec3{1, 1, 1}}},
+                                                        engine::Ease::EaseInOut));
+        ctl->states = {pulse};
+        return ctl;
+    }();
+    return c;
+}
+
+// A tap on a locked cell: its lock shakes from side to side, then "Still".
+engine::AnimatorControllerPtr lockController() {
+    static const engine::AnimatorControllerPtr c = [] {
+        auto ctl = std::make_shared<engine::AnimatorController>();
+        engine::AnimState still{"Still", 0, false, {}};
+        engine::AnimState shake{"Shake", 0.42f, false, {}};
+        std::vector<engine::AnimKey> keys{{0, engine::Vec3{0, 0, 0}}};
+        for (int i = 0; i < 3; ++i) {
+            keys.push_back({0.035f + i * 0.12f, engine::Vec3{-9, 0, 0}});
+            keys.push_back({0.095f + i * 0.12f, engine::Vec3{9, 0, 0}});
+        }
+        keys.push_back({0.42f, engine::Vec3{0, 0, 0}});
+        shake.tracks.push_back(engine::AnimTrack::keyed(engine::AnimProperty::LocalPosition, "",
+                                                        keys, engine::Ease::Linear));
+        ctl->states = {still, shake};
+        ctl->transitions = {engine::AnimTransition::onEnd("Shake", "Still")};
+        return ctl;
+    }();
+    return c;
+}
+
 GameObject* starImage(engine::Engine& e, GameObject* stars, const char* name, float x, float size) {
     return &widgets::image(e, stars, name, "star_off", {x, 0}, {size, size})->gameObject();
 }
@@ -141,7 +183,18 @@ engine::Template cellTemplate(engine::Color tint, Vec2 cell, float thumbnail) {
                 veil->setRaycastTarget(false);
                 widgets::dress(veil);
                 const float lock = std::min(cell.x, cell.y) * 0.42f;
-                widgets::image(e, g, "Lock", "lock", {0, 0}, {lock, lock});
+                ui::Image* lockImage = widgets::image(e, g, "Lock", "lock", {0, 0}, {lock, lock});
+                lockImage->gameObject().addComponent<engine::Animator>()->controller =
+                    lockController();
+                // The next cell to trace: a thick violet frame around it that breathes.
+                // A thick violet ring just inside the cell's own rim.
+                GameObject* next = widgets::box(e, g, "Next", {0, 0}, cell - Vec2{6, 6});
+                auto* ring = next->addComponent<ui::Image>();
+                ring->setSprite("card_ring");
+                ring->setColor(kNextFrame);
+                ring->setRaycastTarget(false);
+                next->addComponent<engine::Animator>()->controller = nextController();
+                next->setActive(false);
                 return g;
             }};
 }
@@ -158,6 +211,7 @@ engine::Template groupTemplate(int columns, Vec2 cell) {
                 grid->setChildAlignment(ui::TextAnchor::MiddleCenter);
                 grid->setConstraint(ui::GridConstraint::FixedColumnCount);
                 grid->setConstraintCount(columns);
+                grid->setCenterPartialLine(true);
                 return g;
             }};
 }
@@ -212,6 +266,7 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     auto* events = e.createObject("UIEvents")->addComponent<lumora::UIEvents>();
     events->SelectionName = a.scene;
     events->GameName = a.game;
+    events->lockedSFX = clip(e, "locked");
 
     GameObject* canvas = widgets::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_garden");
@@ -306,6 +361,11 @@ void buildAlbum(engine::Engine& e, const Album& a) {
         widgets::button(e, stageObject, "nextButton", "next", {-kSideMargin / 2 - 4, pagesMiddle},
                         {124, 124}, engine::bind(slider, &lumora::ScrollSlider::NextGroup));
     anchored(&next->gameObject(), {1, 0.5f});
+    // One page needs no way to another: no dots, no page label, no page buttons.
+    if (pages == 1)
+        for (GameObject* g : {stageObject->findChild("DotsPanel"), label, &previous->gameObject(),
+                              &next->gameObject()})
+            g->setActive(false);
 
     // While the album is built.
     GameObject* loading = widgets::box(e, stageObject, "loading", {0, 0}, {480, 240});
@@ -331,6 +391,8 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     table->shapesPerGroup = kPerGroup;
     table->columnsPerGroup = grid.columns;
     table->thumbnailSize = thumbnail;
+    table->createGroupsPointers = pages > 1;
+    table->thumbnailTrack = kThumbnailTrack;
 
     slider->groupsGridLayout = groupsGrid;
     slider->scrollContent = contentRect;
