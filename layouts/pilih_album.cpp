@@ -115,17 +115,25 @@ PageGrid pageGrid(Vec2 page) {
     return best;
 }
 
-// The frame of the next cell to trace breathes gently; "Still" moves nothing.
+// The frame of the next cell to trace breathes gently for a few seconds, then rests, so the
+// album still lets the loop sleep while it waits for the child.
 engine::AnimatorControllerPtr nextController() {
     static const engine::AnimatorControllerPtr c = [] {
         auto ctl = std::make_shared<engine::AnimatorController>();
-        engine::AnimState pulse{"Pulse", 1.4f, true, {}};
-        pulse.tracks.push_back(engine::AnimTrack::keyed(engine::AnimProperty::LocalScale, "",
-                                                        {{0, engine::Vec3{1, 1, 1}},
-                                                         {0.7f, engine::Vec3{1.04f, 1.04f, 1}},
-                                                         {1.4f, engine::Vec3{1, 1, 1}}},
+        constexpr int kBreaths = 6;
+        constexpr float kBreath = 1.4f;
+        engine::AnimState pulse{"Pulse", kBreaths * kBreath, false, {}};
+        std::vector<engine::AnimKey> keys;
+        for (int i = 0; i < kBreaths; ++i) {
+            keys.push_back({i * kBreath, engine::Vec3{1, 1, 1}});
+            keys.push_back({(i + 0.5f) * kBreath, engine::Vec3{1.04f, 1.04f, 1}});
+        }
+        keys.push_back({kBreaths * kBreath, engine::Vec3{1, 1, 1}});
+        pulse.tracks.push_back(engine::AnimTrack::keyed(engine::AnimProperty::LocalScale, "", keys,
                                                         engine::Ease::EaseInOut));
-        ctl->states = {pulse};
+        engine::AnimState still{"Still", 0, false, {}};
+        ctl->states = {pulse, still};
+        ctl->transitions = {engine::AnimTransition::onEnd("Pulse", "Still")};
         return ctl;
     }();
     return c;
@@ -193,6 +201,7 @@ engine::Template cellTemplate(engine::Color tint, Vec2 cell, float thumbnail) {
                 ring->setSprite("card_ring");
                 ring->setColor(kNextFrame);
                 ring->setRaycastTarget(false);
+                ring->setFreeAspect(true);
                 next->addComponent<engine::Animator>()->controller = nextController();
                 next->setActive(false);
                 return g;

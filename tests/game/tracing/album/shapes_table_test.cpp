@@ -198,7 +198,8 @@ TEST(ShapesTable, TheLetterAlbumOfThreePagesKeepsItsDotsLabelAndPageButtons) {
     EXPECT_EQ(a.text("currentGroupText"), "1/3");
 }
 
-// The next cell to trace carries a breathing frame; it moves on as shapes are traced.
+// The next cell to trace carries a frame that breathes a few times, then rests; it moves on
+// as shapes are traced.
 TEST(ShapesTable, TheNextShapeToTraceIsFramedAndTheFrameBreathes) {
     struct Case {
         int traced;  // shapes 0 to traced - 1 traced
@@ -224,6 +225,10 @@ TEST(ShapesTable, TheNextShapeToTraceIsFramedAndTheFrameBreathes) {
         }
         EXPECT_GT(sizes.size(), 10u) << "it pulses";
         EXPECT_LE(*sizes.rbegin(), 1060) << "gently";
+        // Then it rests, framed still, and the album can sleep.
+        a.wait(9);
+        EXPECT_EQ(frame->transform().localScale(), (engine::Vec3{1, 1, 1}));
+        EXPECT_TRUE(frame->activeInHierarchy());
     }
 }
 TEST(ShapesTable, AfterShapesZeroToThirteenTheAlbumOpensOnThePageOfShapeFourteen) {
