@@ -65,9 +65,13 @@ bool browserAudioRunning() {
 }
 
 // With noopener the browser hands back no window, opened or not: there is nothing to check.
+// EM_ASM's $0 is its own syntax, which -Wpedantic takes for a '$' in an identifier.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
 void openInNewTab(const std::string& url) {
     EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
 }
+#pragma clang diagnostic pop
 
 void runInBrowser(std::unique_ptr<engine::Engine> eng) {
     loop.eng = std::move(eng);

@@ -57,6 +57,7 @@ file(MAKE_DIRECTORY "${_sounds}" "${_sprites}" "${LUMORA_ASSET_DIR}/art"
 set(_setup_hint "run scripts/setup.sh (or ./play, ./test), which installs it")
 find_program(LUMORA_ESPEAK_NG espeak-ng)
 find_program(LUMORA_SOX sox)
+find_program(LUMORA_ENV env REQUIRED)
 if(NOT LUMORA_ESPEAK_NG)
   message(FATAL_ERROR "espeak-ng is needed to speak Lumora's voices: ${_setup_hint}")
 endif()
@@ -118,13 +119,14 @@ _lumora_tool(lumora_cards tools/cards/lumora_cards.cpp)
 target_link_libraries(lumora_cards PRIVATE SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image)
 
 # ---- Effects and music ----
+# sox -R everywhere: Ogg streams get a fixed serial number, so two builds give the same bytes.
 set(LUMORA_EFFECT_CLIPS button salah terpasang bintang komplit correct completed locked bubble
     music0 music1)
 set(_effect_outputs)
 set(_effect_encode)
 foreach(id ${LUMORA_EFFECT_CLIPS})
   list(APPEND _effect_outputs "${_sounds}/${id}.ogg")
-  list(APPEND _effect_encode COMMAND ${LUMORA_SOX} "${_assets_work}/effects/${id}.wav" -C 5
+  list(APPEND _effect_encode COMMAND ${LUMORA_SOX} -R "${_assets_work}/effects/${id}.wav" -C 5
        "${_sounds}/${id}.ogg")
 endforeach()
 add_custom_command(OUTPUT ${_effect_outputs}
@@ -196,13 +198,17 @@ while(_next LESS _nclips)
   file(CONFIGURE OUTPUT "${_cfg}" CONTENT "${_voice_spec} ${_speed} ${_pitch}\n" @ONLY)
   set(_wav "${_assets_work}/speech/${_id}.wav")
   set(_out "${_sounds}/${_id}.ogg")
+  # espeak-ng's output shifts with its environment and the length of its arguments (seen on
+  # one clip, ALIF): it runs with an empty environment and short names beside its files, so
+  # every build, in any folder, speaks the same samples.
   add_custom_command(OUTPUT "${_out}"
-    COMMAND ${LUMORA_ESPEAK_NG} -v ${_voice_spec} -s ${_speed} -p ${_pitch} -f "${_txt}"
-            -w "${_wav}"
+    COMMAND ${LUMORA_ENV} -i LC_ALL=C.UTF-8 ${LUMORA_ESPEAK_NG} -v ${_voice_spec} -s ${_speed}
+            -p ${_pitch} -f "${_id}.txt" -w "${_id}.wav"
     # Trim the silence espeak-ng leaves around the words, then peak at -6 dBFS.
-    COMMAND ${LUMORA_SOX} "${_wav}" -C 5 "${_out}" silence 1 0.02 0.5% reverse silence 1 0.02
+    COMMAND ${LUMORA_SOX} -R "${_wav}" -C 5 "${_out}" silence 1 0.02 0.5% reverse silence 1 0.02
             0.5% reverse rate 44100 norm -6 pad 0 0.04
     DEPENDS "${_txt}" "${_cfg}"
+    WORKING_DIRECTORY "${_assets_work}/speech"
     COMMENT "Speaking ${_id}" VERBATIM)
   list(APPEND _speech_outputs "${_out}")
 endwhile()

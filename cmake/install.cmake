@@ -21,8 +21,11 @@ set(LUMORA_DATA_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/lumora")
 file(RELATIVE_PATH _data_from_bin "${CMAKE_INSTALL_FULL_BINDIR}"
      "${CMAKE_INSTALL_FULL_DATADIR}/lumora")
 set_property(SOURCE engine/app/asset_resolver.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-             LUMORA_DATA_FROM_BIN="${_data_from_bin}"
-             LUMORA_BUILD_ASSET_DIR="${CMAKE_BINARY_DIR}/assets")
+             LUMORA_DATA_FROM_BIN="${_data_from_bin}")
+if(LUMORA_FIND_BUILD_ASSETS)
+  set_property(SOURCE engine/app/asset_resolver.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+               LUMORA_BUILD_ASSET_DIR="${CMAKE_BINARY_DIR}/assets")
+endif()
 set_property(SOURCE app/help.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              LUMORA_VERSION="${PROJECT_VERSION}")
 

@@ -31,6 +31,8 @@ target_sources(lumora PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app/web_loop.cpp)
 set_target_properties(lumora PROPERTIES SUFFIX ".js")
 set(_web "${CMAKE_CURRENT_SOURCE_DIR}/web")
 target_link_options(lumora PRIVATE
+  # Compiled for speed, optimised for size when linked: a first visit downloads less.
+  -Os
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sMAX_WEBGL_VERSION=2

@@ -79,6 +79,7 @@
     var sdl = Module['SDL2'];
     if (sdl && sdl.audioContext && sdl.audioContext.state !== 'closed') sdl.audioContext.suspend();
     document.body.classList.add('ended');
+    updateLock();
     note('ended');
   };
 
@@ -88,6 +89,7 @@
     var loading = document.getElementById('loading');
     if (loading) loading.className = 'gone';
     note('first frame', { ms: ms });
+    if (Module['lumoraRegisterWorker']) Module['lumoraRegisterWorker']();
   };
 
   // Browsers start audio only after a gesture: the first tap, click or key resumes SDL's audio
@@ -150,6 +152,66 @@
     canvas.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
   }
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
+
+  // The loading bar follows the bytes: Emscripten reports "Downloading data... (done/total)".
+  var bar = document.querySelector('#bar div');
+  var loadingBox = document.getElementById('loading');
+  var shown = -1;
+  Module['setStatus'] = function (text) {
+    var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+    if (!m || !bar) return;
+    var pct = Math.min(100, Math.round((100 * Number(m[1])) / Math.max(1, Number(m[2]))));
+    if (pct === shown) return;
+    shown = pct;
+    bar.style.width = pct + '%';
+    if (loadingBox) loadingBox.setAttribute('aria-valuenow', String(pct));
+    note('loading', { percent: pct, bytes: Number(m[1]), total: Number(m[2]) });
+  };
+
+  // A crash says so, with a way to start again, instead of a frozen frame.
+  Module['onAbort'] = function (what) {
+    document.body.classList.add('crashed');
+    note('crashed', { what: String(what) });
+  };
+
+  // The game's event lines go to the console as before; the page follows its scenes to keep
+  // the screen awake while a child plays an activity (not on the menus: a phone left there
+  // dims as usual), as long as the page is shown.
+  var MENUS = ['Logo', 'Menu', 'PilihPermainan', 'PilihLevel', 'Credits'];
+  var scene = '';
+  var lock = null;
+  function wantLock() {
+    return scene && MENUS.indexOf(scene) < 0 && document.visibilityState === 'visible' &&
+      !document.body.classList.contains('ended');
+  }
+  function updateLock() {
+    var wake = navigator.wakeLock;
+    if (!wake || typeof wake.request !== 'function') return;
+    if (wantLock() && !lock) {
+      lock = 'asking';
+      wake.request('screen').then(function (l) {
+        if (!wantLock()) { l.release(); lock = null; return; }
+        lock = l;
+        note('wake lock', { held: true });
+        l.addEventListener('release', function () {
+          if (lock === l) lock = null;
+          note('wake lock', { held: false });
+        });
+      }).catch(function () { lock = null; });
+    } else if (!wantLock() && lock && lock !== 'asking') {
+      lock.release();
+      lock = null;
+    }
+  }
+  document.addEventListener('visibilitychange', updateLock);
+  Module['print'] = function (text) {
+    console.log(text);
+    if (text.indexOf('"type":"scene"') < 0) return;
+    try {
+      var o = JSON.parse(text);
+      if (o.type === 'scene') { scene = o.name; updateLock(); }
+    } catch (e) {}
+  };
   document.addEventListener('keydown', function (e) {
     if ((e.ctrlKey || e.metaKey) && ['+', '-', '=', '0'].indexOf(e.key) >= 0) e.preventDefault();
   });

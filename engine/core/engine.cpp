@@ -39,6 +39,9 @@ Preferences& Engine::prefs() {
     if (!prefs_) prefs_ = Preferences::openInMemory(log_);
     return *prefs_;
 }
+void Engine::idle(double seconds) {
+    if (prefs_ && (seconds >= kIdleWork || !backend_->visible())) prefs_->checkpoint();
+}
 void Engine::setPreferences(std::unique_ptr<Preferences> p) {
     prefs_ = std::move(p);
 }

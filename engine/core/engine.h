@@ -60,6 +60,11 @@ class Engine {
     double nextTimer() const;
     // 0 while moving, else nextTimer(): how long the game can sleep unless an event comes.
     double nextDue() const { return moving() ? 0 : nextTimer(); }
+    // The loop is about to sleep for up to `seconds` (nothing moves, or nothing is seen): work
+    // that must not delay a frame is done here, such as folding the store's journal in.
+    void idle(double seconds);
+    // A sleep this long, or any while hidden, is long enough for that work.
+    static constexpr double kIdleWork = 0.1;
     // Frames the backend was asked to present so far.
     std::int64_t presents() const { return presents_; }
 

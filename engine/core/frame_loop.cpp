@@ -48,6 +48,7 @@ bool FrameLoop::runOnce(const std::function<void()>& afterFrame) {
         waited_ = wait > 0;
         if (waited_) {
             ++waits_;
+            engine_.idle(wait);
             backend.waitForEvents(wait);
         }
         return true;

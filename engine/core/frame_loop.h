@@ -13,6 +13,7 @@ class Engine;
 // the next timed wait the engine reports, so a still screen costs nothing; game time still
 // follows real time across the wait. While the window is hidden, nothing is drawn and the
 // loop wakes only for events and timed waits (and now and then for a screen that moves).
+// Before each wait the engine hears that it is idle (Engine::idle), for work no frame waits on.
 class FrameLoop {
   public:
     // Seconds on a monotonic clock, and a plain sleep; tests give a clock of their own.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -55,25 +56,112 @@ std::optional<Preferences::Value> rowValue(const Stmt& st, int intCol, int textC
     return std::nullopt;
 }
 
-// Every readable row of the prefs table (or view), whatever its shape: rows without a text key
-// or a value are left out, and a later row of the same key wins.
-Rows readRows(sqlite3* db) {
+// Every row that could be read; `complete` is false when some could not (a damaged page).
+struct Reading {
     Rows rows;
-    Stmt st(db, "SELECT * FROM prefs");
-    if (!st) return rows;
+    bool complete = true;
+    std::string error;
+};
+
+// Reads the prefs columns of the statement's current row into the reading; rows without a
+// text key or a value are left out, and a later row of the same key wins.
+struct RowReader {
     int keyCol = -1, intCol = -1, textCol = -1;
-    for (int i = 0; i < sqlite3_column_count(st.s); ++i) {
-        const std::string name = sqlite3_column_name(st.s, i);
-        if (sqlite3_stricmp(name.c_str(), "key") == 0) keyCol = i;
-        if (sqlite3_stricmp(name.c_str(), "int_value") == 0) intCol = i;
-        if (sqlite3_stricmp(name.c_str(), "text_value") == 0) textCol = i;
+    explicit RowReader(const Stmt& st) {
+        for (int i = 0; i < sqlite3_column_count(st.s); ++i) {
+            const char* name = sqlite3_column_name(st.s, i);
+            if (!name) continue;
+            if (sqlite3_stricmp(name, "key") == 0) keyCol = i;
+            if (sqlite3_stricmp(name, "int_value") == 0) intCol = i;
+            if (sqlite3_stricmp(name, "text_value") == 0) textCol = i;
+        }
     }
-    if (keyCol < 0) return rows;
-    while (sqlite3_step(st.s) == SQLITE_ROW) {
-        if (sqlite3_column_type(st.s, keyCol) != SQLITE_TEXT) continue;
+    void read(const Stmt& st, Rows& rows) const {
+        if (sqlite3_column_type(st.s, keyCol) != SQLITE_TEXT) return;
         if (auto v = rowValue(st, intCol, textCol)) rows[st.text(keyCol)] = std::move(*v);
     }
-    return rows;
+};
+
+// A plain scan, for a prefs of a shape without rowids (a view): it stops at the first error.
+Reading scanRows(sqlite3* db) {
+    Reading r;
+    Stmt st(db, "SELECT * FROM prefs");
+    if (!st) {
+        r.complete = false;
+        r.error = sqlite3_errmsg(db);
+        return r;
+    }
+    const RowReader reader(st);
+    if (reader.keyCol < 0) return r;
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) reader.read(st, r.rows);
+    if (rc != SQLITE_DONE) {
+        r.complete = false;
+        r.error = sqlite3_errmsg(db);
+    }
+    return r;
+}
+
+// Every readable row of the prefs table (or view), whatever its shape, row by row in rowid
+// order: where a damaged page stops the walk, it goes on at the first rowid after the damage
+// that can be reached again, so one bad page loses only its own rows.
+Reading readRows(sqlite3* db) {
+    {
+        Stmt type(db, "SELECT type FROM sqlite_master WHERE name = 'prefs' COLLATE NOCASE");
+        if (type && sqlite3_step(type.s) == SQLITE_ROW && type.text(0) != "table")
+            return scanRows(db);
+    }
+    // A table without rowids does not prepare.
+    Stmt st(db, "SELECT rowid AS lumora_rowid, * FROM prefs WHERE rowid >= ?1 ORDER BY rowid");
+    if (!st) return scanRows(db);
+    Reading r;
+    const RowReader reader(st);
+    if (reader.keyCol < 0) return r;
+    auto seek = [&](sqlite3_int64 at) {
+        sqlite3_reset(st.s);
+        sqlite3_bind_int64(st.s, 1, at);
+        return sqlite3_step(st.s);
+    };
+    auto reaches = [](int rc) { return rc == SQLITE_ROW || rc == SQLITE_DONE; };
+    constexpr sqlite3_int64 kMax = INT64_MAX;
+    auto plus = [](sqlite3_int64 a, sqlite3_int64 d) {
+        return a > 0 && d > kMax - a ? kMax : a + d;
+    };
+    sqlite3_int64 from = INT64_MIN;  // every row before it is read or lost
+    int rc = seek(from);
+    for (;;) {
+        if (rc == SQLITE_ROW) {
+            reader.read(st, r.rows);
+            const sqlite3_int64 id = sqlite3_column_int64(st.s, 0);
+            if (id == kMax) break;
+            from = id + 1;
+            rc = sqlite3_step(st.s);
+            continue;
+        }
+        if (rc == SQLITE_DONE) break;
+        if (r.complete) r.error = sqlite3_errmsg(db);
+        r.complete = false;
+        if (reaches(rc = seek(from))) continue;
+        // Seeks at and after `from` fail up to some rowid: find the first that works, by
+        // doubling the step and then halving the gap.
+        sqlite3_int64 bad = from, good = from, stepSize = 1;
+        for (;;) {
+            good = plus(bad, stepSize);
+            if (reaches(seek(good))) break;
+            bad = good;
+            if (good == kMax) return r;
+            if (stepSize <= kMax / 2) stepSize *= 2;
+        }
+        while (static_cast<std::uint64_t>(good) - static_cast<std::uint64_t>(bad) > 1) {
+            const sqlite3_int64 mid = static_cast<sqlite3_int64>(
+                static_cast<std::uint64_t>(bad) +
+                (static_cast<std::uint64_t>(good) - static_cast<std::uint64_t>(bad)) / 2);
+            (reaches(seek(mid)) ? good : bad) = mid;
+        }
+        from = good;
+        rc = seek(from);
+    }
+    return r;
 }
 
 int bindAndStep(sqlite3* db, const std::string& key, const Preferences::Value& v) {
@@ -117,10 +205,10 @@ sqlite3* memoryStore(const Rows& rows) {
     return db;
 }
 
-// What an SQLite result means for a store that is being opened.
-enum class Fault { None, Busy, Damaged, NoAccess, Other };
+// What an SQLite result means for a store that is being opened or written.
+enum class Fault { None, Busy, Damaged, NoAccess, Full, NotOurs, Other };
 
-Fault faultOf(int rc) {
+Fault faultOf(int rc, int osError = 0) {
     switch (rc & 0xff) {
         case SQLITE_OK:
             return Fault::None;
@@ -135,9 +223,28 @@ Fault faultOf(int rc) {
         case SQLITE_READONLY:
         case SQLITE_AUTH:
             return Fault::NoAccess;
+        case SQLITE_FULL:
+            return Fault::Full;
+        case SQLITE_IOERR:
+            // A sync or a growth of the shared-memory file on a full disk is an I/O error.
+            if (osError == ENOSPC || osError == EDQUOT) return Fault::Full;
+            return Fault::Other;
         default:
             return Fault::Other;
     }
+}
+
+// One line of at most a few hundred characters, for a warning.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    if (out.size() > 300) out = out.substr(0, 300) + "...";
+    return out;
 }
 
 std::string describe(sqlite3* db, int rc) {
@@ -145,6 +252,20 @@ std::string describe(sqlite3* db, int rc) {
     if (db && sqlite3_system_errno(db) != 0)
         s += ": " + std::string(std::strerror(sqlite3_system_errno(db)));
     return s;
+}
+
+// The tables of another program in the file, by name; empty when every table is ours.
+std::string foreignTables(sqlite3* db) {
+    Stmt st(db,
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+            "ESCAPE '\\' AND name <> 'prefs' COLLATE NOCASE ORDER BY name");
+    std::string names;
+    int n = 0;
+    while (st && sqlite3_step(st.s) == SQLITE_ROW) {
+        if (++n <= 5) names += (names.empty() ? "" : ", ") + st.text(0);
+    }
+    if (n > 5) names += " and " + std::to_string(n - 5) + " more";
+    return names;
 }
 
 // What is wrong with the shape of the prefs table, or nothing; `missing` when there is none.
@@ -207,11 +328,29 @@ std::string asideName(const std::string& path, const char* what) {
     return name;
 }
 
+const char* vfsName(const std::string& vfs) {
+    return vfs.empty() ? nullptr : vfs.c_str();
+}
+
+// What the child sees of a run that keeps its progress in memory.
+std::string shows(std::size_t rows, bool damaged) {
+    if (rows == 0) return "this run starts empty and cannot be saved";
+    if (!damaged) return "this run shows the stored progress, but its own progress cannot be saved";
+    return "this run shows the " + std::to_string(rows) +
+           (rows == 1 ? " entry that could still be read" : " entries that could still be read") +
+           " and cannot be saved";
+}
+
+std::string entries(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " entry" : " entries");
+}
+
 struct Attempt {
     sqlite3* db = nullptr;
     Fault fault = Fault::None;
     std::string error;
     std::string rebuilt;  // what was wrong with a table that was rebuilt, and where it is kept
+    Reading kept;         // of a damaged store: every row that could still be read
 };
 
 // Rebuilds the prefs table into a fresh one with every readable row, after keeping a copy of
@@ -227,7 +366,7 @@ int rebuild(sqlite3* db, const std::string& path, const std::string& problem, At
                   ") and no copy could be kept aside to rebuild it: " + error;
         return rc;
     }
-    const Rows rows = readRows(db);
+    const Rows rows = readRows(db).rows;
     std::vector<std::string> triggers;
     {
         Stmt st(db, "SELECT name FROM sqlite_master WHERE type = 'trigger'");
@@ -248,9 +387,10 @@ int rebuild(sqlite3* db, const std::string& path, const std::string& problem, At
         if (rc == SQLITE_OK) rc = bindAndStep(db, k, v);
     if (rc == SQLITE_OK) rc = run(db, "COMMIT", &error);
     if (rc != SQLITE_OK) {
+        const std::string why = error.empty() ? describe(db, rc) : error;
         run(db, "ROLLBACK");
-        a.error = "its table is of the wrong shape (" + problem +
-                  ") and rebuilding it failed: " + (error.empty() ? describe(db, rc) : error);
+        a.error =
+            "its table is of the wrong shape (" + problem + ") and rebuilding it failed: " + why;
         return rc;
     }
     a.rebuilt = "has a table of the wrong shape (" + problem + "); rebuilt it with its " +
@@ -260,39 +400,52 @@ int rebuild(sqlite3* db, const std::string& path, const std::string& problem, At
     return SQLITE_OK;
 }
 
-Attempt tryOpen(const std::string& path, std::chrono::milliseconds wait) {
+Attempt tryOpen(const std::string& path, std::chrono::milliseconds wait, const std::string& vfs) {
     Attempt a;
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, vfsName(vfs));
     auto fail = [&](int code, std::string why = {}) {
-        a.fault = faultOf(code);
+        a.fault = faultOf(code, db ? sqlite3_system_errno(db) : 0);
         if (a.fault == Fault::None) a.fault = Fault::Other;
         if (a.error.empty()) a.error = why.empty() ? describe(db, code) : why;
+        if (a.fault == Fault::Damaged && db) a.kept = readRows(db);
         sqlite3_close_v2(db);
         a.db = nullptr;
         return a;
     };
     if (rc != SQLITE_OK) return fail(rc);
-    // A store that turns out damaged or unreadable keeps its journal as it is.
+    // A store that turns out damaged, unreadable or not ours keeps its journal as it is.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db, static_cast<int>(wait.count()));
+    // Sorts, statement journals and rebuilds stay in memory, never in a shared temporary folder.
+    run(db, "PRAGMA temp_store=MEMORY");
     if (sqlite3_db_readonly(db, "main") == 1)
         return fail(SQLITE_READONLY, "the file cannot be written");
     if ((rc = run(db, "SELECT count(*) FROM sqlite_master", &a.error)) != SQLITE_OK)
         return fail(rc);
+    // Nothing is written before this: another program's database is left exactly as it is.
+    if (const std::string foreign = foreignTables(db); !foreign.empty()) {
+        a.error = foreign;
+        a.fault = Fault::NotOurs;
+        sqlite3_close_v2(db);
+        return a;
+    }
     {
         Stmt qc(db, "PRAGMA quick_check");
         if (!qc) return fail(sqlite3_errcode(db));
         rc = sqlite3_step(qc.s);
         if (rc != SQLITE_ROW) return fail(sqlite3_errcode(db));
         if (qc.text(0) != "ok")
-            return fail(SQLITE_CORRUPT, "integrity check failed: " + qc.text(0));
+            return fail(SQLITE_CORRUPT, "integrity check failed: " + oneLine(qc.text(0)));
     }
     if ((rc = run(db, "PRAGMA journal_mode=WAL", &a.error)) != SQLITE_OK) return fail(rc);
     // FULL in WAL mode: one sync of the journal per commit, so a commit is durable when it
     // returns and no checkpoint is needed for that.
     if ((rc = run(db, "PRAGMA synchronous=FULL", &a.error)) != SQLITE_OK) return fail(rc);
+    // Checkpoints wait for idle moments; only a journal grown to 16 MB without one (a tool
+    // writing thousands of keys in a row) is folded in by the commit that passes it.
+    run(db, "PRAGMA wal_autocheckpoint=4096");
     bool missing = false;
     const std::string problem = schemaProblem(db, missing);
     if (missing && (rc = run(db, kCreate, &a.error)) != SQLITE_OK) return fail(rc);
@@ -305,9 +458,18 @@ Attempt tryOpen(const std::string& path, std::chrono::milliseconds wait) {
     return a;
 }
 
-// The rows of a store that cannot be written, read without changing anything; nullopt when it
-// cannot even be read.
-std::optional<Rows> readOnlyRows(const std::string& path, std::string& error) {
+// A store read without changing anything.
+struct Snapshot {
+    bool readable = false;
+    bool damaged = false;
+    std::string damage;   // what is damaged
+    std::string error;    // why it cannot be read
+    std::string foreign;  // another program's tables: nothing is read
+    Reading reading;
+};
+
+Snapshot snapshotOf(const std::string& path, const std::string& vfs) {
+    Snapshot s;
     for (const bool immutable : {false, true}) {
         std::string uri = "file:";
         for (char c : fs::absolute(path).string()) {
@@ -322,30 +484,56 @@ std::optional<Rows> readOnlyRows(const std::string& path, std::string& error) {
         // Immutable: a folder where even the shared-memory file cannot be made.
         uri += immutable ? "?mode=ro&immutable=1" : "?mode=ro";
         sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        int rc =
+            sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfsName(vfs));
+        std::string error;
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db, 1000);
+            run(db, "PRAGMA temp_store=MEMORY");
             rc = run(db, "SELECT count(*) FROM sqlite_master", &error);
         }
         if (rc == SQLITE_OK) {
-            Rows rows = readRows(db);
+            s.readable = true;
+            s.foreign = foreignTables(db);
+            if (s.foreign.empty()) {
+                Stmt qc(db, "PRAGMA quick_check");
+                if (qc && sqlite3_step(qc.s) == SQLITE_ROW && qc.text(0) != "ok") {
+                    s.damaged = true;
+                    s.damage = "integrity check failed: " + oneLine(qc.text(0));
+                }
+                s.reading = readRows(db);
+                if (!s.reading.complete && !s.damaged) {
+                    s.damaged = true;
+                    s.damage = s.reading.error;
+                }
+            }
             sqlite3_close_v2(db);
-            return rows;
+            return s;
         }
-        if (error.empty()) error = describe(db, rc);
+        if (faultOf(rc) == Fault::Damaged) {
+            s.damaged = true;
+            s.damage = error.empty() ? describe(db, rc) : error;
+        }
+        if (s.error.empty()) s.error = error.empty() ? describe(db, rc) : error;
         sqlite3_close_v2(db);
     }
-    return std::nullopt;
+    return s;
 }
 
-// Why this user cannot use an existing file, in plain words.
-std::string accessProblem(const std::string& path) {
-    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+// Why this user cannot write an existing file, in plain words, and where the child's store is
+// for the warning ("in a read-only folder", "read-only").
+struct Access {
+    std::string why;
+    std::string place;
+};
+Access accessProblem(const std::string& path) {
+    if (::access(path.c_str(), R_OK) != 0) return {std::strerror(errno), "unreadable"};
     if (::access(path.c_str(), W_OK) != 0)
-        return "the file is read-only: " + std::string(std::strerror(errno));
+        return {"the file is read-only: " + std::string(std::strerror(errno)), "read-only"};
     const fs::path folder = fs::absolute(path).parent_path();
     if (::access(folder.c_str(), W_OK) != 0)
-        return "its folder " + folder.string() + " is read-only: " + std::strerror(errno);
+        return {"its folder " + folder.string() + " is read-only: " + std::strerror(errno),
+                "in a read-only folder"};
     return {};
 }
 
@@ -364,7 +552,25 @@ std::string creationProblem(const std::string& path, const std::string& sqliteEr
     return sqliteError;
 }
 
+// Puts the rows into a fresh store as one transaction.
+int fill(sqlite3* db, const Rows& rows, std::string& error) {
+    int rc = run(db, "BEGIN IMMEDIATE", &error);
+    for (const auto& [k, v] : rows)
+        if (rc == SQLITE_OK) rc = bindAndStep(db, k, v);
+    if (rc == SQLITE_OK) rc = run(db, "COMMIT", &error);
+    if (rc != SQLITE_OK) {
+        if (error.empty()) error = describe(db, rc);
+        run(db, "ROLLBACK");
+    }
+    return rc;
+}
+
 }  // namespace
+
+struct Preferences::Failure {
+    bool diskFull = false;
+    std::string detail;
+};
 
 std::unique_ptr<Preferences> Preferences::open(const std::string& path, Log& log) {
     return open(path, log, OpenOptions{});
@@ -377,10 +583,18 @@ std::unique_ptr<Preferences> Preferences::open(const std::string& path, Log& log
         return std::unique_ptr<Preferences>(new Preferences(memoryStore(rows), path, log, false));
     };
     std::error_code ec;
+    if (fs::is_symlink(path, ec) && !fs::exists(path, ec)) {
+        // Following it would make a store wherever the link points.
+        log.warning("Preferences path " + path + " is a link to " +
+                    fs::read_symlink(path, ec).string() +
+                    ", which does not exist; did not follow it: this run starts empty and "
+                    "cannot be saved");
+        return inMemory({});
+    }
     if (fs::is_directory(path, ec)) {
         log.warning("Preferences path " + path +
-                    " is a folder, not a store; left it alone, and the progress of this run is "
-                    "kept in memory only");
+                    " is a folder, not a store; left it alone: this run starts empty and cannot "
+                    "be saved");
         return inMemory({});
     }
     const bool existed = fs::exists(path, ec);
@@ -388,23 +602,33 @@ std::unique_ptr<Preferences> Preferences::open(const std::string& path, Log& log
         fs::create_directories(parent, ec);
 
     // Only what can be read, kept in memory: the stored stars still show.
-    auto readOnly = [&](const std::string& why) {
-        std::string error;
-        if (auto rows = readOnlyRows(path, error)) {
-            log.warning(head + " cannot be written (" + why +
-                        "); the stored progress is shown, but progress of this run cannot be "
-                        "saved");
-            return inMemory(*rows);
+    auto readOnly = [&](const Access& access) {
+        const Snapshot s = snapshotOf(path, options.vfs);
+        if (!s.foreign.empty()) {
+            log.warning(head + " holds tables of another program (" + s.foreign +
+                        "), so it is not a Lumora store and is left as it is: this run starts "
+                        "empty and cannot be saved");
+            return inMemory({});
         }
-        log.warning(head + " cannot be read (" + why + "; " + error +
-                    "); left it as it is, and the progress of this run is kept in memory only");
+        const std::size_t n = s.reading.rows.size();
+        if (s.damaged) {
+            log.warning(head + " is damaged and " + access.place + ": " + shows(n, true) + " (" +
+                        s.damage + "; " + access.why + ")");
+            return inMemory(s.reading.rows);
+        }
+        if (s.readable) {
+            log.warning(head + " cannot be written (" + access.why + "): " + shows(n, false));
+            return inMemory(s.reading.rows);
+        }
+        log.warning(head + " cannot be read (" + access.why + "; " + s.error +
+                    "); left it as it is: this run starts empty and cannot be saved");
         return inMemory({});
     };
     if (options.readOnly) {
-        if (existed) return readOnly("opened read-only");
+        if (existed) return readOnly({"opened read-only", "opened read-only"});
         log.warning(head +
-                    " does not exist and is not made (opened read-only); the progress "
-                    "of this run is kept in memory only");
+                    " does not exist and is not made (opened read-only): this run starts empty "
+                    "and cannot be saved");
         return inMemory({});
     }
 
@@ -413,7 +637,7 @@ std::unique_ptr<Preferences> Preferences::open(const std::string& path, Log& log
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        a = tryOpen(path, std::max(left, std::chrono::milliseconds(0)));
+        a = tryOpen(path, std::max(left, std::chrono::milliseconds(0)), options.vfs);
         if (a.fault != Fault::Busy || left.count() <= 0) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -424,37 +648,57 @@ std::unique_ptr<Preferences> Preferences::open(const std::string& path, Log& log
     }
 
     switch (a.fault) {
+        case Fault::NotOurs:
+            log.warning(head + " holds tables of another program (" + a.error +
+                        "), so it is not a Lumora store and is left as it is: this run starts "
+                        "empty and cannot be saved");
+            return inMemory({});
         case Fault::Busy: {
-            std::string error;
-            auto rows = readOnlyRows(path, error);
+            const Snapshot s = snapshotOf(path, options.vfs);
+            const Rows rows = s.foreign.empty() ? s.reading.rows : Rows{};
             log.warning(head + " is in use by another program (" + a.error + ") after waiting " +
                         std::to_string(options.busyWait.count()) +
-                        " ms; the progress of this run is kept in memory only");
-            return inMemory(rows.value_or(Rows{}));
+                        " ms: " + shows(rows.size(), s.damaged));
+            return inMemory(rows);
+        }
+        case Fault::Full: {
+            const Snapshot s = snapshotOf(path, options.vfs);
+            const Rows rows = s.foreign.empty() ? s.reading.rows : Rows{};
+            log.warning(head + ": the disk is full: this run's progress cannot be saved (" +
+                        a.error + "); " +
+                        (rows.empty() ? "it starts empty" : "the stored progress is shown"));
+            return inMemory(rows);
         }
         case Fault::NoAccess:
             if (!existed && !fs::exists(path, ec)) {
                 log.warning(head + " cannot be created (" + creationProblem(path, a.error) +
-                            "); the progress of this run is kept in memory only");
+                            "): this run starts empty and cannot be saved");
                 return inMemory({});
             }
             {
-                const std::string why = accessProblem(path);
-                return readOnly(why.empty() ? a.error : why);
+                Access access = accessProblem(path);
+                if (access.why.empty()) access = {a.error, "cannot be written"};
+                return readOnly(access);
             }
         case Fault::Damaged:
             break;
         default: {
-            std::string error;
-            auto rows = readOnlyRows(path, error);
+            const Snapshot s = snapshotOf(path, options.vfs);
+            const Rows rows = s.foreign.empty() ? s.reading.rows : Rows{};
             log.warning(head + " cannot be used (" + a.error +
-                        "); left it as it is, and the progress of this run is kept in memory "
-                        "only");
-            return inMemory(rows.value_or(Rows{}));
+                        "); left it as it is: " + shows(rows.size(), s.damaged));
+            return inMemory(rows);
         }
     }
 
-    // Damaged: the file and its journal go aside together, under one new name.
+    // Damaged: what can still be read goes into a fresh store; the file and its journal go
+    // aside together, under one new name.
+    const Rows& kept = a.kept.rows;
+    if (const Access access = accessProblem(path); !access.why.empty()) {
+        log.warning(head + " is damaged and " + access.place + ": " + shows(kept.size(), true) +
+                    " (" + a.error + "; " + access.why + ")");
+        return inMemory(kept);
+    }
     const std::string aside = asideName(path, "damaged");
     std::vector<std::pair<std::string, std::string>> moved;
     std::string moveError;
@@ -472,20 +716,33 @@ std::unique_ptr<Preferences> Preferences::open(const std::string& path, Log& log
         // A fresh store must never meet the old journal: put back what was moved.
         for (const auto& [from, to] : moved) fs::rename(to, from, ec);
         log.warning(head + " is damaged (" + a.error + ") and could not be moved aside (" +
-                    moveError +
-                    "); left it as it is, and the progress of this run is kept in "
-                    "memory only");
-        return inMemory({});
+                    moveError + "); left it as it is: " + shows(kept.size(), true));
+        return inMemory(kept);
     }
-    Attempt fresh = tryOpen(path, options.busyWait);
+    const std::string where = aside + (moved.size() > 1 ? " (with its journal)" : "");
+    Attempt fresh = tryOpen(path, options.busyWait, options.vfs);
+    std::string fillError;
+    if (fresh.db && fill(fresh.db, kept, fillError) != SQLITE_OK) {
+        sqlite3_close_v2(fresh.db);
+        fresh.db = nullptr;
+        fresh.error = fillError;
+    }
     if (!fresh.db) {
-        log.warning(head + " is damaged (" + a.error + "); moved it to " + aside +
+        log.warning(head + " is damaged (" + a.error + "); moved it to " + where +
                     ", but a fresh store cannot be started (" + fresh.error +
-                    "); the progress of this run is kept in memory only");
-        return inMemory({});
+                    "): " + shows(kept.size(), true));
+        return inMemory(kept);
     }
-    log.warning(head + " is damaged (" + a.error + "); moved it to " + aside +
-                (moved.size() > 1 ? " (with its journal)" : "") + " and started a fresh one");
+    if (kept.empty())
+        log.warning(head + " is damaged (" + a.error +
+                    ") and nothing in it could be read; moved it to " + where +
+                    " and started a fresh, empty one: this run starts empty and saves as usual");
+    else
+        log.warning(head + " is damaged (" + a.error + "); kept the " + entries(kept.size()) +
+                    " that could still be read in a fresh store, which saves as usual, and moved "
+                    "the damaged "
+                    "copy to " +
+                    where);
     return std::unique_ptr<Preferences>(new Preferences(fresh.db, path, log, true));
 }
 
@@ -498,57 +755,90 @@ Preferences::Preferences(sqlite3* db, std::string path, Log& log, bool persisten
 
 Preferences::~Preferences() {
     if (!db_) return;
-    if (transactionOpen_) run(db_, "COMMIT");
+    if (transactionOpen_) {
+        transactionDepth_ = 1;
+        endTransaction();
+    }
     if (persistent_) run(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
     sqlite3_close_v2(db_);
 }
 
-void Preferences::keepInMemory(const std::string& why) {
-    // The open transaction's own changes are read back here, so none is lost to the switch.
+Preferences::Failure Preferences::failure(int rc) const {
+    const int errnoNow = errno;
+    // What the system said: SQLite keeps it for some failures only; a failed sync of the journal
+    // at commit leaves it with the journal file, and a shared-memory file that cannot grow only
+    // in errno.
+    int osError = db_ ? sqlite3_system_errno(db_) : 0;
+    sqlite3_file* journal = nullptr;
+    if (osError == 0 && db_ &&
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK &&
+        journal && journal->pMethods)
+        journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &osError);
+    if (osError == 0 && db_) sqlite3_file_control(db_, "main", SQLITE_FCNTL_LAST_ERRNO, &osError);
+    if (osError == 0 && (errnoNow == ENOSPC || errnoNow == EDQUOT)) osError = errnoNow;
+    Failure f;
+    f.diskFull = faultOf(rc, osError) == Fault::Full;
+    f.detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    if (osError != 0 && (rc & 0xff) == SQLITE_IOERR)
+        f.detail += ": " + std::string(std::strerror(osError));
+    return f;
+}
+
+void Preferences::keepInMemory(const Failure& why, std::vector<Change> replay) {
+    // What the file holds as committed, then every change of this run it did not take: the
+    // child sees everything it did, whatever SQLite rolled back.
+    if (db_ && !sqlite3_get_autocommit(db_)) run(db_, "ROLLBACK");
     transactionOpen_ = false;
-    log_.warning("Preferences file " + path_ + " cannot be saved (" + why +
-                 "); the progress of this run is kept in memory only");
-    sqlite3* mem = memoryStore(readRows(db_));
+    pending_.clear();
+    if (why.diskFull)
+        log_.warning("Preferences file " + path_ +
+                     ": the disk is full: this run's progress cannot be saved (" + why.detail +
+                     "); it stays on screen until the game closes, and what was saved before is "
+                     "kept");
+    else
+        log_.warning("Preferences file " + path_ + " cannot be saved (" + why.detail +
+                     "): from now on this run's progress is kept in memory only, shown until the "
+                     "game closes but not saved");
+    sqlite3* mem = memoryStore(db_ ? readRows(db_).rows : Rows{});
     sqlite3_close_v2(db_);
     db_ = mem;
     persistent_ = false;
+    for (const Change& c : replay) apply(c);
 }
 
-bool Preferences::apply(const Change& c) {
-    if (!db_) return false;
-    int rc = SQLITE_OK;
+int Preferences::apply(const Change& c) {
+    if (!db_) return SQLITE_MISUSE;
     switch (c.kind) {
         case Change::Set:
-            rc = bindAndStep(db_, c.key, c.value);
-            break;
+            return bindAndStep(db_, c.key, c.value);
         case Change::Delete: {
             Stmt st(db_, "DELETE FROM prefs WHERE key = ?");
-            if (!st) {
-                rc = sqlite3_errcode(db_);
-                break;
-            }
+            if (!st) return sqlite3_errcode(db_);
             st.bind(1, c.key);
-            rc = sqlite3_step(st.s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
-            break;
+            return sqlite3_step(st.s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
         }
         case Change::DeleteAll:
-            rc = run(db_, "DELETE FROM prefs");
-            break;
+            return run(db_, "DELETE FROM prefs");
     }
-    return rc == SQLITE_OK;
+    return SQLITE_MISUSE;
 }
 
 void Preferences::change(const Change& c) {
-    const bool toFile = persistent_;
-    if (toFile && observer_) observer_(c, false);
-    if (apply(c)) {
-        if (toFile && observer_) observer_(c, true);
+    if (!persistent_) {
+        apply(c);
         return;
     }
-    if (!toFile) return;
+    if (observer_) observer_(c, false);
+    if (transactionOpen_) pending_.push_back(c);
+    const int rc = apply(c);
+    if (rc == SQLITE_OK) {
+        if (transactionOpen_) return;  // reported as committed with the transaction
+        committedSinceCheckpoint_ = true;
+        if (observer_) observer_(c, true);
+        return;
+    }
     // Said once; from here on what the child sees and what is read back still agree.
-    keepInMemory(db_ ? sqlite3_errmsg(db_) : "no store");
-    apply(c);
+    keepInMemory(failure(rc), transactionOpen_ ? pending_ : std::vector<Change>{c});
 }
 
 void Preferences::setInt(const std::string& key, int value) {
@@ -570,25 +860,49 @@ void Preferences::save() {
 
 void Preferences::checkpoint() {
     if (!db_ || !persistent_ || transactionOpen_) return;
+    if (!committedSinceCheckpoint_ && journalReady_) return;
     // PASSIVE: a checkpoint that must wait is no loss, every change is already in the journal.
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    int logged = -1, folded = -1;
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &folded) !=
+        SQLITE_OK)
+        return;
+    committedSinceCheckpoint_ = false;
+    journalReady_ = false;
+    if (logged < 0 || logged != folded) return;
+    // The next commit would start the journal again from its beginning, which costs a second
+    // sync (of its header). A commit of nothing but the unchanged schema cookie does that now,
+    // while nothing waits, so the child's next save syncs once.
+    Stmt st(db_, "PRAGMA user_version");
+    if (!st || sqlite3_step(st.s) != SQLITE_ROW) return;
+    const int version = sqlite3_column_int(st.s, 0);
+    journalReady_ = run(db_, "PRAGMA user_version = " + std::to_string(version)) == SQLITE_OK;
 }
 
 void Preferences::beginTransaction() {
-    if (transactionDepth_++ > 0 || !db_) return;
-    if (run(db_, "BEGIN IMMEDIATE") == SQLITE_OK) {
+    if (transactionDepth_++ > 0 || !db_ || !persistent_) return;
+    const int rc = run(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) {
         transactionOpen_ = true;
+        pending_.clear();
         return;
     }
-    if (persistent_) keepInMemory(sqlite3_errmsg(db_));
+    keepInMemory(failure(rc), {});
 }
 
 void Preferences::endTransaction() {
-    if (transactionDepth_ == 0 || --transactionDepth_ > 0 || !db_ || !transactionOpen_) return;
-    transactionOpen_ = false;
-    if (run(db_, "COMMIT") == SQLITE_OK) return;
-    // Keep what this run sees: the uncommitted changes are still readable on this connection.
-    if (persistent_) keepInMemory(sqlite3_errmsg(db_));
+    if (transactionDepth_ > 0) --transactionDepth_;
+    if (transactionDepth_ > 0 || !db_ || !transactionOpen_) return;
+    const int rc = run(db_, "COMMIT");
+    if (rc == SQLITE_OK) {
+        transactionOpen_ = false;
+        committedSinceCheckpoint_ = true;
+        std::vector<Change> done;
+        done.swap(pending_);
+        if (observer_)
+            for (const Change& c : done) observer_(c, true);
+        return;
+    }
+    keepInMemory(failure(rc), pending_);
 }
 
 Preferences::Transaction::Transaction(Preferences& prefs) : prefs_(&prefs) {
@@ -637,7 +951,7 @@ std::optional<std::string> Preferences::findString(const std::string& key) const
 
 std::map<std::string, Preferences::Value> Preferences::all() const {
     if (!db_) return {};
-    return readRows(db_);
+    return readRows(db_).rows;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -16,15 +17,19 @@ class Log;
 
 // Stored preferences: integers and strings by key in one SQLite file. Every set outside a
 // Transaction is committed, durably, at once; the changes made while a Transaction lives are
-// committed together, durably, when it ends. save() only makes sure of that; checkpoint()
-// folds the journal into the main file and is for moments when nothing waits on it (idle,
-// hidden, quitting).
+// committed together, durably (one sync of the journal), when it ends. save() only makes sure
+// of that; checkpoint() folds the journal into the main file and is for moments when nothing
+// waits on it (idle, hidden, quitting).
 //
 // Opening never throws progress away on a guess: only a file that SQLite finds damaged is moved
-// aside (with its -wal and -shm, under one new name) and replaced by a fresh store. A store that
-// is busy is waited for, then used from memory; one that cannot be written is read and used
-// from memory; a table of the wrong shape is rebuilt with every readable row, its original kept
-// aside. Whatever happens is said once, truthfully, as a warning.
+// aside (with its -wal and -shm, under one new name), and every row that can still be read goes
+// into the fresh store that replaces it. A store that is busy is waited for, then used from
+// memory; one that cannot be written is read and used from memory; a table of the wrong shape
+// is rebuilt with every readable row, its original kept aside. A file that holds another
+// program's tables, and a link to nothing, are left as they are. A write that fails later
+// (a full disk) leaves the run in memory with everything it had changed, the open
+// Transaction's changes too. Whatever happens is said once, truthfully, as a warning that says
+// what the child will see.
 class Preferences {
   public:
     using Value = std::variant<int, std::string>;
@@ -34,9 +39,13 @@ class Preferences {
         std::chrono::milliseconds busyWait{5000};
         // Read the file, never write it: every change is kept in memory for this run.
         bool readOnly = false;
+        // The SQLite file system layer (VFS) to go through; empty for the system's own. Tests
+        // give one that counts syncs or fails on purpose.
+        std::string vfs;
     };
 
-    // One change to the file, reported before it is tried and again once it is committed.
+    // One change to the file, reported before it is tried and again once it is committed (for
+    // the changes of a Transaction: all of them, once it commits).
     struct Change {
         enum Kind { Set, Delete, DeleteAll } kind = Set;
         std::string key;
@@ -81,7 +90,9 @@ class Preferences {
     void deleteAll();
     // Changes are durable once committed; this commits nothing of an open Transaction.
     void save();
-    // Folds the journal into the main file; a checkpoint that would wait is skipped.
+    // Folds the journal into the main file when anything was committed since the last time, and
+    // readies the journal so that the next commit costs one sync; a checkpoint that would wait
+    // is skipped. For moments when nothing waits: idle, hidden, quitting.
     void checkpoint();
     // Every readable entry; rows without a text key or without a value of either type are
     // left out.
@@ -94,9 +105,11 @@ class Preferences {
 
   private:
     Preferences(sqlite3* db, std::string path, Log& log, bool persistent);
+    struct Failure;
     void change(const Change& c);
-    bool apply(const Change& c);
-    void keepInMemory(const std::string& why);
+    int apply(const Change& c);
+    Failure failure(int rc) const;
+    void keepInMemory(const Failure& why, std::vector<Change> replay);
     void beginTransaction();
     void endTransaction();
 
@@ -107,6 +120,9 @@ class Preferences {
     Observer observer_;
     int transactionDepth_ = 0;
     bool transactionOpen_ = false;  // a BEGIN on db_ that is not yet committed
+    std::vector<Change> pending_;   // the open transaction's changes, in order
+    bool committedSinceCheckpoint_ = false;
+    bool journalReady_ = false;  // the journal was restarted after the last checkpoint
 };
 
 }  // namespace engine

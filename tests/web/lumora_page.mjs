@@ -4,7 +4,7 @@
 import { createServer } from 'node:http';
 import { readFile, mkdtemp } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
@@ -35,6 +35,23 @@ export async function serve(site) {
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// The project's own server (scripts/web/serve.py): compressed files, real cache headers.
+export async function serveAsDeployed(site) {
+  const script = path.resolve(import.meta.dirname, '../../scripts/web/serve.py');
+  const child = spawn('python3', [script, '--host', '127.0.0.1', '--port', '0', '--dir', site],
+    { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, LUMORA_WEB_QUIET: '1' } });
+  const url = await new Promise((ok, fail) => {
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /on (http:\/\/[^ ]+\/)/.exec(out);
+      if (m) ok(m[1]);
+    });
+    child.on('exit', (code) => fail(new Error(`serve.py ended with ${code}`)));
+  });
+  return { server: { close: () => child.kill() }, url };
 }
 
 // Chromium from LUMORA_CHROMIUM or the PATH.

@@ -10,4 +10,4 @@ if [ -z "${LUMORA_WEB_SKIP_BUILD:-}" ]; then
   "$top/scripts/web/build.sh"
 fi
 (cd "$here" && [ -d node_modules/playwright-core ] || npm install --no-audit --no-fund --silent)
-node --test "$here/browser_test.mjs"
+node --test --test-concurrency=1 "$here/browser_test.mjs" "$here/app_test.mjs"

@@ -1,6 +1,7 @@
 #include "engine/core/frame_loop.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/particles/particle_burst.h"
+#include "engine/prefs/preferences.h"
 #include "engine/ui/ui.h"
 #include "tests/support/scene_driver.h"
 
@@ -112,7 +114,53 @@ std::shared_ptr<AnimatorController> popController(float seconds) {
     return c;
 }
 
+// The value of a key in the store's main file alone, without its journal: what a checkpoint
+// has folded in.
+int inMainFile(const std::string& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(("file:" + file + "?immutable=1").c_str(), &db,
+                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT int_value FROM prefs WHERE key = ?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    const int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return v;
+}
+
 }  // namespace
+
+TEST(FrameLoop, TheStoresJournalIsFoldedInWhenTheScreenRestsNotWhileItMoves) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        LoopRig rig(false);
+        StillScreen screen(rig.d.engine());
+        const std::string file = rig.d.prefsFile();
+        rig.d.backend().shown = !hidden;
+        rig.runUntil(1);
+        // A finished shape is saved at 2 s, while its praise plays from 1 s to 4 s.
+        auto* anim = screen.background->gameObject().addComponent<engine::Animator>();
+        anim->controller = popController(3.0f);
+        anim->play("Pop");
+        screen.label->invoke(
+            "Save",
+            [&] {
+                engine::Preferences& p = rig.d.prefs();
+                engine::Preferences::Transaction t(p);
+                p.setInt("Shape-huruf0-Stars", 3);
+                p.setInt("Shape-huruf1-isLocked", 0);
+            },
+            1.0);
+        rig.runUntil(2.5);
+        EXPECT_EQ(rig.d.prefs().getInt("Shape-huruf0-Stars"), 3);
+        // Shown, not while it moves; hidden, nothing is seen, so at once.
+        EXPECT_EQ(inMainFile(file, "Shape-huruf0-Stars"), hidden ? 3 : -1);
+        rig.runUntil(5);
+        EXPECT_EQ(inMainFile(file, "Shape-huruf0-Stars"), 3) << "folded in once it rests";
+        EXPECT_EQ(inMainFile(file, "Shape-huruf1-isLocked"), 0);
+    }
+}
 
 TEST(FrameLoop, AStillScreenPresentsOnceAndThenSleepsUntilSomethingHappens) {
     LoopRig rig(false);

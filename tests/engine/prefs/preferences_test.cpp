@@ -6,6 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,11 +19,13 @@
 
 #include "engine/core/recorder.h"
 #include "tests/support/scene_driver.h"
+#include "tests/support/test_disk.h"
 
 using engine::Log;
 using engine::Preferences;
 using engine::Recorder;
 using testing_support::TempDir;
+using testing_support::TestDisk;
 namespace fs = std::filesystem;
 
 namespace {
@@ -133,6 +139,148 @@ void storeWithPendingJournal(const std::string& file) {
     ::waitpid(child, &status, 0);
 }
 
+// A finished shape as the tracing screen saves it: its stars, the next shape's unlock and the
+// colour of each of its three strokes, in one transaction.
+constexpr const char* kCompletionKeys[] = {"Shape-huruf0-Stars", "Shape-huruf1-isLocked",
+                                           "Shape-huruf0-Path-1-2", "Shape-huruf0-Path-2-3",
+                                           "Shape-huruf0-Path-3-4"};
+
+void complete(Preferences& p, int stars, const std::string& colour, int locked) {
+    Preferences::Transaction t(p);
+    p.setInt(kCompletionKeys[0], stars);
+    p.setInt(kCompletionKeys[1], locked);
+    for (int i = 2; i < 5; ++i) p.setString(kCompletionKeys[i], colour);
+}
+
+void oldState(Preferences& p) {
+    complete(p, 1, "1,0,0,1", 1);
+    for (int i = 0; i < 40; ++i) p.setInt("Shape-angka" + std::to_string(i) + "-Stars", i % 4);
+    p.setInt("GDPR", 123);
+}
+void newState(Preferences& p) {
+    complete(p, 3, "0,0,1,1", 0);
+}
+
+// "old", "new", or what else the store holds of the completion.
+std::string completionIn(Preferences& p) {
+    const bool isOld = p.getInt(kCompletionKeys[0]) == 1 && p.getInt(kCompletionKeys[1]) == 1;
+    const bool isNew = p.getInt(kCompletionKeys[0]) == 3 && p.getInt(kCompletionKeys[1]) == 0;
+    std::string colours;
+    bool allOld = true, allNew = true;
+    for (int i = 2; i < 5; ++i) {
+        const std::string c = p.getString(kCompletionKeys[i]);
+        colours += c + " ";
+        allOld = allOld && c == "1,0,0,1";
+        allNew = allNew && c == "0,0,1,1";
+    }
+    if (isOld && allOld) return "old";
+    if (isNew && allNew) return "new";
+    return "half: stars " + std::to_string(p.getInt(kCompletionKeys[0])) + ", lock " +
+           std::to_string(p.getInt(kCompletionKeys[1])) + ", colours " + colours;
+}
+
+std::string completionInFile(const std::string& file) {
+    Recorder r;
+    Log l(r);
+    auto p = Preferences::open(file, l);
+    if (!r.ofType("log").empty()) return "opens with a warning: " + r.ofType("log")[0].str("text");
+    if (p->getInt("GDPR") != 123 || p->getInt("Shape-angka39-Stars") != 3)
+        return "lost the other progress";
+    return completionIn(*p);
+}
+
+// A store with the old completion, closed; put back before each trial.
+struct OldStore {
+    TempDir dir;
+    std::string file = dir.file("prefs.sqlite3");
+    std::string copy = dir.file("old.copy");
+    OldStore() {
+        {
+            Recorder r;
+            Log l(r);
+            oldState(*Preferences::open(file, l));
+        }
+        fs::copy_file(file, copy);
+    }
+    void restore() const {
+        std::error_code ec;
+        fs::remove(file + "-wal", ec);
+        fs::remove(file + "-shm", ec);
+        fs::copy_file(copy, file, fs::copy_options::overwrite_existing);
+    }
+};
+
+Preferences::OpenOptions throughTestDisk() {
+    TestDisk::install();
+    Preferences::OpenOptions o;
+    o.vfs = TestDisk::kName;
+    return o;
+}
+
+// The writes and syncs the completion costs on the old store.
+std::pair<int, int> completionCost(const OldStore& store) {
+    store.restore();
+    Recorder r;
+    Log l(r);
+    auto p = Preferences::open(store.file, l, throughTestDisk());
+    TestDisk::arm();
+    newState(*p);
+    return {TestDisk::writes(), TestDisk::syncs()};
+}
+
+// Runs `body` in a child process that ends with `_exit(0)`; the child's death by SIGKILL is
+// what the plan is for. Returns how the child ended.
+int inChild(const std::function<void()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+// Runs `body` as a user who is not root (root writes where nobody else may), in a child; its
+// lines come back. A run that is not root runs it in a child all the same.
+std::vector<std::string> asPlainUser(const std::function<std::vector<std::string>()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {"no pipe"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        std::string out;
+        for (const auto& line : body()) out += line + "\n";
+        (void)!::write(fds[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string in;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        in.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::vector<std::string> lines;
+    std::istringstream ss(in);
+    for (std::string l; std::getline(ss, l);) lines.push_back(l);
+    return lines;
+}
+
+// Overwrites one page of a closed store (its journal folded in) with other bytes.
+void damagePage(const std::string& file, int page) {
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>(page - 1) * 4096);
+    for (int i = 0; i < 4096; ++i) f.put(static_cast<char>(0xA5 ^ (i * 7)));
+}
+
+int readBigEndian(const std::string& bytes, std::size_t at) {
+    int v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
 }  // namespace
 
 TEST(Preferences, ValuesSurviveAReopenAndWrongTypeReadsAsAbsent) {
@@ -250,7 +398,7 @@ TEST(Preferences, AStoreThatCannotBeCreatedSaysSoAndClaimsNoMove) {
     ASSERT_EQ(w.size(), 1u) << joined(w);
     EXPECT_NE(w[0].find("cannot be created"), std::string::npos) << w[0];
     EXPECT_EQ(w[0].find("moved"), std::string::npos) << w[0];
-    EXPECT_NE(w[0].find("memory"), std::string::npos) << w[0];
+    EXPECT_NE(w[0].find("this run starts empty and cannot be saved"), std::string::npos) << w[0];
 }
 
 TEST(Preferences, AStoreThisUserCannotReadIsNeitherMovedNorReplaced) {
@@ -324,9 +472,9 @@ TEST(Preferences, ATableOfTheWrongShapeIsRebuiltWithItsRowsAndTheOriginalKeptAsi
         {"unique but not the primary key",
          "CREATE TABLE prefs (id INTEGER PRIMARY KEY, key TEXT UNIQUE, int_value INTEGER, "
          "text_value TEXT);"},
-        {"a view",
-         "CREATE TABLE real_prefs (key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT);"
-         "CREATE VIEW prefs AS SELECT key, int_value, text_value FROM real_prefs;"},
+        {"a view over itself",
+         "CREATE VIEW prefs AS SELECT 'BestScoreLumoraJigsaw1' AS key, 80 AS int_value, NULL AS "
+         "text_value UNION ALL SELECT 'Shape-huruf0-Path-1-2', NULL, '1,0,0,1';"},
         {"a trigger that ignores writes",
          "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);",
          "CREATE TRIGGER keep BEFORE UPDATE ON prefs BEGIN SELECT RAISE(IGNORE); END;"
@@ -339,10 +487,12 @@ TEST(Preferences, ATableOfTheWrongShapeIsRebuiltWithItsRowsAndTheOriginalKeptAsi
         Recorder rec;
         Log log(rec);
         const std::string file = dir.file("prefs.sqlite3");
-        const std::string table = std::string(c.name) == "a view" ? "real_prefs" : "prefs";
-        sql(file, std::string(c.schema) + "INSERT INTO " + table +
-                      " (key, int_value, text_value) VALUES ('BestScoreLumoraJigsaw1', 80, NULL),"
-                      " ('Shape-huruf0-Path-1-2', NULL, '1,0,0,1');" +
+        const bool view = std::string(c.name) == "a view over itself";
+        sql(file, std::string(c.schema) +
+                      (view ? ""
+                            : "INSERT INTO prefs (key, int_value, text_value) VALUES "
+                              "('BestScoreLumoraJigsaw1', 80, NULL),"
+                              " ('Shape-huruf0-Path-1-2', NULL, '1,0,0,1');") +
                       c.after);
         {
             auto p = Preferences::open(file, log);
@@ -495,4 +645,450 @@ TEST(Preferences, AFailedWriteIsSaidOnceAndTheRunKeepsWhatTheChildSees) {
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"BestScoreLumoraJigsaw1", false}}));
     p.reset();
     EXPECT_EQ(Preferences::open(file, log)->getInt("BestScoreLumoraJigsaw1"), 80);
+}
+
+TEST(Preferences, AKillAnywhereInAFinishedShapesSaveLeavesTheOldStateOrTheWholeNewOne) {
+    OldStore store;
+    const auto [writes, syncs] = completionCost(store);
+    ASSERT_GT(writes, 0);
+    ASSERT_GT(syncs, 0);
+    struct Plan {
+        std::string name;
+        int beforeChange = 0;  // killed when the store is about to try this change
+        bool afterCommit = false;
+        TestDisk::Fault disk;
+        std::string expect;  // empty: old or new
+    };
+    std::vector<Plan> plans;
+    for (int i = 1; i <= 5; ++i)
+        plans.push_back({"before change " + std::to_string(i), i, false, {}, "old"});
+    for (int n = 1; n <= writes; ++n)
+        plans.push_back({"torn write " + std::to_string(n) + " of the commit",
+                         0,
+                         false,
+                         {TestDisk::Op::Write, n, 0, 0, true, false},
+                         ""});
+    for (int n = 1; n <= syncs; ++n)
+        plans.push_back({"at sync " + std::to_string(n) + " of the commit",
+                         0,
+                         false,
+                         {TestDisk::Op::Sync, n, 0, 0, true, false},
+                         ""});
+    plans.push_back({"right after the commit", 0, true, {}, "new"});
+    for (const Plan& plan : plans) {
+        SCOPED_TRACE(plan.name);
+        store.restore();
+        const int status = inChild([&] {
+            Recorder r;
+            Log l(r);
+            auto p = Preferences::open(store.file, l, throughTestDisk());
+            int tried = 0;
+            p->setObserver([&](const Preferences::Change&, bool committed) {
+                if ((!committed && ++tried == plan.beforeChange) || (committed && plan.afterCommit))
+                    ::raise(SIGKILL);
+            });
+            TestDisk::arm(plan.disk);
+            newState(*p);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed as planned";
+        const std::string found = completionInFile(store.file);
+        if (plan.expect.empty())
+            EXPECT_TRUE(found == "old" || found == "new") << found;
+        else
+            EXPECT_EQ(found, plan.expect);
+    }
+}
+
+TEST(Preferences, ATransactionsChangesAreCommittedAndReportedTogetherWhenTheOutermostEnds) {
+    TempDir dir;
+    Recorder rec;
+    Log log(rec);
+    const std::string file = dir.file("prefs.sqlite3");
+    auto p = Preferences::open(file, log);
+    std::vector<std::pair<std::string, bool>> seen;
+    p->setObserver(
+        [&](const Preferences::Change& c, bool committed) { seen.emplace_back(c.key, committed); });
+    auto committedElsewhere = [&](const std::string& key) {
+        Recorder r;
+        Log l(r);
+        Preferences::OpenOptions o;
+        o.readOnly = true;
+        return Preferences::open(file, l, o)->hasKey(key);
+    };
+    {
+        Preferences::Transaction outer(*p);
+        p->setInt("a", 1);
+        {
+            Preferences::Transaction inner(*p);
+            p->setInt("b", 2);
+        }
+        p->deleteKey("a");
+        EXPECT_EQ(p->getInt("b"), 2) << "the run reads its own changes at once";
+        EXPECT_FALSE(committedElsewhere("b")) << "the inner one did not commit";
+        EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{
+                            {"a", false}, {"b", false}, {"a", false}}));
+    }
+    EXPECT_TRUE(committedElsewhere("b"));
+    EXPECT_FALSE(committedElsewhere("a"));
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[3], std::make_pair(std::string("a"), true));
+    EXPECT_EQ(seen[4], std::make_pair(std::string("b"), true));
+    EXPECT_TRUE(warnings(rec).empty()) << joined(warnings(rec));
+}
+
+TEST(Preferences, AFailingDiskAtAnyWriteOfASaveKeepsTheWholeSaveOnScreenAndOneStateInTheFile) {
+    OldStore store;
+    const auto [writes, syncs] = completionCost(store);
+    constexpr const char* kFull = "the disk is full: this run's progress cannot be saved";
+    struct Case {
+        std::string name;
+        TestDisk::Fault fault;
+        const char* says;
+    };
+    std::vector<Case> cases;
+    for (int n = 1; n <= writes; ++n) {
+        const std::string at = " at write " + std::to_string(n);
+        cases.push_back(
+            {"full" + at, {TestDisk::Op::Write, n, SQLITE_FULL, ENOSPC, false, true}, kFull});
+        cases.push_back({"no space, said as an I/O error" + at,
+                         {TestDisk::Op::Write, n, SQLITE_IOERR_WRITE, ENOSPC, false, true},
+                         kFull});
+        cases.push_back({"a failing disk" + at,
+                         {TestDisk::Op::Write, n, SQLITE_IOERR_WRITE, EIO, false, true},
+                         "cannot be saved (disk I/O error: Input/output error)"});
+    }
+    for (int n = 1; n <= syncs; ++n)
+        cases.push_back({"no space at sync " + std::to_string(n),
+                         {TestDisk::Op::Sync, n, SQLITE_IOERR_FSYNC, ENOSPC, false, true},
+                         kFull});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.restore();
+        Recorder rec;
+        Log log(rec);
+        {
+            auto p = Preferences::open(store.file, log, throughTestDisk());
+            TestDisk::arm(c.fault);
+            newState(*p);
+            EXPECT_TRUE(TestDisk::faulted());
+            EXPECT_FALSE(p->persistent());
+            EXPECT_EQ(completionIn(*p), "new") << "the child sees the whole save";
+            EXPECT_EQ(p->getInt("GDPR"), 123) << "and what was saved before";
+            p->setInt("BestScoreLumoraJigsaw1", 90);
+            EXPECT_EQ(p->getInt("BestScoreLumoraJigsaw1"), 90);
+        }
+        const auto w = warnings(rec);
+        ASSERT_EQ(w.size(), 1u) << joined(w);
+        EXPECT_NE(w[0].find(c.says), std::string::npos) << w[0];
+        EXPECT_NE(w[0].find(store.file), std::string::npos) << w[0];
+        TestDisk::arm();
+        const std::string found = completionInFile(store.file);
+        EXPECT_TRUE(found == "old" || found == "new") << found;
+    }
+}
+
+TEST(Preferences, AWriteThatFailsInsideATransactionKeepsTheTransactionsEarlierChanges) {
+    OldStore store;
+    store.restore();
+    Recorder rec;
+    Log log(rec);
+    {
+        auto p = Preferences::open(store.file, log, throughTestDisk());
+        TestDisk::arm({TestDisk::Op::Write, 1, SQLITE_FULL, ENOSPC, false, true});
+        // More than the page cache holds: SQLite writes it out before the commit, and on a full
+        // disk rolls the whole transaction back.
+        const std::string big(3 << 20, 'x');
+        {
+            Preferences::Transaction t(*p);
+            p->setInt(kCompletionKeys[0], 3);
+            p->setInt(kCompletionKeys[1], 0);
+            p->setString("Shape-huruf0-Big", big);
+            EXPECT_FALSE(p->persistent()) << "the disk refused a write inside the transaction";
+            for (int i = 2; i < 5; ++i) p->setString(kCompletionKeys[i], "0,0,1,1");
+        }
+        EXPECT_EQ(completionIn(*p), "new");
+        EXPECT_EQ(p->getString("Shape-huruf0-Big"), big);
+        EXPECT_EQ(p->getInt("GDPR"), 123);
+    }
+    const auto w = warnings(rec);
+    ASSERT_EQ(w.size(), 1u) << joined(w);
+    EXPECT_NE(w[0].find("the disk is full: this run's progress cannot be saved"), std::string::npos)
+        << w[0];
+    TestDisk::arm();
+    EXPECT_EQ(completionInFile(store.file), "old");
+}
+
+TEST(Preferences, AFullDiskWhenTheStoreIsMadeIsSaidAsSuch) {
+    TempDir dir;
+    Recorder rec;
+    Log log(rec);
+    const auto o = throughTestDisk();
+    TestDisk::arm({TestDisk::Op::Write, 1, SQLITE_FULL, ENOSPC, false, true});
+    auto p = Preferences::open(dir.file("prefs.sqlite3"), log, o);
+    EXPECT_FALSE(p->persistent());
+    p->setInt("GDPR", 123);
+    EXPECT_EQ(p->getInt("GDPR"), 123);
+    const auto w = warnings(rec);
+    ASSERT_EQ(w.size(), 1u) << joined(w);
+    EXPECT_NE(w[0].find("the disk is full: this run's progress cannot be saved"), std::string::npos)
+        << w[0];
+    TestDisk::arm();
+}
+
+TEST(Preferences, EverySaveSyncsOnceAndCheckpointsWaitForIdleMoments) {
+    OldStore store;
+    store.restore();
+    Recorder rec;
+    Log log(rec);
+    auto p = Preferences::open(store.file, log, throughTestDisk());
+    auto mainFileHolds = [&](const std::string& key, int value) {
+        // Immutable: the main file alone, without the journal.
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(("file:" + store.file + "?immutable=1").c_str(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT int_value FROM prefs WHERE key = ?", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        const bool holds = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == value;
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return holds;
+    };
+    p->checkpoint();  // the first idle moment of the run
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        TestDisk::arm();
+        complete(*p, 3, "0,0,1," + std::to_string(round), 0);
+        EXPECT_EQ(TestDisk::syncs(), 1) << "one sync for the whole finished shape";
+        TestDisk::arm();
+        p->setInt("BestScoreLumoraJigsaw1", 70 + round);
+        EXPECT_EQ(TestDisk::syncs(), 1) << "and one for a single write";
+        EXPECT_FALSE(mainFileHolds("BestScoreLumoraJigsaw1", 70 + round)) << "no checkpoint yet";
+        p->checkpoint();
+        EXPECT_TRUE(mainFileHolds("BestScoreLumoraJigsaw1", 70 + round)) << "folded in when idle";
+        TestDisk::arm();
+        p->checkpoint();
+        EXPECT_EQ(TestDisk::writes() + TestDisk::syncs(), 0) << "an idle moment with nothing new";
+    }
+    EXPECT_TRUE(warnings(rec).empty()) << joined(warnings(rec));
+}
+
+TEST(Preferences, ADamagedStoreGivesBackEveryRowThatCanStillBeRead) {
+    struct Case {
+        const char* name;
+        bool unusedPage;  // else a page of the table itself
+    };
+    for (const Case c : {Case{"an unused page", true}, Case{"a page of rows", false}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Recorder rec;
+        Log log(rec);
+        const std::string file = dir.file("prefs.sqlite3");
+        constexpr int kRows = 600;
+        {
+            auto p = Preferences::open(file, log);
+            p->setInt("Shape-huruf0-Stars", 3);
+            p->setString("Shape-huruf0-Path-1-2", "0.5,0.25,1,1");
+            p->setInt("GDPR", 123);
+            Preferences::Transaction t(*p);
+            for (int i = 0; i < kRows; ++i)
+                p->setString("Filler-" + std::to_string(i), std::string(40, 'f'));
+            if (c.unusedPage)  // their pages go to the free list
+                for (int i = 0; i < kRows; ++i) p->deleteKey("Filler-" + std::to_string(i));
+            p->setInt("BestScoreLumoraJigsaw1", 80);
+        }  // closed: everything is in the main file
+        int page = 0;
+        if (c.unusedPage) {
+            page = readBigEndian(bytesOf(file), 32);  // the first page of the free list
+        } else {
+            sqlite3* db = nullptr;
+            sqlite3_open(file.c_str(), &db);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db,
+                               "SELECT pageno FROM dbstat WHERE name = 'prefs' AND "
+                               "pagetype = 'leaf' ORDER BY path",
+                               -1, &st, nullptr);
+            std::vector<int> leaves;
+            while (sqlite3_step(st) == SQLITE_ROW) leaves.push_back(sqlite3_column_int(st, 0));
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+            ASSERT_GE(leaves.size(), 3u);
+            page = leaves[leaves.size() / 2];  // neither the first rows nor the last
+        }
+        ASSERT_GT(page, 1);
+        damagePage(file, page);
+        std::size_t kept = 0;
+        {
+            auto p = Preferences::open(file, log);
+            EXPECT_TRUE(p->persistent());
+            EXPECT_EQ(p->getInt("Shape-huruf0-Stars"), 3);
+            EXPECT_EQ(p->getString("Shape-huruf0-Path-1-2"), "0.5,0.25,1,1");
+            EXPECT_EQ(p->getInt("GDPR"), 123);
+            EXPECT_EQ(p->getInt("BestScoreLumoraJigsaw1"), 80);
+            kept = p->all().size();
+            if (c.unusedPage)
+                EXPECT_EQ(kept, 4u);
+            else
+                EXPECT_TRUE(kept > kRows / 2 && kept < kRows + 4) << kept;
+        }
+        const auto w = warnings(rec);
+        ASSERT_EQ(w.size(), 1u) << joined(w);
+        EXPECT_NE(w[0].find("damaged"), std::string::npos) << w[0];
+        EXPECT_NE(w[0].find("kept the " + std::to_string(kept) + " entries"), std::string::npos)
+            << w[0];
+        std::vector<std::string> asides;
+        for (const auto& n : otherFiles(dir.path(), "prefs.sqlite3"))
+            if (!n.ends_with("-wal") && !n.ends_with("-shm")) asides.push_back(n);
+        ASSERT_EQ(asides.size(), 1u);
+        EXPECT_NE(w[0].find((dir.path() / asides[0]).string()), std::string::npos) << w[0];
+        EXPECT_EQ(Preferences::open(file, log)->all().size(), kept) << "saved in the fresh store";
+        EXPECT_EQ(warnings(rec).size(), 1u) << "which opens quietly";
+    }
+}
+
+TEST(Preferences, ADamagedStoreInAReadOnlyFolderSaysWhatTheChildWillSee) {
+    struct Case {
+        const char* name;
+        bool nothingReadable;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"nothing readable", true,
+         "is damaged and in a read-only folder: this run starts empty and cannot be saved"},
+        {"rows readable", false,
+         "is damaged and in a read-only folder: this run shows the 2 entries that could still "
+         "be read and cannot be saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path sub = dir.path() / "data";
+        fs::create_directories(sub);
+        const std::string file = (sub / "prefs.sqlite3").string();
+        {
+            Recorder r;
+            Log l(r);
+            auto p = Preferences::open(file, l);
+            p->setInt("Shape-huruf0-Stars", 3);
+            p->setInt("GDPR", 123);
+            for (int i = 0; i < 300; ++i)
+                p->setString("x" + std::to_string(i), std::string(40, 'x'));
+            Preferences::Transaction t(*p);
+            for (int i = 0; i < 300; ++i) p->deleteKey("x" + std::to_string(i));
+        }
+        damagePage(file, c.nothingReadable ? 1 : readBigEndian(bytesOf(file), 32));
+        const std::string before = bytesOf(file);
+        ::chmod(dir.path().c_str(), 0755);
+        ::chmod(file.c_str(), 0666);
+        ::chmod(sub.c_str(), 0555);
+        const auto lines = asPlainUser([&] {
+            Recorder r;
+            Log l(r);
+            auto p = Preferences::open(file, l);
+            p->setInt("BestScoreLumoraJigsaw1", 90);
+            std::vector<std::string> out = warnings(r);
+            out.push_back("persistent " + std::to_string(p->persistent()));
+            out.push_back("stars " + std::to_string(p->getInt("Shape-huruf0-Stars")));
+            out.push_back("score " + std::to_string(p->getInt("BestScoreLumoraJigsaw1")));
+            return out;
+        });
+        ::chmod(sub.c_str(), 0755);
+        ASSERT_EQ(lines.size(), 4u) << joined(lines);
+        EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[1], "persistent 0");
+        EXPECT_EQ(lines[2], c.nothingReadable ? "stars 0" : "stars 3");
+        EXPECT_EQ(lines[3], "score 90");
+        EXPECT_EQ(bytesOf(file), before);
+        EXPECT_TRUE(otherFiles(sub, "prefs.sqlite3").empty());
+    }
+}
+
+TEST(Preferences, AnotherProgramsDatabaseIsLeftByteForByteAsItIs) {
+    struct Case {
+        const char* name;
+        const char* schema;
+    };
+    const Case cases[] = {
+        {"tables of its own",
+         "CREATE TABLE contacts (name TEXT, phone TEXT);"
+         "INSERT INTO contacts VALUES ('Ani', '0812');"},
+        {"a prefs table among others",
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);"
+         "INSERT INTO prefs VALUES ('GDPR', 123, NULL); CREATE TABLE notes (text TEXT);"},
+        {"a prefs view over its own table",
+         "CREATE TABLE real_prefs (key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT);"
+         "INSERT INTO real_prefs VALUES ('GDPR', 123, NULL);"
+         "CREATE VIEW prefs AS SELECT key, int_value, text_value FROM real_prefs;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool readOnly : {false, true}) {
+            TempDir dir;
+            Recorder rec;
+            Log log(rec);
+            const std::string file = dir.file("other.db");
+            sql(file, c.schema);
+            const std::string before = bytesOf(file);
+            {
+                Preferences::OpenOptions o;
+                o.readOnly = readOnly;
+                auto p = Preferences::open(file, log, o);
+                EXPECT_FALSE(p->persistent());
+                EXPECT_FALSE(p->hasKey("GDPR")) << "nothing of it is taken for progress";
+                p->setInt("Shape-huruf0-Stars", 3);
+                EXPECT_EQ(p->getInt("Shape-huruf0-Stars"), 3);
+                Preferences::Transaction t(*p);
+                p->setInt("GDPR", 123);
+            }
+            const auto w = warnings(rec);
+            ASSERT_EQ(w.size(), 1u) << joined(w);
+            EXPECT_NE(w[0].find(file), std::string::npos) << w[0];
+            EXPECT_NE(w[0].find("another program"), std::string::npos) << w[0];
+            EXPECT_NE(w[0].find("this run starts empty and cannot be saved"), std::string::npos)
+                << w[0];
+            EXPECT_EQ(bytesOf(file), before);
+            EXPECT_TRUE(otherFiles(dir.path(), "other.db").empty());
+        }
+    }
+}
+
+TEST(Preferences, ALinkToNothingAtThePathIsNotFollowed) {
+    TempDir dir;
+    Recorder rec;
+    Log log(rec);
+    const std::string file = dir.file("prefs.sqlite3");
+    const fs::path target = dir.path() / "elsewhere" / "store.sqlite3";
+    fs::create_symlink(target, file);
+    {
+        auto p = Preferences::open(file, log);
+        EXPECT_FALSE(p->persistent());
+        p->setInt("GDPR", 123);
+        EXPECT_EQ(p->getInt("GDPR"), 123);
+    }
+    EXPECT_FALSE(fs::exists(target.parent_path()));
+    EXPECT_TRUE(fs::is_symlink(file));
+    const auto w = warnings(rec);
+    ASSERT_EQ(w.size(), 1u) << joined(w);
+    EXPECT_NE(w[0].find(target.string()), std::string::npos) << w[0];
+    EXPECT_NE(w[0].find("this run starts empty and cannot be saved"), std::string::npos) << w[0];
+}
+
+TEST(Preferences, RebuildingATableOfTheWrongShapeWritesNoTemporaryFile) {
+    TempDir dir;
+    Recorder rec;
+    Log log(rec);
+    const std::string file = dir.file("prefs.sqlite3");
+    sql(file,
+        "CREATE TABLE prefs (key TEXT, int_value INTEGER, text_value TEXT);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+        "INSERT INTO prefs SELECT 'Key-' || i, NULL, printf('%.200c', 'v') FROM n;");
+    const auto o = throughTestDisk();
+    TestDisk::arm();
+    auto p = Preferences::open(file, log, o);
+    EXPECT_TRUE(p->persistent());
+    EXPECT_EQ(p->all().size(), 20000u);
+    EXPECT_EQ(TestDisk::temporaryFiles(), 0);
+    const auto w = warnings(rec);
+    ASSERT_EQ(w.size(), 1u) << joined(w);
+    EXPECT_NE(w[0].find("rebuilt"), std::string::npos) << w[0];
 }
