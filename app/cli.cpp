@@ -77,6 +77,10 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             if (!value(o.scriptPath)) return "--script needs a file or -";
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) return "--screenshot needs a PNG file";
+        } else if (a == "--renderer") {
+            if (!value(v) || (v != "gl" && v != "software" && v != "auto"))
+                return "--renderer needs gl, software or auto";
+            o.renderer = v;
         } else if (a == "--size") {
             if (!value(v)) return "--size needs WxH";
             int w = 0, h = 0;
@@ -216,6 +220,10 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
 
     auto& input = eng.service<engine::Input>();
     long framesRun = 0;
+    // A script played in a window keeps the clock on the wall, so that it can be watched;
+    // headless runs and screenshots run their frames as fast as they go.
+    const bool realTime = eng.backend().interactive() && options.screenshotPath.empty();
+    const auto scriptStart = std::chrono::steady_clock::now();
     auto frames = [&](long n) {
         for (long i = 0; i < n && !eng.quitRequested(); ++i) {
             if (stopSignal) {
@@ -225,6 +233,10 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
             eng.step(kFrame);
             ++framesRun;
             if (framesRun == 1) reportFirstFrame();
+            if (realTime)
+                std::this_thread::sleep_until(
+                    scriptStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(framesRun * kFrame)));
         }
     };
     auto centreOf = [&](const Command& c, engine::Vec2& out) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "game/tracing/play/win_dialog.h"
 #include "layouts/common/assets.h"
 #include "layouts/common/banner_strip.h"
+#include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/play_on_enable.h"
 #include "layouts/common/widgets.h"
@@ -268,28 +270,51 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
         return widgets::button(e, parent, name, sprite, pos, size, withSound(std::move(act)));
     };
 
-    GameObject* canvas = widgets::canvas(e, "Canvas");
+    // Upright: the clock beside the corner buttons, the instruction under them, the shape as
+    // large as the width allows, then the pencils in a row and the other buttons under them,
+    // above the banner's strip.
+    const bool upright = frame::upright(e);
+    const Vec2 screen = frame::canvasSize(e);
+    const float topY = screen.y / 2 - 72;
+    const float titleY = topY - 118;
+    const float controlsY = -screen.y / 2 + 112 + 72;
+    const float pencilsY = controlsY + 136;
+    const float shapeRoom = (titleY - 58) - (pencilsY + 60) - 20;
+    const float shapeScale = upright ? std::clamp(shapeRoom / 600, 0.5f, 1.15f) : kShapeScale;
+    const Vec2 shapeAt = upright ? Vec2{0, ((titleY - 58) + (pencilsY + 60)) / 2} : Vec2{0, -2};
+    // The win dialog beside the shape; upright, under it, over the pencils, above the strip.
+    const Vec2 winAt = upright ? Vec2{0, -screen.y / 2 + 90 + 248} : Vec2{432, -16};
+    // The clock's panel and what it holds move together.
+    const Vec2 clock = upright ? Vec2{179, topY} - Vec2{465, 292} : Vec2{0, 0};
+    auto place = [upright](Vec2 wide, Vec2 tall) { return upright ? tall : wide; };
+    GameObject* canvas = frame::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_garden");
     // The controls keep clear of the banner's strip, which the album leaves shown.
     GameObject* stage = layouts::stage(e, canvas);
 
     // Top bar: home, album, the instruction, the position, the clock.
-    button(stage, "BackButton", "home", {-572, 292}, {112, 112},
-           engine::bind(menu, &lumora::MenulisHurufMenu::BackPress));
-    button(stage, "LoadAlbumSceneButton", "back", {-452, 292}, {112, 112},
-           engine::bind(events, &lumora::UIEvents::LoadAlbumScene));
-    widgets::image(e, stage, "TitlePanel", "panel", {-48, 292}, {676, 96}, {1, 1, 1, 0.92f});
-    gm->writeText = boldText(e, stage, "writeText", "", {-100, 292}, {548, 80}, 34);
-    gm->shapeOrder = boldText(e, stage, "shapeOrder", "", {226, 292}, {104, 80}, 36);
+    frame::placeNav(button(canvas, "BackButton", "home", {0, 0}, {112, 112},
+                           engine::bind(menu, &lumora::MenulisHurufMenu::BackPress)),
+                    0);
+    frame::placeNav(button(canvas, "LoadAlbumSceneButton", "back", {0, 0}, {112, 112},
+                           engine::bind(events, &lumora::UIEvents::LoadAlbumScene)),
+                    1);
+    const Vec2 title = place({-48, 292}, {0, titleY});
+    widgets::image(e, stage, "TitlePanel", "panel", title, {676, 96}, {1, 1, 1, 0.92f});
+    gm->writeText = boldText(e, stage, "writeText", "", title + Vec2{-52, 0}, {548, 80}, 34);
+    gm->shapeOrder = boldText(e, stage, "shapeOrder", "", title + Vec2{260, 0}, {104, 80}, 36);
 
-    widgets::image(e, stage, "TimePanel", "panel", {465, 292}, {330, 112}, {1, 1, 1, 0.92f});
-    bilingual(widgets::text(e, stage, "TimeCaption", "Waktu", {372, 318}, {116, 44}, 32), "Waktu",
-              "Time");
-    ui::Text* seconds = boldText(e, stage, "Time", "0", {372, 274}, {110, 52}, 40);
+    widgets::image(e, stage, "TimePanel", "panel", Vec2{465, 292} + clock, {330, 112},
+                   {1, 1, 1, 0.92f});
+    bilingual(
+        widgets::text(e, stage, "TimeCaption", "Waktu", Vec2{380, 314} + clock, {116, 44}, 32),
+        "Waktu", "Time");
+    // A little high in its panel: the counted-down seconds' ink keeps clear of its lower rim.
+    ui::Text* seconds = boldText(e, stage, "Time", "0", Vec2{380, 280} + clock, {110, 52}, 40);
     auto* timer = seconds->gameObject().addComponent<lumora::Timer>();
     timer->uiText = seconds;
     gm->timer = timer;
-    GameObject* bar = widgets::box(e, stage, "Progress", {528, 268}, {150, 26});
+    GameObject* bar = widgets::box(e, stage, "Progress", Vec2{528, 268} + clock, {150, 26});
     widgets::image(e, bar, "Track", "", {0, 0}, {156, 32}, palette::navy);
     ui::Image* barFill = widgets::image(e, bar, "Bar", "", {0, 0}, {150, 26}, palette::grass);
     barFill->setType(ui::ImageType::Filled);
@@ -300,13 +325,15 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     for (int k = 0; k < 3; ++k)
         progress->levelStars[static_cast<std::size_t>(k)] =
             widgets::image(e, stage, "levelStars" + std::to_string(k), "star_on",
-                           {478.f + 52.f * k, 318}, {48, 48});
+                           Vec2{478.f + 52.f * k, 318} + clock, {48, 48});
     timer->progress = progress;
 
     // The pencils, two columns on the left.
     const auto& colours = pencilColours();
     for (std::size_t k = 0; k < colours.size(); ++k) {
-        const Vec2 at{k % 2 == 0 ? -562.f : -452.f, 150.f - 112.f * static_cast<float>(k / 2)};
+        const Vec2 at =
+            place({k % 2 == 0 ? -562.f : -452.f, 150.f - 112.f * static_cast<float>(k / 2)},
+                  {-280.f + 112.f * static_cast<float>(k), pencilsY});
         ui::Button* b = widgets::button(e, stage, "Pencil" + std::to_string(k), "cell", at,
                                         {104, 104}, nullptr);
         b->addListener(engine::bind(sounds, &lumora::AudioSources::PlayBubbleSFX));
@@ -318,16 +345,16 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
         b->gameObject().addComponent<engine::Animator>()->controller = pencilController();
         if (k == 0) gm->currentPencil = pencil;
     }
-    button(stage, "PreviousClickEventButton", "previous", {-507, -198}, {128, 128},
-           engine::bind(events, &lumora::UIEvents::PreviousClickEvent));
+    button(stage, "PreviousClickEventButton", "previous", place({-507, -198}, {-276, controlsY}),
+           {128, 128}, engine::bind(events, &lumora::UIEvents::PreviousClickEvent));
 
     // The speaker, reset and next on the right.
-    button(stage, "SpeechClickEventButton", "speaker", {452, 150}, {112, 112},
-           engine::bind(events, &lumora::UIEvents::SpeechClickEvent));
-    button(stage, "ResetShapeButton", "reset", {572, 150}, {112, 112},
+    button(stage, "SpeechClickEventButton", "speaker", place({452, 150}, {-92, controlsY}),
+           {112, 112}, engine::bind(events, &lumora::UIEvents::SpeechClickEvent));
+    button(stage, "ResetShapeButton", "reset", place({572, 150}, {92, controlsY}), {112, 112},
            engine::bind(events, &lumora::UIEvents::ResetShape));
-    ui::Button* next = button(stage, "NextButton", "next", {512, -198}, {128, 128},
-                              engine::bind(events, &lumora::UIEvents::NextClickEvent));
+    ui::Button* next = button(stage, "NextButton", "next", place({512, -198}, {276, controlsY}),
+                              {128, 128}, engine::bind(events, &lumora::UIEvents::NextClickEvent));
     ui::Image* glow = widgets::image(e, &next->gameObject(), "Glow", "star_on", {46, 46}, {60, 60});
     glow->gameObject().setActive(false);
     next->gameObject().addComponent<engine::Animator>()->controller = inviteController();
@@ -347,24 +374,25 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     // up to 96 px below the lowest stroke, stay between the title and the banner's strip.
     GameObject* shapeStage = layouts::stage(e, canvas, "ShapeStage");
     GameObject* shine =
-        &widgets::image(e, shapeStage, "shapeGlow", "glow", {0, -2}, {600, 600})->gameObject();
+        &widgets::image(e, shapeStage, "shapeGlow", "glow", shapeAt, {600, 600})->gameObject();
     shine->addComponent<engine::Animator>()->controller = glowController();
     auto* shineOn = shine->addComponent<PlayOnEnable>();
     shineOn->state = "Glow";
     shine->setActive(false);
     gm->shapeGlow = shine;
-    GameObject* shapeParent = widgets::box(e, shapeStage, "shapeParent", {0, -2}, {600, 600});
-    shapeParent->transform().setLocalScale({kShapeScale, kShapeScale, 1});
+    GameObject* shapeParent = widgets::box(e, shapeStage, "shapeParent", shapeAt, {600, 600});
+    shapeParent->transform().setLocalScale({shapeScale, shapeScale, 1});
     gm->shapeParent = shapeParent;
 
     GameObject* win = widgets::fill(e, shapeStage, "WinDialog");
     GameObject* winPanel =
-        &widgets::image(e, win, "Panel", "dialog", {432, -16}, {400, 480})->gameObject();
+        &widgets::image(e, win, "Panel", "dialog", winAt, {400, 480})->gameObject();
     winPanel->getComponent<ui::Image>()->setRaycastTarget(true);
     bilingual(boldText(e, winPanel, "Header", "Hebat!", {0, 180}, {340, 70}, 48, palette::white),
               "Hebat!", "Well done!");
     // The name of the shape just traced, between the stars and the buttons.
-    ui::Text* level = boldText(e, winPanel, "Level", "", {0, -48}, {340, 56}, 40, palette::violet);
+    ui::Text* level =
+        boldText(e, winPanel, "Level", "", {0, -48}, {340, 56}, 40, palette::violetText);
     GameObject* stars = widgets::box(e, winPanel, "Stars", {0, 58}, {360, 130});
     const char* starNames[] = {"FirstStarFading", "SecondStarFading", "ThirdStarFading"};
     engine::Animator* starAnimators[3] = {};
@@ -416,13 +444,28 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     white->addComponent<engine::Animator>()->controller = whiteController;
 
     GameObject* confirm = widgets::fill(e, canvas, "ResetConfirmDialog");
-    widgets::image(e, confirm, "Panel", "dialog", {0, 0}, {600, 400})->setRaycastTarget(true);
-    ui::Text* message = boldText(e, confirm, "Message", "", {0, 60}, {540, 160}, 46);
+    const Vec2 confirmSize{640, 440};
+    ui::Image* confirmPanel = widgets::image(e, confirm, "Panel", "dialog", {0, 0}, confirmSize);
+    confirmPanel->setRaycastTarget(true);
+    // The sun in the band, as every dialog of the game shows it.
+    widgets::image(e, &confirmPanel->gameObject(), "Sun", "logo", {0, confirmSize.y / 2 - 52},
+                   {96, 96});
+    ui::Text* message = boldText(e, confirm, "Message", "", {0, 48}, {560, 150}, 46);
     message->gameObject().setTag("Message");
-    ui::Button* yes =
-        widgets::labelButton(e, confirm, "YesButton", "Ya", {-130, -110}, {220, 104}, nullptr);
-    ui::Button* no = widgets::labelButton(e, confirm, "NoButton", "Tidak", {130, -110}, {220, 104},
-                                          nullptr, "button_alt");
+    // Answers with a picture and a bold word; the one that wipes the strokes is coral.
+    auto answer = [&](const char* name, const char* word, const char* icon, const char* sprite,
+                      float x) {
+        ui::Button* b =
+            widgets::labelButton(e, confirm, name, word, {x, -128}, {250, 108}, nullptr, sprite);
+        widgets::image(e, &b->gameObject(), "Icon", icon, {-78, 4}, {72, 72});
+        auto* label = b->gameObject().findChild("Label")->getComponent<ui::Text>();
+        label->setFont("Andika-Bold");
+        ui::rectOf(&label->gameObject())->setAnchoredPosition({36, 4});
+        ui::rectOf(&label->gameObject())->setSizeDelta({150, 90});
+        return b;
+    };
+    ui::Button* yes = answer("YesButton", "Ya", "reset", "button_alt", -145);
+    ui::Button* no = answer("NoButton", "Tidak", "pencil", "button", 145);
     for (ui::Button* b : {yes, no})
         b->addListener(withSound(
             engine::bind(events, &lumora::UIEvents::ResetConfirmDialogEvent, &b->gameObject())));

@@ -5,6 +5,7 @@
 #include "engine/ui/ui.h"
 #include "game/menus/escape_event.h"
 #include "game/menus/level_controller.h"
+#include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
@@ -33,8 +34,9 @@ void definePilihLevel(engine::SceneRegistry& scenes) {
 
         GameObject* canvas = widgets::canvas(e, "Canvas");
         widgets::background(e, canvas, "bg_garden");
-        widgets::button(e, canvas, "BackButton", "back", {-560, 290}, {112, 112},
-                        engine::bind(lc, &lumora::LevelController::BackPress));
+        frame::placeNav(widgets::button(e, canvas, "BackButton", "back", {0, 0}, {112, 112},
+                                        engine::bind(lc, &lumora::LevelController::BackPress)),
+                        0);
         bilingual(widgets::text(e, canvas, "Title", "Pilih Level", {0, 290}, {800, 90}, 64),
                   "Pilih Level", "Choose a level")
             ->setFont("Andika-Bold");
@@ -47,7 +49,7 @@ void definePilihLevel(engine::SceneRegistry& scenes) {
                 widgets::button(e, canvas, name, "level_open",
                                 {-440.f + 220.f * static_cast<float>(i), 20}, {190, 190}, nullptr);
             b->addListener(engine::bind(lc, &lumora::LevelController::levelPress, b));
-            widgets::text(e, &b->gameObject(), "Label", "", {0, -2}, {150, 120}, 84, palette::white)
+            widgets::text(e, &b->gameObject(), "Label", "", {0, -2}, {150, 120}, 84, palette::navy)
                 ->setFont("Andika-Bold");
             lc->levelButtons.emplace_back(b);
         }

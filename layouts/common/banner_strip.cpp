@@ -8,24 +8,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
+#include "layouts/common/frame.h"
 
 namespace layouts {
-
-namespace {
-constexpr float kReferenceWidth = 1280;
-constexpr float kReferenceHeight = 720;
-
-// The reference canvas's scale on this window (it always shows the whole reference layout).
-float canvasScale(engine::Vec2 screen) {
-    const float s = std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
-    return std::isfinite(s) && s > 0 ? s : 1;
-}
-}  // namespace
 
 float BannerStrip::stripUnits(const engine::Engine& e) {
     const auto* ads = e.findService<engine::ads::AdsService>();
     if (!ads) return 0;
-    return ads->bannerHeight() / canvasScale(e.screenSize());
+    return ads->bannerHeight() / frame::layoutScale(e);
 }
 
 void BannerStrip::start() {
@@ -41,6 +31,7 @@ void BannerStrip::place() {
     auto* canvas = gameObject().getComponentInParent<engine::ui::Canvas>();
     if (!rt || !canvas) return;
     const engine::Vec2 size = canvas->size();
+    const engine::Vec2 reference = canvas->referenceResolution();
     const float strip = stripUnits(engine());
     if (mode == Mode::Stretch) {
         const engine::Vec2 min{rt->offsetMin().x, strip + gap};
@@ -48,8 +39,8 @@ void BannerStrip::place() {
         return;
     }
     // The content spans the reference layout from clearBelow above its bottom to its top.
-    const float bottom = -kReferenceHeight / 2 + clearBelow;
-    const float top = kReferenceHeight / 2;
+    const float bottom = -reference.y / 2 + clearBelow;
+    const float top = reference.y / 2;
     const float floor = -size.y / 2 + strip;  // the strip's top, from the canvas's middle
     float k = 1, rise = 0;
     if (bottom < floor) {
@@ -64,7 +55,9 @@ void BannerStrip::place() {
 engine::GameObject* stage(engine::Engine& e, engine::GameObject* canvas, const std::string& name) {
     engine::GameObject* g = engine::ui::createUiObject(e, name, canvas);
     auto* rt = engine::ui::rectOf(g);
-    rt->setSizeDelta({kReferenceWidth, kReferenceHeight});
+    // The canvas's own reference: 1280 x 720, or 720 x 1280 on an upright window.
+    const auto* c = canvas ? canvas->getComponent<engine::ui::Canvas>() : nullptr;
+    rt->setSizeDelta(c ? c->referenceResolution() : engine::Vec2{1280, 720});
     rt->setAnchoredPosition({0, 0});
     g->addComponent<BannerStrip>();
     return g;

@@ -15,16 +15,16 @@ namespace layouts {
 // window size, by the height the advertising service reports for the window (whether or not an
 // advertisement has arrived yet, so nothing jumps when one does).
 //
-// Reference: the object is the 1280 x 720 reference layout, centred on its root canvas, and
-// keeps its lowest `clearBelow` units empty. Where the strip reaches higher than that room (a
-// low window, where the banner is tall for the screen), the layout shrinks evenly and rises
-// until its content sits on the strip.
-// Stretch: the object stretches over its canvas and its bottom edge sits `gap` above the strip.
+// Reference: the object is its root canvas's reference layout (1280 x 720, or 720 x 1280 on an
+// upright window), centred on the canvas, and keeps its lowest `clearBelow` units empty. Where the
+// strip reaches higher than that room (a low window, where the banner is tall for the screen), the
+// layout shrinks evenly and rises until its content sits on the strip. Stretch: the object
+// stretches over its canvas and its bottom edge sits `gap` above the strip.
 class BannerStrip : public engine::Component {
   public:
     enum class Mode { Reference, Stretch };
     Mode mode = Mode::Reference;
-    float clearBelow = 90;  // what the banner takes of the reference layout at 1280 x 720
+    float clearBelow = 90;  // what the banner takes of the reference layout at its own size
     float gap = 0;
 
     // The strip's height in the units of a reference canvas on this window.

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -83,6 +84,36 @@ TEST(Screenshot, AScreenshotNeedsTheRendererAndAWritablePlace) {
     EXPECT_NE(bad.err.find("line 2"), std::string::npos) << bad.err;
 }
 
+TEST(Screenshot, TheLogSaysWhichRendererDrawsAndWhyByOptionSettingOrMachine) {
+    testing_support::TempDir dir;
+    const std::string shot = dir.file("shot.png"), settings = dir.file("settings.json");
+    std::ofstream(settings) << R"({"renderer": "software"})";
+    struct Case {
+        std::string args, env, line;
+    };
+    // Mesa's OpenGL leaves allocations behind at exit, which a leak checker would count.
+    const std::string offscreen =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
+    const Case cases[] = {
+        // The window-less driver has no OpenGL: automatic draws in software.
+        {"", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "Renderer: software, because "},
+        {"--renderer gl", offscreen,
+         "Renderer: opengl, because the accelerated renderer was asked for"},
+        {"--renderer software", offscreen,
+         "Renderer: software, because the software renderer was asked for"},
+        {"--settings " + settings, offscreen,
+         "Renderer: software, because the software renderer was asked for"},
+        // The command line goes before the setting.
+        {"--settings " + settings + " --renderer gl", offscreen, "Renderer: opengl, because"},
+    };
+    for (const Case& c : cases) {
+        LumoraRun r =
+            run("--screenshot " + shot + " --scene RenderTest --size 320x180 " + c.args, c.env);
+        ASSERT_EQ(r.status, 0) << c.args << r.err;
+        EXPECT_NE(r.out.find("\"text\":\"" + c.line), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
 TEST(Desktop, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
     // No display of any kind: SDL would only find its invisible drivers.
     LumoraRun r = run("--scene Logo",
@@ -90,6 +121,23 @@ TEST(Desktop, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("\"type\":\"scene\""), std::string::npos) << r.out;
+}
+
+// A script played in a window keeps the wall clock, so that it can be watched and timed; the
+// same script headless, or for a screenshot, runs as fast as it can.
+TEST(Desktop, AScriptInAWindowKeepsRealTimeAndHeadlessRunsStayFast) {
+    testing_support::TempDir dir;
+    const std::string script = dir.file("wait.txt");
+    auto timed = [&](const std::string& args, double seconds) {
+        std::ofstream(script) << "wait " << seconds << "\n";
+        const auto start = std::chrono::steady_clock::now();
+        LumoraRun r = run(args + " --scene Menu --script " + script);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    EXPECT_GE(timed("", 1.5), 1.5) << "the window";
+    EXPECT_LT(timed("--headless", 20), 10.0) << "headless: 1200 frames, not 20 s";
+    EXPECT_LT(timed("--screenshot " + dir.file("x.png"), 20), 12.0) << "a screenshot";
 }
 
 }  // namespace

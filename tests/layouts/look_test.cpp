@@ -42,9 +42,9 @@ namespace {
 // The objects that cover the screen they open over; what lies inside one is not compared
 // with what it covers.
 const std::vector<std::string>& dialogNames() {
-    static const std::vector<std::string> names = {"GDPR",      "OptionsBox", "OpenLink",
-                                                   "ExitBox",   "EndBox",     "AnimBox",
-                                                   "WinDialog", "PraiseBox",  "ResetConfirmDialog"};
+    static const std::vector<std::string> names = {
+        "GDPR",      "OptionsBox", "OpenLink",           "ExitBox",     "EndBox", "AnimBox",
+        "WinDialog", "PraiseBox",  "ResetConfirmDialog", "ParentalGate"};
     return names;
 }
 
@@ -378,7 +378,7 @@ std::vector<std::string> onBanner(SceneDriver& d, const std::vector<Item>& butto
     return out;
 }
 
-const Vec2 kSizes[] = {{1280, 720}, {2048, 1536}, {2340, 1080}, {800, 600}};
+const Vec2 kSizes[] = {{1280, 720}, {2048, 1536}, {2340, 1080}, {800, 600}, {1080, 2340}};
 const char* const kStart = "LookStart";
 
 // A screen opened in one language at one size, as the game opens it from another screen.

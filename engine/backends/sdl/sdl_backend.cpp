@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_service.h"
@@ -12,6 +13,7 @@
 #include "engine/backends/sdl/sdl_sprite_cache.h"
 #include "engine/backends/sdl/sdl_text_cache.h"
 #include "engine/core/engine.h"
+#include "engine/core/threads.h"
 #include "engine/input/input.h"
 #include "engine/ui/sprite_catalog.h"
 
@@ -81,6 +83,12 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendConfig& config, s
     b->sprites_ = std::make_unique<SdlSpriteCache>(b->window_->renderer(), config.assets);
     b->texts_ = std::make_unique<SdlTextCache>(b->window_->renderer(), config.assets);
     b->renderer_ = std::make_unique<SdlRenderer>(b->window_->renderer(), *b->sprites_, *b->texts_);
+    if (!config.pictureCache.empty())
+        b->sprites_->setPictureCache(std::make_shared<PictureCache>(config.pictureCache));
+    if (config.makePicturesAhead) {
+        b->sprites_->setThreads(std::max(1u, workerThreads()) - 1);
+        b->renderer_->setPrepareCovered(true);
+    }
     return b;
 }
 
@@ -94,6 +102,10 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::attach(Engine& engine) {
     engine_ = &engine;
+    engine.log().info(
+        "Renderer: " +
+        std::string(window_->softwareSurface() ? "software" : window_->rendererName()) +
+        ", because " + window_->rendererReason());
     sprites_->setLog(&engine.log());
     texts_->setLog(&engine.log());
     // Sprites nobody registered are looked up in the asset folders, so images know their
@@ -105,25 +117,33 @@ void SdlBackend::attach(Engine& engine) {
             return std::nullopt;
         });
     if (config_.audio) {
-        std::unique_ptr<AudioDevice> device =
-            std::make_unique<SdlAudioDevice>(engine.log(), config_.assets);
+        // The output opens while the first frames are drawn; sounds asked for meanwhile wait.
+        auto sdl = std::make_unique<SdlAudioDevice>(engine.log(), config_.assets,
+                                                    config_.audioOpensLater
+                                                        ? SdlAudioDevice::Opening::OnWorker
+                                                        : SdlAudioDevice::Opening::Now);
+        SdlAudioDevice* output = sdl.get();  // owned by the device made here, with its test
+        std::function<bool()> open = [output] { return output->outputReady(); };
         if (config_.audioOutputOpen)
-            device =
-                std::make_unique<DeferredAudioDevice>(std::move(device), config_.audioOutputOpen);
-        engine.service<AudioService>().setDevice(std::move(device));
+            open = [output, heard = config_.audioOutputOpen] {
+                return output->outputReady() && heard();
+            };
+        engine.service<AudioService>().setDevice(
+            std::make_unique<DeferredAudioDevice>(std::move(sdl), std::move(open)));
     }
     syncSize(engine);
     readRefreshRate();
 }
 
 void SdlBackend::readRefreshRate() {
-    // The mode of the display the window is on; unknown (0) on some drivers: 60 Hz.
+    // The mode of the display the window is on; unknown (0) on some drivers (Xvfb): the
+    // frame loop measures it then.
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(window_->window());
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
         refreshInterval_ = 1.0 / mode.refresh_rate;
     else
-        refreshInterval_ = 1.0 / 60.0;
+        refreshInterval_ = 0;
 }
 
 bool SdlBackend::visible() const {
@@ -163,6 +183,7 @@ void SdlBackend::beginFrame(Engine& engine) {
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         syncSize(engine);
+                        renderer_->invalidate();
                         engine.markChanged();
                         break;
                     case SDL_WINDOWEVENT_MOVED:
@@ -174,6 +195,7 @@ void SdlBackend::beginFrame(Engine& engine) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                         // What the window showed may be gone: draw it again.
+                        renderer_->invalidate();
                         engine.markChanged();
                         break;
                     default:
@@ -182,6 +204,7 @@ void SdlBackend::beginFrame(Engine& engine) {
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
+                renderer_->invalidate();
                 engine.markChanged();
                 break;
             case SDL_KEYDOWN:
@@ -200,12 +223,19 @@ void SdlBackend::beginFrame(Engine& engine) {
 }
 
 void SdlBackend::present(Engine& engine) {
+    if (engine.sceneLoads() != sceneLoads_) {
+        sceneLoads_ = engine.sceneLoads();
+        texts_->sceneChanged();
+    }
     renderer_->begin(pixels_, config_.clear);
     renderer_->drawScene(engine);
     renderer_->end();
     if (config_.keepLastFrame) keepFrame();
-    SDL_RenderPresent(window_->renderer());
-    const bool again = sprites_->drewStandIns();
+    // The software surface shows only the rectangles drawn; other renderers present whole.
+    const auto& rects = renderer_->drawnRects();
+    if (!window_->presentRects(rects.data(), static_cast<int>(rects.size())))
+        SDL_RenderPresent(window_->renderer());
+    const bool again = sprites_->drewStandIns() || renderer_->drewPieces();
     sprites_->endFrame();
     texts_->endFrame();
     // A picture drawn at a stand-in size is drawn again at its own size in the next frame.
