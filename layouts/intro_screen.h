@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game/intro/intro_browser.h"
 #include "game/intro/scroll_rect_snap.h"
+#include "layouts/common/banner_strip.h"
 #include "layouts/common/frame.h"
 #include "layouts/common/key_button.h"
 #include "layouts/common/persistent.h"
@@ -40,6 +41,8 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
     auto place = [upright](Vec2 wide, Vec2 tall) { return upright ? tall : wide; };
     engine::GameObject* canvas = frame::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_hills");
+    // Everything but the background keeps clear of the banner's strip.
+    engine::GameObject* stage = layouts::stage(e, canvas);
     auto on = [browser](void (lumora::IntroBrowser::*fn)()) { return engine::bind(browser, fn); };
     // The controller's own dimming is the only dimming an arrow shows.
     auto plainDisabled = [](ui::Button* b) {
@@ -52,19 +55,19 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
     for (int i = 0; i < s.items; ++i)
         browser->GambarIntro.push_back(s.spritePrefix + std::to_string(s.firstSprite + i));
 
-    browser->GambarShow = &widgets::image(e, canvas, "GambarShow", browser->GambarIntro.front(),
+    browser->GambarShow = &widgets::image(e, stage, "GambarShow", browser->GambarIntro.front(),
                                           place({0, 140}, {0, 290}), place({320, 320}, {460, 460}))
                                ->gameObject();
     ui::Text* name =
-        widgets::text(e, canvas, "namaShow", "", place({0, -62}, {0, -12}), {640, 80}, 56);
+        widgets::text(e, stage, "namaShow", "", place({0, -62}, {0, -12}), {640, 80}, 56);
     name->setFont("Andika-Bold");
     browser->namaShow = name;
     // The strip runs right to left: Next goes to the left and points that way, Back to the
     // right; the desktop's arrow keys step the same ways.
-    browser->BackBtn = plainDisabled(widgets::button(e, canvas, "BackButton", "next",
+    browser->BackBtn = plainDisabled(widgets::button(e, stage, "BackButton", "next",
                                                      place({400, 140}, {220, -160}), {140, 140},
                                                      on(&lumora::IntroBrowser::BackPress)));
-    browser->NextBtn = plainDisabled(widgets::button(e, canvas, "NextButton", "previous",
+    browser->NextBtn = plainDisabled(widgets::button(e, stage, "NextButton", "previous",
                                                      place({-400, 140}, {-220, -160}), {140, 140},
                                                      on(&lumora::IntroBrowser::NextPress)));
     for (const auto& [key, button] : {std::pair{engine::Key::Left, browser->NextBtn},
@@ -73,13 +76,13 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
         k->key = key;
         k->button = button;
     }
-    widgets::button(e, canvas, "SpeakerButton", "speaker", place({390, -62}, {0, -160}),
+    widgets::button(e, stage, "SpeakerButton", "speaker", place({390, -62}, {0, -160}),
                     place({100, 100}, {112, 112}), on(&lumora::IntroBrowser::SpeakerPress));
     frame::placeNav(widgets::button(e, canvas, "HomeButton", "home", {0, 0}, {112, 112},
                                     on(&lumora::IntroBrowser::HomePress)),
                     0);
 
-    // The strip: 136 px high, its bottom 94 px above the screen's, clear of the banner.
+    // The strip: 136 px high, its bottom 4 px above the banner's strip.
     const float stripHeight = 136;
     // The soft band behind the strip runs from side to side of the window; the strip's buttons
     // fade out where the strip ends inside a wider window.
@@ -91,7 +94,7 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
     bandImage->setColor({1, 1, 1, 0.45f});
     bandImage->setRaycastTarget(false);
     engine::GameObject* view =
-        widgets::box(e, canvas, "ScrollView", {0, stripY}, {viewWidth, stripHeight});
+        widgets::box(e, stage, "ScrollView", {0, stripY}, {viewWidth, stripHeight});
     view->addComponent<ui::Image>()->setColor({1, 1, 1, 0});  // takes the drags between buttons
     engine::GameObject* contentObject = ui::createUiObject(e, "Content", view);
     ui::RectTransform* content = ui::rectOf(contentObject);

@@ -10,6 +10,7 @@
 #include "game/core/root.h"
 #include "game/jigsaw/jigsaw_game_controller.h"
 #include "game/jigsaw/ui_element_dragger_jigsaw.h"
+#include "layouts/common/banner_strip.h"
 #include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/rewards.h"
@@ -54,6 +55,27 @@ engine::AnimatorControllerPtr blinkController() {
     return c;
 }
 
+// "Wiggle": the piece squashes one way and the other around its tray scale, then "Still", a
+// state that moves nothing.
+engine::AnimatorControllerPtr wiggleController(engine::Vec3 rest) {
+    auto ctl = std::make_shared<engine::AnimatorController>();
+    engine::AnimState still{"Still", 0, false, {}};
+    engine::AnimState wiggle{"Wiggle", 1.2f, false, {}};
+    const engine::Vec3 wide{rest.x * 1.18f, rest.y * 0.86f, rest.z};
+    const engine::Vec3 tall{rest.x * 0.86f, rest.y * 1.18f, rest.z};
+    std::vector<engine::AnimKey> keys{{0, rest}};
+    for (int i = 0; i < 3; ++i) {
+        keys.push_back({0.1f + i * 0.36f, wide});
+        keys.push_back({0.28f + i * 0.36f, tall});
+    }
+    keys.push_back({1.2f, rest});
+    wiggle.tracks.push_back(engine::AnimTrack::keyed(engine::AnimProperty::LocalScale, "", keys,
+                                                     engine::Ease::EaseInOut));
+    ctl->states = {still, wiggle};
+    ctl->transitions = {engine::AnimTransition::onEnd("Wiggle", "Still")};
+    return ctl;
+}
+
 // A slot: a soft panel with the silhouette of the card that belongs on it.
 GameObject* slot(engine::Engine& e, GameObject* parent, const std::string& name, float x) {
     ui::Image* back = rewards::panel(e, parent, name + "Back", {x, kPlayY},
@@ -79,16 +101,19 @@ void buildJigsawScreen(engine::Engine& e, lumora::JigsawGame* game, lumora::Piec
     GameObject* canvas = widgets::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_garden");
 
+    // Everything but the background and the glow keeps clear of the banner's strip.
+    GameObject* stage = layouts::stage(e, canvas);
+
     // Top bar: back, the level, one dot per level, the wrong drops, help.
     frame::placeNav(widgets::button(e, canvas, "BackButton", "back", {0, 0}, {112, 112},
                                     engine::bind(game, &JigsawGame::BackPress)),
                     0);
-    widgets::button(e, canvas, "HelpButton", "help", {570, 290}, {112, 112},
+    widgets::button(e, stage, "HelpButton", "help", {570, 290}, {112, 112},
                     engine::bind(game, &JigsawGame::HelpPress));
     dragger->counters =
-        &rewards::panel(e, canvas, "Counters", {0, 292}, {960, 104}, {1, 1, 1, 0.9f})->gameObject();
-    game->lvShow = widgets::boldText(e, canvas, "lvShow", "Level 1", {-360, 292}, {200, 70}, 40);
-    GameObject* dots = widgets::box(e, canvas, "Dots", {-20, 292}, {440, 44});
+        &rewards::panel(e, stage, "Counters", {0, 292}, {960, 104}, {1, 1, 1, 0.9f})->gameObject();
+    game->lvShow = widgets::boldText(e, stage, "lvShow", "Level 1", {-360, 292}, {200, 70}, 40);
+    GameObject* dots = widgets::box(e, stage, "Dots", {-20, 292}, {440, 44});
     for (int i = 0; i < 10; ++i) {
         const Vec2 at{-198.f + i * 44.f, 0};
         widgets::image(e, dots, "Dot" + std::to_string(i), "dot_off", at, {34, 34});
@@ -97,17 +122,17 @@ void buildJigsawScreen(engine::Engine& e, lumora::JigsawGame* game, lumora::Piec
         on->gameObject().setActive(false);
         game->buletanObject.emplace_back(&on->gameObject());
     }
-    game->scoreShow = widgets::boldText(e, canvas, "scoreShow", "Kesalahan : 0", {340, 292},
+    game->scoreShow = widgets::boldText(e, stage, "scoreShow", "Kesalahan : 0", {340, 292},
                                         {250, 70}, 32, palette::coralText);
 
     // The trays, then the slots; the pieces above both.
     for (float side : {-1.f, 1.f})
-        rewards::panel(e, canvas, side < 0 ? "TrayLeft" : "TrayRight", {side * kTrayX, kPlayY},
+        rewards::panel(e, stage, side < 0 ? "TrayLeft" : "TrayRight", {side * kTrayX, kPlayY},
                        {140, 460}, {1, 1, 1, 0.85f});
-    game->dropObject = slot(e, canvas, "dropObject", -kSlotX);
-    game->dropObject2 = slot(e, canvas, "dropObject2", kSlotX);
+    game->dropObject = slot(e, stage, "dropObject", -kSlotX);
+    game->dropObject2 = slot(e, stage, "dropObject2", kSlotX);
 
-    GameObject* pieces = widgets::fill(e, canvas, "Pieces");
+    GameObject* pieces = widgets::fill(e, stage, "Pieces");
     // The shadow under a held piece: the piece's own picture, dark and soft.
     ui::Image* shadow = widgets::image(e, pieces, "HeldShadow", "", {0, 0},
                                        {kPieceUnits, kPieceUnits}, {0.12f, 0.16f, 0.33f, 0.3f});
@@ -124,6 +149,10 @@ void buildJigsawScreen(engine::Engine& e, lumora::JigsawGame* game, lumora::Piec
         piece->setRaycastTarget(true);
         piece->gameObject().setTag("UIDraggable");
         piece->transform().setLocalScale(trayScale);
+        // "?" makes the piece that fits an empty slot wiggle; at rest it leaves the piece's
+        // scale to the dragger.
+        piece->gameObject().addComponent<engine::Animator>()->controller =
+            wiggleController(trayScale);
         game->dragObject.emplace_back(&piece->gameObject());
     }
 
@@ -137,12 +166,12 @@ void buildJigsawScreen(engine::Engine& e, lumora::JigsawGame* game, lumora::Piec
     game->BlinkBox = blinkBox;
     game->BlinkAnim = blink;
 
-    // Praise when both pieces fit, low enough to leave the finished cards in sight; its veil
+    // Praise when both pieces fit, over the level bar, clear of the finished cards; its veil
     // keeps the tray still until the next level.
-    GameObject* praise =
-        rewards::praiseBox(e, canvas, {0, kPlayY - 20}, {1280, 540}, english, {0, -70});
-    auto* veil = praise->addComponent<ui::Image>();
-    veil->setColor({1, 1, 1, 0});
+    GameObject* praise = rewards::praiseBand(e, stage, {0, 292}, {960, 116}, english);
+    GameObject* veil = widgets::box(e, praise, "Veil", {0, kPlayY - 20}, {1280, 540});
+    veil->setAsFirstSibling();
+    veil->addComponent<ui::Image>()->setColor({1, 1, 1, 0});
     game->AnimBox = praise;
 
     const rewards::EndBox end =

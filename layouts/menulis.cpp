@@ -25,8 +25,10 @@
 #include "game/tracing/play/ui_events.h"
 #include "game/tracing/play/win_dialog.h"
 #include "layouts/common/assets.h"
+#include "layouts/common/banner_strip.h"
 #include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
+#include "layouts/common/play_on_enable.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
 
@@ -56,6 +58,9 @@ struct TracingKind {
 };
 constexpr TracingKind kLetters{"MenulisHuruf", "PilihHuruf", kLetterShapes, "huruf", "Letter"};
 constexpr TracingKind kNumbers{"MenulisAngka", "PilihAngka", kNumberShapes, "angka", "Number"};
+// The shape's 600 x 600 box on the reference layout: its bands and the hint hand below them
+// fit between the title and the banner's strip.
+constexpr float kShapeScale = 0.79f;
 
 // The pencils' colours: bright, and dark enough to read on white.
 const std::vector<engine::Color>& pencilColours() {
@@ -172,6 +177,26 @@ engine::AnimatorControllerPtr inviteController() {
     return c;
 }
 
+// A soft light behind the finished shape that swells and breathes.
+engine::AnimatorControllerPtr glowController() {
+    static const engine::AnimatorControllerPtr c = [] {
+        auto ctl = std::make_shared<engine::AnimatorController>();
+        AnimState in{"Glow", 0.5f, false, {}};
+        in.tracks.push_back(AnimTrack::keyed(AnimProperty::LocalScale, "",
+                                             {{0, Vec3{0.6f, 0.6f, 1}}, {0.5f, Vec3{1, 1, 1}}}));
+        in.tracks.push_back(AnimTrack::tween(AnimProperty::Alpha, 0.f, 1.f, 0.4f));
+        AnimState breathe{"Breathe", 1.6f, true, {}};
+        breathe.tracks.push_back(AnimTrack::keyed(
+            AnimProperty::LocalScale, "",
+            {{0, Vec3{1, 1, 1}}, {0.8f, Vec3{1.08f, 1.08f, 1}}, {1.6f, Vec3{1, 1, 1}}},
+            engine::Ease::EaseInOut));
+        ctl->states = {in, breathe};
+        ctl->transitions = {AnimTransition::onEnd("Glow", "Breathe")};
+        return ctl;
+    }();
+    return c;
+}
+
 // The catalogue of this screen's writing kind, for a run that opens the tracing screen
 // without passing through the album (the command line, a screenshot); an album's catalogue,
 // when there is one, stays and this one is not made.
@@ -255,13 +280,17 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     const float controlsY = -screen.y / 2 + 112 + 72;
     const float pencilsY = controlsY + 136;
     const float shapeRoom = (titleY - 58) - (pencilsY + 60) - 20;
-    const float shapeScale = upright ? std::clamp(shapeRoom / 600, 0.5f, 1.15f) : 0.88f;
-    const Vec2 shapeAt = upright ? Vec2{0, ((titleY - 58) + (pencilsY + 60)) / 2} : Vec2{0, -44};
+    const float shapeScale = upright ? std::clamp(shapeRoom / 600, 0.5f, 1.15f) : kShapeScale;
+    const Vec2 shapeAt = upright ? Vec2{0, ((titleY - 58) + (pencilsY + 60)) / 2} : Vec2{0, -2};
+    // The win dialog beside the shape; upright, under it, over the pencils, above the strip.
+    const Vec2 winAt = upright ? Vec2{0, -screen.y / 2 + 90 + 248} : Vec2{432, -16};
     // The clock's panel and what it holds move together.
     const Vec2 clock = upright ? Vec2{179, topY} - Vec2{465, 292} : Vec2{0, 0};
     auto place = [upright](Vec2 wide, Vec2 tall) { return upright ? tall : wide; };
     GameObject* canvas = frame::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_garden");
+    // The controls keep clear of the banner's strip, which the album leaves shown.
+    GameObject* stage = layouts::stage(e, canvas);
 
     // Top bar: home, album, the instruction, the position, the clock.
     frame::placeNav(button(canvas, "BackButton", "home", {0, 0}, {112, 112},
@@ -271,20 +300,21 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
                            engine::bind(events, &lumora::UIEvents::LoadAlbumScene)),
                     1);
     const Vec2 title = place({-48, 292}, {0, titleY});
-    widgets::image(e, canvas, "TitlePanel", "panel", title, {676, 96}, {1, 1, 1, 0.92f});
-    gm->writeText = boldText(e, canvas, "writeText", "", title + Vec2{-52, 0}, {548, 80}, 34);
-    gm->shapeOrder = boldText(e, canvas, "shapeOrder", "", title + Vec2{260, 0}, {104, 80}, 36);
+    widgets::image(e, stage, "TitlePanel", "panel", title, {676, 96}, {1, 1, 1, 0.92f});
+    gm->writeText = boldText(e, stage, "writeText", "", title + Vec2{-52, 0}, {548, 80}, 34);
+    gm->shapeOrder = boldText(e, stage, "shapeOrder", "", title + Vec2{260, 0}, {104, 80}, 36);
 
-    widgets::image(e, canvas, "TimePanel", "panel", Vec2{465, 292} + clock, {330, 112},
+    widgets::image(e, stage, "TimePanel", "panel", Vec2{465, 292} + clock, {330, 112},
                    {1, 1, 1, 0.92f});
     bilingual(
-        widgets::text(e, canvas, "TimeCaption", "Waktu", Vec2{380, 314} + clock, {116, 44}, 32),
+        widgets::text(e, stage, "TimeCaption", "Waktu", Vec2{380, 314} + clock, {116, 44}, 32),
         "Waktu", "Time");
-    ui::Text* seconds = boldText(e, canvas, "Time", "0", Vec2{380, 277} + clock, {110, 52}, 40);
+    // A little high in its panel: the counted-down seconds' ink keeps clear of its lower rim.
+    ui::Text* seconds = boldText(e, stage, "Time", "0", Vec2{380, 280} + clock, {110, 52}, 40);
     auto* timer = seconds->gameObject().addComponent<lumora::Timer>();
     timer->uiText = seconds;
     gm->timer = timer;
-    GameObject* bar = widgets::box(e, canvas, "Progress", Vec2{528, 268} + clock, {150, 26});
+    GameObject* bar = widgets::box(e, stage, "Progress", Vec2{528, 268} + clock, {150, 26});
     widgets::image(e, bar, "Track", "", {0, 0}, {156, 32}, palette::navy);
     ui::Image* barFill = widgets::image(e, bar, "Bar", "", {0, 0}, {150, 26}, palette::grass);
     barFill->setType(ui::ImageType::Filled);
@@ -294,14 +324,9 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     progress->progressImage = barFill;
     for (int k = 0; k < 3; ++k)
         progress->levelStars[static_cast<std::size_t>(k)] =
-            widgets::image(e, canvas, "levelStars" + std::to_string(k), "star_on",
+            widgets::image(e, stage, "levelStars" + std::to_string(k), "star_on",
                            Vec2{478.f + 52.f * k, 318} + clock, {48, 48});
     timer->progress = progress;
-
-    // The shape, large in the middle.
-    GameObject* shapeParent = widgets::box(e, canvas, "shapeParent", shapeAt, {600, 600});
-    shapeParent->transform().setLocalScale({shapeScale, shapeScale, 1});
-    gm->shapeParent = shapeParent;
 
     // The pencils, two columns on the left.
     const auto& colours = pencilColours();
@@ -309,7 +334,7 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
         const Vec2 at =
             place({k % 2 == 0 ? -562.f : -452.f, 150.f - 112.f * static_cast<float>(k / 2)},
                   {-280.f + 112.f * static_cast<float>(k), pencilsY});
-        ui::Button* b = widgets::button(e, canvas, "Pencil" + std::to_string(k), "cell", at,
+        ui::Button* b = widgets::button(e, stage, "Pencil" + std::to_string(k), "cell", at,
                                         {104, 104}, nullptr);
         b->addListener(engine::bind(sounds, &lumora::AudioSources::PlayBubbleSFX));
         ui::Image* body =
@@ -320,15 +345,15 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
         b->gameObject().addComponent<engine::Animator>()->controller = pencilController();
         if (k == 0) gm->currentPencil = pencil;
     }
-    button(canvas, "PreviousClickEventButton", "previous", place({-507, -236}, {-276, controlsY}),
+    button(stage, "PreviousClickEventButton", "previous", place({-507, -198}, {-276, controlsY}),
            {128, 128}, engine::bind(events, &lumora::UIEvents::PreviousClickEvent));
 
     // The speaker, reset and next on the right.
-    button(canvas, "SpeechClickEventButton", "speaker", place({452, 150}, {-92, controlsY}),
+    button(stage, "SpeechClickEventButton", "speaker", place({452, 150}, {-92, controlsY}),
            {112, 112}, engine::bind(events, &lumora::UIEvents::SpeechClickEvent));
-    button(canvas, "ResetShapeButton", "reset", place({572, 150}, {92, controlsY}), {112, 112},
+    button(stage, "ResetShapeButton", "reset", place({572, 150}, {92, controlsY}), {112, 112},
            engine::bind(events, &lumora::UIEvents::ResetShape));
-    ui::Button* next = button(canvas, "NextButton", "next", place({512, -236}, {276, controlsY}),
+    ui::Button* next = button(stage, "NextButton", "next", place({512, -198}, {276, controlsY}),
                               {128, 128}, engine::bind(events, &lumora::UIEvents::NextClickEvent));
     ui::Image* glow = widgets::image(e, &next->gameObject(), "Glow", "star_on", {46, 46}, {60, 60});
     glow->gameObject().setActive(false);
@@ -344,22 +369,37 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     area->addComponent<engine::Animator>()->controller = runningController("Shade", false);
     area->addComponent<lumora::Area>();
 
-    GameObject* win = widgets::fill(e, canvas, "WinDialog");
+    // In front of the dimming: the shape, large in the middle, and the win dialog beside it,
+    // so the finished shape stays bright and in view. Its box and the hint hand, which hangs
+    // up to 96 px below the lowest stroke, stay between the title and the banner's strip.
+    GameObject* shapeStage = layouts::stage(e, canvas, "ShapeStage");
+    GameObject* shine =
+        &widgets::image(e, shapeStage, "shapeGlow", "glow", shapeAt, {600, 600})->gameObject();
+    shine->addComponent<engine::Animator>()->controller = glowController();
+    auto* shineOn = shine->addComponent<PlayOnEnable>();
+    shineOn->state = "Glow";
+    shine->setActive(false);
+    gm->shapeGlow = shine;
+    GameObject* shapeParent = widgets::box(e, shapeStage, "shapeParent", shapeAt, {600, 600});
+    shapeParent->transform().setLocalScale({shapeScale, shapeScale, 1});
+    gm->shapeParent = shapeParent;
+
+    GameObject* win = widgets::fill(e, shapeStage, "WinDialog");
     GameObject* winPanel =
-        &widgets::image(e, win, "Panel", "dialog", {0, -10}, {640, 460})->gameObject();
+        &widgets::image(e, win, "Panel", "dialog", winAt, {400, 480})->gameObject();
     winPanel->getComponent<ui::Image>()->setRaycastTarget(true);
-    bilingual(boldText(e, winPanel, "Header", "Hebat!", {0, 176}, {560, 76}, 54, palette::white),
+    bilingual(boldText(e, winPanel, "Header", "Hebat!", {0, 180}, {340, 70}, 48, palette::white),
               "Hebat!", "Well done!");
     // The name of the shape just traced, between the stars and the buttons.
     ui::Text* level =
-        boldText(e, winPanel, "Level", "", {0, -44}, {560, 64}, 44, palette::violetText);
-    GameObject* stars = widgets::box(e, winPanel, "Stars", {0, 44}, {480, 160});
+        boldText(e, winPanel, "Level", "", {0, -48}, {340, 56}, 40, palette::violetText);
+    GameObject* stars = widgets::box(e, winPanel, "Stars", {0, 58}, {360, 130});
     const char* starNames[] = {"FirstStarFading", "SecondStarFading", "ThirdStarFading"};
     engine::Animator* starAnimators[3] = {};
     for (int k = 0; k < 3; ++k) {
-        const float size = k == 1 ? 150.f : 124.f;
+        const float size = k == 1 ? 124.f : 100.f;
         ui::Image* off = widgets::image(e, stars, starNames[k], "star_off",
-                                        {-156.f + 156.f * k, k == 1 ? 16.f : -4.f}, {size, size});
+                                        {-116.f + 116.f * k, k == 1 ? 12.f : -4.f}, {size, size});
         GameObject* on = widgets::fill(e, &off->gameObject(), "On");
         auto* onImage = on->addComponent<ui::Image>();
         onImage->setSprite("star_on");
@@ -371,11 +411,11 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     auto* effect = stars->addComponent<lumora::StarsEffect>();
     effect->starsEffectPrefab = starBurstTemplate();
     effect->starsEffectParent = stars;
-    button(winPanel, "WinResetButton", "reset", {-150, -150}, {112, 112},
+    button(winPanel, "WinResetButton", "reset", {-124, -140}, {112, 112},
            engine::bind(events, &lumora::UIEvents::ResetShape));
-    button(winPanel, "WinAlbumButton", "back", {0, -150}, {112, 112},
+    button(winPanel, "WinAlbumButton", "back", {0, -140}, {112, 112},
            engine::bind(events, &lumora::UIEvents::LoadAlbumScene));
-    button(winPanel, "WinNextButton", "next", {150, -150}, {112, 112},
+    button(winPanel, "WinNextButton", "next", {124, -140}, {112, 112},
            engine::bind(events, &lumora::UIEvents::NextClickEvent));
     winPanel->setActive(false);
     win->addComponent<engine::Animator>()->controller = runningController("Panel", true);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/bind.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
@@ -23,6 +24,7 @@
 #include "game/tracing/play/singleton_manager.h"
 #include "game/tracing/play/ui_events.h"
 #include "layouts/common/assets.h"
+#include "layouts/common/banner_strip.h"
 #include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/press_pop.h"
@@ -48,9 +50,9 @@ struct Album {
     engine::Color tint;  // the cells' frame
 };
 
-// Heights of the bands of the screen, in the reference layout, from the bottom: the banner's
-// strip, the page dots, the pages, the top bar.
-constexpr float kBanner = 112;  // the banner keeps its height in pixels: room for it at 4:3 too
+// Heights of the bands of the screen above the banner's strip, in the reference layout, from
+// the bottom: a gap, the page dots, the pages, the top bar.
+constexpr float kBanner = 8;
 constexpr float kDotsRow = 96;
 constexpr float kTopBar = 128;
 constexpr float kSideMargin = 150;  // room for the page buttons beside the pages
@@ -58,6 +60,10 @@ constexpr float kStarsRow = 40;     // under each thumbnail
 constexpr float kCellGap = 10;
 constexpr int kPerGroup = 12;
 constexpr float kPageInset = 12;
+// The frame of the next cell to trace: a deep violet, at least 3:1 against the cells beside it.
+constexpr engine::Color kNextFrame{0.45f, 0.29f, 0.80f, 1};
+// The inside of a thumbnail's strokes not yet traced: light, yet clear on the white cell.
+constexpr engine::Color kThumbnailTrack{0.72f, 0.86f, 0.98f, 1};
 
 // The dots are drawn small, each in a cell of kDot; a transparent child makes the whole 96 px
 // square around it take the tap.
@@ -101,6 +107,51 @@ PageGrid pageGrid(Vec2 page) {
     return best;
 }
 
+// The frame of the next cell to trace breathes gently for a few seconds, then rests, so the
+// album still lets the loop sleep while it waits for the child.
+engine::AnimatorControllerPtr nextController() {
+    static const engine::AnimatorControllerPtr c = [] {
+        auto ctl = std::make_shared<engine::AnimatorController>();
+        constexpr int kBreaths = 6;
+        constexpr float kBreath = 1.4f;
+        engine::AnimState pulse{"Pulse", kBreaths * kBreath, false, {}};
+        std::vector<engine::AnimKey> keys;
+        for (int i = 0; i < kBreaths; ++i) {
+            keys.push_back({i * kBreath, engine::Vec3{1, 1, 1}});
+            keys.push_back({(i + 0.5f) * kBreath, engine::Vec3{1.04f, 1.04f, 1}});
+        }
+        keys.push_back({kBreaths * kBreath, engine::Vec3{1, 1, 1}});
+        pulse.tracks.push_back(engine::AnimTrack::keyed(engine::AnimProperty::LocalScale, "", keys,
+                                                        engine::Ease::EaseInOut));
+        engine::AnimState still{"Still", 0, false, {}};
+        ctl->states = {pulse, still};
+        ctl->transitions = {engine::AnimTransition::onEnd("Pulse", "Still")};
+        return ctl;
+    }();
+    return c;
+}
+
+// A tap on a locked cell: its lock shakes from side to side, then "Still".
+engine::AnimatorControllerPtr lockController() {
+    static const engine::AnimatorControllerPtr c = [] {
+        auto ctl = std::make_shared<engine::AnimatorController>();
+        engine::AnimState still{"Still", 0, false, {}};
+        engine::AnimState shake{"Shake", 0.42f, false, {}};
+        std::vector<engine::AnimKey> keys{{0, engine::Vec3{0, 0, 0}}};
+        for (int i = 0; i < 3; ++i) {
+            keys.push_back({0.035f + i * 0.12f, engine::Vec3{-9, 0, 0}});
+            keys.push_back({0.095f + i * 0.12f, engine::Vec3{9, 0, 0}});
+        }
+        keys.push_back({0.42f, engine::Vec3{0, 0, 0}});
+        shake.tracks.push_back(engine::AnimTrack::keyed(engine::AnimProperty::LocalPosition, "",
+                                                        keys, engine::Ease::Linear));
+        ctl->states = {still, shake};
+        ctl->transitions = {engine::AnimTransition::onEnd("Shake", "Still")};
+        return ctl;
+    }();
+    return c;
+}
+
 GameObject* starImage(engine::Engine& e, GameObject* stars, const char* name, float x, float size) {
     return &widgets::image(e, stars, name, "star_off", {x, 0}, {size, size})->gameObject();
 }
@@ -132,7 +183,19 @@ engine::Template cellTemplate(engine::Color tint, Vec2 cell, float thumbnail) {
                 veil->setRaycastTarget(false);
                 widgets::dress(veil);
                 const float lock = std::min(cell.x, cell.y) * 0.42f;
-                widgets::image(e, g, "Lock", "lock", {0, 0}, {lock, lock});
+                ui::Image* lockImage = widgets::image(e, g, "Lock", "lock", {0, 0}, {lock, lock});
+                lockImage->gameObject().addComponent<engine::Animator>()->controller =
+                    lockController();
+                // The next cell to trace: a thick violet frame around it that breathes.
+                // A thick violet ring just inside the cell's own rim.
+                GameObject* next = widgets::box(e, g, "Next", {0, 0}, cell - Vec2{6, 6});
+                auto* ring = next->addComponent<ui::Image>();
+                ring->setSprite("card_ring");
+                ring->setColor(kNextFrame);
+                ring->setRaycastTarget(false);
+                ring->setFreeAspect(true);
+                next->addComponent<engine::Animator>()->controller = nextController();
+                next->setActive(false);
                 return g;
             }};
 }
@@ -149,6 +212,7 @@ engine::Template groupTemplate(int columns, Vec2 cell) {
                 grid->setChildAlignment(ui::TextAnchor::MiddleCenter);
                 grid->setConstraint(ui::GridConstraint::FixedColumnCount);
                 grid->setConstraintCount(columns);
+                grid->setCenterPartialLine(true);
                 return g;
             }};
 }
@@ -183,7 +247,7 @@ engine::Template catalogueTemplate(ShapeFiles files) {
 template <class Menu>
 void buildAlbum(engine::Engine& e, const Album& a) {
     addPersistentObjects(e);
-    const Vec2 screen = frame::canvasSize(e);
+    const Vec2 canvasScreen = frame::canvasSize(e);
 
     auto* managers = e.createObject("SingletonManager")->addComponent<lumora::SingletonManager>();
     managers->values.push_back(catalogueTemplate(a.shapes));
@@ -192,9 +256,17 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     auto* events = e.createObject("UIEvents")->addComponent<lumora::UIEvents>();
     events->SelectionName = a.scene;
     events->GameName = a.game;
+    events->lockedSFX = clip(e, "locked");
 
     GameObject* canvas = frame::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_garden");
+    // Everything but the background stands above the banner's strip: the screen below is
+    // `screen`, less the strip the advertising service reports for this window.
+    GameObject* stageObject = widgets::fill(e, canvas, "Stage");
+    stageObject->addComponent<BannerStrip>()->mode = BannerStrip::Mode::Stretch;
+    const float strip = BannerStrip::stripUnits(e);
+    ui::rectOf(stageObject)->setOffsetMin({0, strip});
+    const Vec2 screen{canvasScreen.x, canvasScreen.y - strip};
 
     // The top bar: back, the title, the stars collected. Upright the title has a row of its
     // own under the other two, the pages are narrower and the dots fewer in a row.
@@ -204,7 +276,7 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     const float dotsWidth = upright ? 4 * kDotPitch : kDotsWidth;
     const float firstRow = upright ? (topBar - kTopBar) / 2 : 0;  // from the bar's middle
     const float titleRow = upright ? firstRow - kTopBar / 2 - 44 : 0;
-    GameObject* bar = widgets::box(e, canvas, "TopBar", {0, -topBar / 2}, {0, topBar});
+    GameObject* bar = widgets::box(e, stageObject, "TopBar", {0, -topBar / 2}, {0, topBar});
     ui::RectTransform* barRect = ui::rectOf(bar);
     barRect->setAnchors({0, 1}, {1, 1});
     frame::placeNav(widgets::button(e, canvas, "BackButton", "back", {0, 0}, {112, 112},
@@ -224,7 +296,7 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     // The pages: a horizontal scroll view whose content holds the groups side by side.
     const float pagesBottom = kBanner + kDotsRow + 8;
     const Vec2 page{screen.x - 2 * sideMargin, screen.y - pagesBottom - topBar - 8};
-    GameObject* view = widgets::box(e, canvas, "ScrollSlider", {0, 0}, page);
+    GameObject* view = widgets::box(e, stageObject, "ScrollSlider", {0, 0}, page);
     ui::RectTransform* viewRect = ui::rectOf(view);
     viewRect->setAnchors({0, 0}, {1, 1});
     viewRect->setOffsetMin({sideMargin, pagesBottom});
@@ -254,11 +326,11 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     // on the fence.
     const int pages = std::max(1, (a.shapes.count + kPerGroup - 1) / kPerGroup);
     anchored(
-        &widgets::image(e, canvas, "DotsPanel", "panel", {0, kBanner + kDotsRow / 2},
+        &widgets::image(e, stageObject, "DotsPanel", "panel", {0, kBanner + kDotsRow / 2},
                         {std::min(dotsWidth, pages * kDotPitch + 24), kDot + 20}, {1, 1, 1, 0.85f})
              ->gameObject(),
         {0.5f, 0});
-    GameObject* dots = anchored(widgets::box(e, canvas, "pointersParent",
+    GameObject* dots = anchored(widgets::box(e, stageObject, "pointersParent",
                                              {0, kBanner + kDotsRow / 2}, {dotsWidth, kDotsRow}),
                                 {0.5f, 0});
     auto* dotsGrid = dots->addComponent<ui::GridLayoutGroup>();
@@ -266,7 +338,7 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     dotsGrid->setConstraint(ui::GridConstraint::FixedRowCount);
     dotsGrid->setConstraintCount(1);
     GameObject* label = anchored(
-        widgets::box(e, canvas, "PagePanel",
+        widgets::box(e, stageObject, "PagePanel",
                      {dotsWidth / 2 + (upright ? 32 : 110), kBanner + kDotsRow / 2}, {150, 76}),
         {0.5f, 0});
     auto* labelPanel = label->addComponent<ui::Image>();
@@ -278,19 +350,24 @@ void buildAlbum(engine::Engine& e, const Album& a) {
 
     // The page buttons beside the pages, in front of a gliding page.
     const float pagesMiddle = (pagesBottom + screen.y - topBar - 8) / 2 - screen.y / 2;
-    ui::Button* previous =
-        widgets::button(e, canvas, "previousButton", "previous", {sideMargin / 2 + 4, pagesMiddle},
-                        upright ? Vec2{112, 112} : Vec2{124, 124},
-                        engine::bind(slider, &lumora::ScrollSlider::PreviousGroup));
+    ui::Button* previous = widgets::button(
+        e, stageObject, "previousButton", "previous", {sideMargin / 2 + 4, pagesMiddle},
+        upright ? Vec2{112, 112} : Vec2{124, 124},
+        engine::bind(slider, &lumora::ScrollSlider::PreviousGroup));
     anchored(&previous->gameObject(), {0, 0.5f});
     ui::Button* next =
-        widgets::button(e, canvas, "nextButton", "next", {-sideMargin / 2 - 4, pagesMiddle},
+        widgets::button(e, stageObject, "nextButton", "next", {-sideMargin / 2 - 4, pagesMiddle},
                         upright ? Vec2{112, 112} : Vec2{124, 124},
                         engine::bind(slider, &lumora::ScrollSlider::NextGroup));
     anchored(&next->gameObject(), {1, 0.5f});
+    // One page needs no way to another: no dots, no page label, no page buttons.
+    if (pages == 1)
+        for (GameObject* g : {stageObject->findChild("DotsPanel"), label, &previous->gameObject(),
+                              &next->gameObject()})
+            g->setActive(false);
 
     // While the album is built.
-    GameObject* loading = widgets::box(e, canvas, "loading", {0, 0}, {480, 240});
+    GameObject* loading = widgets::box(e, stageObject, "loading", {0, 0}, {480, 240});
     widgets::image(e, loading, "Spinner", "loading", {0, 40}, {128, 128});
     widgets::bilingual(boldText(e, loading, "Label", "Sebentar...", {0, -70}, {460, 64}, 40),
                        "Sebentar...", "Just a moment...");
@@ -313,6 +390,8 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     table->shapesPerGroup = kPerGroup;
     table->columnsPerGroup = grid.columns;
     table->thumbnailSize = thumbnail;
+    table->createGroupsPointers = pages > 1;
+    table->thumbnailTrack = kThumbnailTrack;
 
     slider->groupsGridLayout = groupsGrid;
     slider->scrollContent = contentRect;

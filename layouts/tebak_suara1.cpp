@@ -10,6 +10,7 @@
 #include "game/core/root.h"
 #include "game/menus/blink.h"
 #include "game/quiz/tebak_suara_game_controller.h"
+#include "layouts/common/banner_strip.h"
 #include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/rewards.h"
@@ -78,35 +79,40 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     GameObject* canvas = frame::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_hills");
 
+    // Everything but the background keeps clear of the banner's strip.
+    GameObject* stage = layouts::stage(e, canvas);
+
     // Top bar: back, the counters, help.
     frame::placeNav(widgets::button(e, canvas, "BackButton", "back", {0, 0}, {112, 112},
                                     engine::bind(q, &lumora::TebakSuaraQuiz::BackPress)),
                     0);
-    ui::Button* help = widgets::button(e, canvas, "HelpButton", "help", {560, 290}, {112, 112},
-                                       engine::bind(q, &lumora::TebakSuaraQuiz::HelpPress));
+    // Upright, help takes the top right corner of the window.
+    ui::Button* help =
+        widgets::button(e, upright ? canvas : stage, "HelpButton", "help", {560, 290}, {112, 112},
+                        engine::bind(q, &lumora::TebakSuaraQuiz::HelpPress));
     if (upright) frame::placeNav(help, 0, true);
     const float countersY = upright ? 440 : 292;
     const float countersX = upright ? 230 : 260;
-    panel(e, canvas, "Counters", {0, countersY}, {upright ? 690.f : 820.f, 100}, {1, 1, 1, 0.9f});
-    q->benarShow = boldText(e, canvas, "benarShow", "Benar : 0", {-countersX, countersY},
+    panel(e, stage, "Counters", {0, countersY}, {upright ? 690.f : 820.f, 100}, {1, 1, 1, 0.9f});
+    q->benarShow = boldText(e, stage, "benarShow", "Benar : 0", {-countersX, countersY},
                             {upright ? 210.f : 280.f, 70}, 36, palette::grassText);
-    q->lvShow = boldText(e, canvas, "lvShow", "1/10", {0, countersY + 3}, {200, 80}, 52);
-    q->salahShow = boldText(e, canvas, "salahShow", "Salah : 0", {countersX, countersY},
+    q->lvShow = boldText(e, stage, "lvShow", "1/10", {0, countersY + 3}, {200, 80}, 52);
+    q->salahShow = boldText(e, stage, "salahShow", "Salah : 0", {countersX, countersY},
                             {upright ? 210.f : 280.f, 70}, 36, palette::coralText);
 
     // The written question, with the speaker that asks it again.
     const Vec2 question = place({-40, 168}, {-62, 306});
-    panel(e, canvas, "Question", question, place({900, 116}, {566, 116}), {1, 1, 1, 0.95f});
-    q->soalShow = boldText(e, canvas, "soalShow", "", question + Vec2{0, 4},
+    panel(e, stage, "Question", question, place({900, 116}, {566, 116}), {1, 1, 1, 0.95f});
+    q->soalShow = boldText(e, stage, "soalShow", "", question + Vec2{0, 4},
                            place({860, 100}, {536, 100}), upright ? 34 : 54);
-    widgets::button(e, canvas, "TombolSpeakerQuestionButton", "speaker",
+    widgets::button(e, stage, "TombolSpeakerQuestionButton", "speaker",
                     place({500, 168}, {290, 306}), {116, 116},
                     engine::bind(q, &lumora::TebakSuaraQuiz::TombolSpeakerQuestion));
 
     // The four picture buttons on a tray that blinks after a wrong answer.
     const Vec2 trayAt = place({0, -50}, {0, -150});
     const Vec2 traySize = place({1210, 300}, {680, 640});
-    GameObject* tray = widgets::box(e, canvas, "BlinkAnim", trayAt, traySize);
+    GameObject* tray = widgets::box(e, stage, "BlinkAnim", trayAt, traySize);
     panel(e, tray, "Panel", {0, 0}, traySize, {1, 1, 1, 0.85f});
     GameObject* cards = widgets::box(e, tray, "Cards", {0, 0}, traySize);
     auto* blink = tray->addComponent<engine::Animator>();
@@ -126,17 +132,29 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
         b->gameObject().getComponent<ui::Image>()->setPreserveAspect(true);
         b->addListener(engine::bind(q, &lumora::TebakSuaraQuiz::TombolPress, b));
         q->klikObject.push_back(b);
+        // The marks of a right and a wrong card: a thick frame and a badge at its corner.
+        for (bool right : {true, false}) {
+            GameObject* mark =
+                widgets::fill(e, &b->gameObject(), right ? "RightMark" : "WrongMark");
+            ui::Image* ring = mark->addComponent<ui::Image>();
+            ring->setSprite("card_ring");
+            ring->setColor(right ? palette::grassText : palette::coralText);
+            ring->setRaycastTarget(false);
+            widgets::image(e, mark, "Badge", right ? "yes" : "close", {104, 104}, {84, 84});
+            mark->setActive(false);
+            (right ? q->rightMark : q->wrongMark).emplace_back(mark);
+        }
     }
 
     // The cover that takes every tap once a question is answered.
-    GameObject* cover = widgets::box(e, canvas, "Penutup", trayAt, traySize);
+    GameObject* cover = widgets::box(e, stage, "Penutup", trayAt, traySize);
     auto* veil = cover->addComponent<ui::Image>();
     veil->setColor({1, 1, 1, 0});
     veil->setRaycastTarget(true);
     q->Penutup = cover;
 
-    // Praise after a right answer.
-    q->AnimBox = rewards::praiseBox(e, canvas, trayAt, {560, 320}, english);
+    // Praise after a right answer, over the question it answers, clear of the cards.
+    q->AnimBox = rewards::praiseBand(e, stage, question, place({900, 116}, {566, 116}), english);
 
     // The end box: stars, score, best score, mistakes, again or home.
     const rewards::EndBox end = rewards::endBox(

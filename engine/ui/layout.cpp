@@ -133,13 +133,24 @@ void GridLayoutGroup::layout() {
             px = i / cellsPerMainAxis;
             py = i % cellsPerMainAxis;
         }
+        // The cells missing from a short last line, shared out on both sides of it.
+        float shiftX = 0, shiftY = 0;
+        const int line = i / cellsPerMainAxis,
+                  lines = (n + cellsPerMainAxis - 1) / cellsPerMainAxis;
+        if (centerPartialLine_ && line == lines - 1 && n % cellsPerMainAxis != 0) {
+            const int missing = cellsPerMainAxis - n % cellsPerMainAxis;
+            if (startAxis_ == Axis::Horizontal)
+                shiftX = missing * (cellSize_.x + spacing_.x) / 2 * (cornerX == 1 ? -1 : 1);
+            else
+                shiftY = missing * (cellSize_.y + spacing_.y) / 2 * (cornerY == 1 ? -1 : 1);
+        }
         if (cornerX == 1) px = actualX - 1 - px;
         if (cornerY == 1) py = actualY - 1 - py;
         RectTransform* c = children[static_cast<std::size_t>(i)];
-        c->setInsetAndSizeFromParentEdge(Edge::Left, startX + (cellSize_.x + spacing_.x) * px,
-                                         cellSize_.x);
-        c->setInsetAndSizeFromParentEdge(Edge::Top, startY + (cellSize_.y + spacing_.y) * py,
-                                         cellSize_.y);
+        c->setInsetAndSizeFromParentEdge(
+            Edge::Left, startX + (cellSize_.x + spacing_.x) * px + shiftX, cellSize_.x);
+        c->setInsetAndSizeFromParentEdge(
+            Edge::Top, startY + (cellSize_.y + spacing_.y) * py + shiftY, cellSize_.y);
     }
 }
 

@@ -44,6 +44,10 @@ class GridLayoutGroup : public Component {
     void setConstraint(GridConstraint c) { constraint_ = c; }
     int constraintCount() const { return constraintCount_; }
     void setConstraintCount(int n) { constraintCount_ = n; }
+    // A last row (or column) with fewer cells than the others sits in the middle of its line
+    // instead of at its start.
+    bool centerPartialLine() const { return centerPartialLine_; }
+    void setCenterPartialLine(bool on) { centerPartialLine_ = on; }
 
     // Lays the children out now.
     void layout();
@@ -68,6 +72,7 @@ class GridLayoutGroup : public Component {
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
     GridConstraint constraint_ = GridConstraint::Flexible;
     int constraintCount_ = 2;
+    bool centerPartialLine_ = false;
 };
 
 enum class FitMode { Unconstrained, MinSize, PreferredSize };

@@ -95,6 +95,17 @@ void JigsawGame::update() {
     Root::instance->AndroidBackPress(2);
 }
 
+void JigsawGame::lateUpdate() {
+    // A wiggling piece picked up this frame is the finger's before the wiggle moves it again.
+    if (engine::GameObject* w = wiggling.get()) {
+        const auto* img = w->getComponent<engine::ui::Image>();
+        if (img && !img->raycastTarget()) {
+            if (auto* animator = w->getComponent<engine::Animator>()) animator->play("Still");
+            wiggling.reset();
+        }
+    }
+}
+
 void JigsawGame::TambahKesalahan() {
     if (BlinkBox) BlinkBox->setAsLastSibling();
     if (BlinkAnim) BlinkAnim->play("Blink");
@@ -134,7 +145,39 @@ void JigsawGame::BackPress() {
 }
 
 void JigsawGame::HelpPress() {
-    Root::instance->playSfx("button");
+    Root& root = *Root::instance;
+    root.playSfx("button");
+    if (root.noBahasa == 1) root.playSfx(kind_.prompt);
+    if (root.noBahasa == 2) root.playSfx(kind_.prompt2);
+    engine::GameObject* piece = MatchingPiece();
+    auto* animator = piece ? piece->getComponent<engine::Animator>() : nullptr;
+    if (!animator) return;
+    animator->play("Wiggle");
+    wiggling = piece;
+}
+
+engine::GameObject* JigsawGame::MatchingPiece() const {
+    // A placed piece has left ray casts; the first slot that no placed piece of its picture
+    // holds is the one to fill.
+    auto pictureOf = [](const engine::GameObject* g) -> const engine::ui::Image* {
+        return g ? g->getComponentInChildren<engine::ui::Image>() : nullptr;
+    };
+    for (const engine::Ref<engine::GameObject>& slot : {dropObject, dropObject2}) {
+        const engine::ui::Image* want = pictureOf(slot.get());
+        if (!want || want->sprite().empty()) continue;
+        engine::GameObject* free = nullptr;
+        bool placed = false;
+        for (const engine::Ref<engine::GameObject>& p : dragObject) {
+            const engine::ui::Image* img = pictureOf(p.get());
+            if (!img || img->sprite() != want->sprite()) continue;
+            if (img->raycastTarget())
+                free = free ? free : p.get();
+            else
+                placed = true;
+        }
+        if (!placed && free) return free;
+    }
+    return nullptr;
 }
 
 void JigsawGame::EndBoxContinuePress() {

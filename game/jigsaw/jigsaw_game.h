@@ -51,6 +51,7 @@ class JigsawGame : public engine::Component {
 
     void start() override;
     void update() override;
+    void lateUpdate() override;
 
     void TambahKesalahan();
     engine::Routine ShowAnimBox();
@@ -62,6 +63,8 @@ class JigsawGame : public engine::Component {
     void EndBoxMenuPress();
 
     const JigsawKind& kind() const { return kind_; }
+    // The piece that fits the first slot still empty, or null.
+    engine::GameObject* MatchingPiece() const;
 
   protected:
     explicit JigsawGame(const JigsawKind& kind) : kind_(kind) {}
@@ -75,6 +78,7 @@ class JigsawGame : public engine::Component {
                      const std::vector<std::string>& set, int index, const char* what);
 
     const JigsawKind& kind_;
+    engine::Ref<engine::GameObject> wiggling;  // the piece "?" set wiggling
 };
 
 }  // namespace lumora

@@ -1,5 +1,6 @@
 #include "game/quiz/tebak_suara_quiz.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -118,16 +119,50 @@ void TebakSuaraQuiz::TombolPress(engine::ui::Button* btn) {
     auto* img = btn ? btn->gameObject().getComponent<engine::ui::Image>() : nullptr;
     const bool right = img && img->sprite() == jawabanBenar;
 
+    // Every answer, the tenth too, is judged, marked and praised or blinked; the end box
+    // follows the tenth once its praise or blink is over.
     if (right) {
         root.playSfx("button");
         root.kebenaran += 1;
         setText(benarShow, "Benar : " + std::to_string(root.kebenaran));
-        if (root.tingkat <= 10) startCoroutine(ShowAnimBox());
-    } else if (root.tingkat <= 10) {
+        showMark(rightMark, indexOf(btn));
+        startCoroutine(ShowAnimBox());
+    } else {
+        showMark(wrongMark, indexOf(btn));
         startCoroutine(ShowLoseBox());
     }
-    if (root.tingkat >= 11) ShowEndBox();
     setActive(Penutup, true);
+}
+
+int TebakSuaraQuiz::indexOf(const engine::ui::Button* btn) const {
+    for (std::size_t i = 0; i < klikObject.size(); ++i)
+        if (btn && klikObject[i].get() == btn) return static_cast<int>(i);
+    return -1;
+}
+
+int TebakSuaraQuiz::rightIndex() const {
+    for (std::size_t i = 0; i < klikObject.size(); ++i) {
+        const engine::ui::Button* b = klikObject[i].get();
+        const auto* img = b ? b->gameObject().getComponent<engine::ui::Image>() : nullptr;
+        if (img && img->sprite() == jawabanBenar) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void TebakSuaraQuiz::showMark(const std::vector<engine::Ref<engine::GameObject>>& marks,
+                              int index) {
+    if (index < 0 || index >= static_cast<int>(marks.size())) return;
+    if (engine::GameObject* m = marks[static_cast<std::size_t>(index)].get()) {
+        m->setActive(true);
+        m->setAsLastSibling();
+    }
+}
+
+void TebakSuaraQuiz::nextQuestion() {
+    if (Root::instance->tingkat >= 11)
+        ShowEndBox();
+    else
+        SceneFader::instance->LoadLevel(kind_.scene);
 }
 
 engine::Routine TebakSuaraQuiz::ShowAnimBox() {
@@ -136,7 +171,7 @@ engine::Routine TebakSuaraQuiz::ShowAnimBox() {
     if (root.noBahasa == 2) root.pujianSfx(engine().random().range(5, 9));
     setActive(AnimBox, true);
     co_await engine::wait::seconds(1.3);
-    SceneFader::instance->LoadLevel(kind_.scene);
+    nextQuestion();
 }
 
 engine::Routine TebakSuaraQuiz::ShowLoseBox() {
@@ -145,8 +180,11 @@ engine::Routine TebakSuaraQuiz::ShowLoseBox() {
     root.playSfx("salah");
     root.kesalahan += 1;
     setText(salahShow, "Salah : " + std::to_string(root.kesalahan));
-    co_await engine::wait::seconds(1.0);
-    SceneFader::instance->LoadLevel(kind_.scene);
+    setText(scoreShow, "Kesalahan : " + std::to_string(root.kesalahan));
+    co_await engine::wait::seconds(showRightAfter);
+    showMark(rightMark, rightIndex());
+    co_await engine::wait::seconds(std::max(0.0, loseSeconds - showRightAfter));
+    nextQuestion();
 }
 
 void TebakSuaraQuiz::ShowEndBox() {
@@ -165,6 +203,7 @@ void TebakSuaraQuiz::BackPress() {
 
 void TebakSuaraQuiz::HelpPress() {
     Root::instance->playSfx("button");
+    TombolSpeakerQuestion();
 }
 
 void TebakSuaraQuiz::EndBoxContinuePress() {

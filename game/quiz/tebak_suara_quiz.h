@@ -52,6 +52,13 @@ class TebakSuaraQuiz : public engine::Component {
     engine::Ref<engine::GameObject> Penutup;
     std::vector<std::string> jawabanGambar;  // sprite names, the picture pool
     std::vector<engine::Ref<engine::ui::Button>> klikObject;
+    // Beside each answer button, by its index: the mark of a right card and of a wrong one.
+    std::vector<engine::Ref<engine::GameObject>> rightMark;
+    std::vector<engine::Ref<engine::GameObject>> wrongMark;
+    // How long a wrong answer's card and the right one stay in view before the next question.
+    double loseSeconds = 1.8;
+    // When the right card is marked after a wrong answer.
+    double showRightAfter = 0.5;
     std::vector<std::string> kepinganGambar;  // the four options of this question
     std::string namaTebakan;
     std::string jawabanBenar;
@@ -79,6 +86,12 @@ class TebakSuaraQuiz : public engine::Component {
     // The question's value from the order; 0 (with a warning) when the order is too short.
     int questionValue();
     void layOutOptions(int k);
+    // Shows the mark of the answer button at `index`; an index without one is skipped.
+    void showMark(const std::vector<engine::Ref<engine::GameObject>>& marks, int index);
+    int indexOf(const engine::ui::Button* btn) const;
+    int rightIndex() const;
+    // After the answer's praise or blink: the next question, or the end box after the tenth.
+    void nextQuestion();
     // Outside the prompt routine: GCC's coroutine frames confuse its uninitialised-use check
     // on a call through a member pointer.
     void speakName();

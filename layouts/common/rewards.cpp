@@ -67,15 +67,15 @@ ui::Image* panel(engine::Engine& e, GameObject* parent, const std::string& name,
     return widgets::image(e, parent, name, "panel", pos, size, tint);
 }
 
-GameObject* praiseBox(engine::Engine& e, GameObject* parent, Vec2 pos, Vec2 size, bool english,
-                      Vec2 panelAt) {
-    GameObject* praise = widgets::box(e, parent, "AnimBox", pos, size);
-    GameObject* praisePanel = &panel(e, praise, "Panel", panelAt, {560, 320})->gameObject();
-    widgets::image(e, praisePanel, "BigStar", "star_on", {0, 30}, {200, 200});
-    widgets::image(e, praisePanel, "LeftStar", "star_on", {-190, -40}, {110, 110});
-    widgets::image(e, praisePanel, "RightStar", "star_on", {190, -40}, {110, 110});
-    boldText(e, praisePanel, "Label", english ? "Great!" : "Hebat!", {0, -110}, {480, 70}, 52,
-             palette::grassText);
+GameObject* praiseBand(engine::Engine& e, GameObject* parent, Vec2 pos, Vec2 size, bool english) {
+    GameObject* praise = widgets::fill(e, parent, "AnimBox");
+    GameObject* band = &panel(e, praise, "Panel", pos, size)->gameObject();
+    const float star = size.y * 0.9f;
+    for (float side : {-1.f, 1.f})
+        widgets::image(e, band, side < 0 ? "LeftStar" : "RightStar", "star_on",
+                       {side * (size.x / 2 - star * 0.6f), 4}, {star, star});
+    boldText(e, band, "Label", english ? "Great!" : "Hebat!", {0, 0},
+             {size.x - 2.4f * star, size.y - 20}, 60, palette::grassText);
     praise->addComponent<engine::Animator>()->controller = praiseController();
     praise->setActive(false);
     return praise;

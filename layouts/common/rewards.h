@@ -21,10 +21,11 @@ engine::ui::Image* panel(engine::Engine& e, engine::GameObject* parent, const st
                          engine::Vec2 pos, engine::Vec2 size,
                          engine::Color tint = widgets::palette::white);
 
-// "AnimBox": a holder of `size` at `pos` with a star panel at `panelAt` in it (from its middle)
-// that swells in when the holder is shown; hidden until then.
-engine::GameObject* praiseBox(engine::Engine& e, engine::GameObject* parent, engine::Vec2 pos,
-                              engine::Vec2 size, bool english, engine::Vec2 panelAt = {0, 0});
+// "AnimBox" as a band: a holder that fills `parent`, with a wide panel of `size` at `pos` (a
+// star at each end of "Hebat!") that swells in when the holder is shown, so the praise can sit
+// where it covers none of the cards; hidden until then.
+engine::GameObject* praiseBand(engine::Engine& e, engine::GameObject* parent, engine::Vec2 pos,
+                               engine::Vec2 size, bool english);
 
 struct EndBox {
     engine::GameObject* box = nullptr;    // "EndBox", hidden

@@ -38,10 +38,10 @@ ShapeDefinition shape(const std::string& file) {
     return s ? *s : ShapeDefinition{};
 }
 
-// The tracing screen at 1280 x 720 shows the shape's 600 x 600 box at 0.88 of its size,
-// centred 44 pixels below the middle of the window.
+// The tracing screen at 1280 x 720 shows the shape's 600 x 600 box at 0.79 of its size,
+// centred 2 pixels below the middle of the window.
 Vec2 onScreen(Vec2 box) {
-    return (box - Vec2{300, 300}) * 0.88f + Vec2{640, 316};
+    return (box - Vec2{300, 300}) * 0.79f + Vec2{640, 358};
 }
 
 // Press at the stroke's start, a move every frame along it, release.
@@ -89,10 +89,10 @@ TEST(TracingCommandLine, AlifTracedWholeShowsTheWinDialogAndStoresItsProgress) {
     ASSERT_EQ(alif.strokes.size(), 1u);
     const TracingRun r =
         runLumora("--scene MenulisHuruf --prefs " + dir.file("p.sqlite3"),
-                  "wait 1\n" + traceScript(alif.strokes[0]) + "wait 2\ndump\nprefs\n");
+                  "wait 1\n" + traceScript(alif.strokes[0]) + "wait 3\ndump\nprefs\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(count(r, "scene", "name", "MenulisHuruf"), 1);
-    EXPECT_EQ(count(r, "sound", "clip", "ALIF"), 1) << "its name is spoken";
+    EXPECT_EQ(count(r, "sound", "clip", "ALIF"), 2) << "its name is spoken, and again once traced";
     EXPECT_EQ(count(r, "sound", "clip", "completed"), 1);
     EXPECT_EQ(count(r, "sound", "clip", "bintang"), 3) << "three stars, one sound each";
     EXPECT_EQ(count(r, "sound", "clip", "salah"), 0);
@@ -105,8 +105,8 @@ TEST(TracingCommandLine, AlifTracedWholeShowsTheWinDialogAndStoresItsProgress) {
     }
     const nlohmann::json* tree = last(r, "tree");
     ASSERT_NE(tree, nullptr);
-    EXPECT_TRUE(active(*tree, "Canvas/WinDialog/Panel"));
-    EXPECT_TRUE(active(*tree, "Canvas/WinDialog/Panel/Stars/ThirdStarFading/On"));
+    EXPECT_TRUE(active(*tree, "Canvas/ShapeStage/WinDialog/Panel"));
+    EXPECT_TRUE(active(*tree, "Canvas/ShapeStage/WinDialog/Panel/Stars/ThirdStarFading/On"));
     EXPECT_TRUE(active(*tree, "FrontCanvas/winEffect"));
     const nlohmann::json* prefs = last(r, "prefs");
     ASSERT_NE(prefs, nullptr);
@@ -120,13 +120,13 @@ TEST(TracingCommandLine, NumeralsAreTracedTheSameWay) {
     testing_support::TempDir dir;
     const ShapeDefinition sifr = shape("angka_00.json");
     const ShapeDefinition wahid = shape("angka_01.json");
-    std::string script = "wait 1\n" + traceScript(sifr.strokes[0]) + "wait 2\n";
+    std::string script = "wait 1\n" + traceScript(sifr.strokes[0]) + "wait 3\n";
     script += "tap-object WinNextButton\nwait 1\n";
     script += traceScript(wahid.strokes[0]) + "wait 2\nprefs\n";
     const TracingRun r = runLumora("--scene MenulisAngka --prefs " + dir.file("p.sqlite3"), script);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(count(r, "sound", "clip", "SIFR"), 1);
-    EXPECT_EQ(count(r, "sound", "clip", "WAHID"), 1);
+    EXPECT_EQ(count(r, "sound", "clip", "SIFR"), 2);
+    EXPECT_EQ(count(r, "sound", "clip", "WAHID"), 2);
     EXPECT_EQ(count(r, "sound", "clip", "completed"), 2);
     const nlohmann::json* prefs = last(r, "prefs");
     ASSERT_NE(prefs, nullptr);

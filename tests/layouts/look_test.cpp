@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -170,13 +173,86 @@ Metrics& metrics() {
     return m;
 }
 
-// Every fault of the screen as it is drawn now.
-std::vector<std::string> faults(SceneDriver& d, Vec2 size) {
+// Where a picture has ink, as fractions of its own square from the bottom left; the whole
+// square when its art is not found.
+Rect inkOf(const std::string& sprite) {
+    static std::map<std::string, Rect> cache;
+    if (auto it = cache.find(sprite); it != cache.end()) return it->second;
+    Rect ink{0, 0, 1, 1};
+#ifdef LUMORA_ASSET_DIR
+    for (const char* dir : {"/sprites/", "/art/"}) {
+        const std::string file = std::string(LUMORA_ASSET_DIR) + dir + sprite + ".svg";
+        if (!std::filesystem::exists(file)) continue;
+        metrics();  // SDL is up
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+        SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, 256, 256) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        SDL_Surface* c = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (raw) SDL_FreeSurface(raw);
+        if (!c) break;
+        int x0 = c->w, x1 = -1, y0 = c->h, y1 = -1;
+        for (int y = 0; y < c->h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(c->pixels) + y * c->pitch;
+            for (int x = 0; x < c->w; ++x)
+                if (row[x * 4 + 3] > 24) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+        }
+        const float w = static_cast<float>(c->w), h = static_cast<float>(c->h);
+        SDL_FreeSurface(c);
+        ink =
+            x1 < 0 ? Rect{} : Rect{x0 / w, 1 - (y1 + 1) / h, (x1 + 1 - x0) / w, (y1 + 1 - y0) / h};
+        break;
+    }
+#endif
+    cache[sprite] = ink;
+    return ink;
+}
+
+// What a picture of a tracing shape really draws, on the screen: its art's ink inside its
+// rectangle; nothing for a fill not yet begun.
+Rect drawnInk(const ui::Ui::DrawItem& item) {
+    const auto* img = dynamic_cast<const ui::Image*>(&item.graphic);
+    if (!img) return item.world.bounds(item.rect);
+    if (img->type() == ui::ImageType::Filled && !(img->fillAmount() > 0)) return {};
+    if (img->sprite().empty()) return item.world.bounds(item.rect);
+    const Rect f = inkOf(img->sprite());
+    const Rect& r = item.rect;
+    return item.world.bounds(
+        {r.x + f.x * r.width, r.y + f.y * r.height, f.width * r.width, f.height * r.height});
+}
+
+// The screens that show the advertising banner, and the tracing screens, which keep the one
+// their album shows.
+bool showsBanner(const std::string& scene) {
+    static const std::set<std::string> names = {
+        "PilihHuruf",      "PilihAngka",  "Intro1",      "Intro2",       "GameTebakSuara1",
+        "GameTebakSuara2", "GameJigsaw1", "GameJigsaw2", "MenulisHuruf", "MenulisAngka"};
+    return names.count(scene) > 0;
+}
+
+bool inShape(const engine::GameObject* g) {
+    for (; g; g = g->parent())
+        if (g->name() == "shapeParent") return true;
+    return false;
+}
+
+// What lies on the banner's strip as drawn now: buttons, texts, and every picture of a
+// tracing shape, its hint hand included.
+std::vector<std::string> onBanner(SceneDriver& d, const std::vector<Item>& buttons,
+                                  const std::vector<Item>& texts, const std::vector<Item>& shapes);
+
+// Every fault of the screen as it is drawn now; with `bannerOnly`, only what lies on the
+// banner's strip.
+std::vector<std::string> faults(SceneDriver& d, Vec2 size, bool bannerOnly = false) {
     std::vector<std::string> out;
     auto& sys = d.engine().service<ui::Ui>();
     auto& catalog = d.engine().service<ui::SpriteCatalog>();
     const Rect screen{0, 0, size.x, size.y};
-    std::vector<Item> buttons, texts;
+    std::vector<Item> buttons, texts, shapes;
     std::map<const engine::GameObject*, Rect> drawn;
     std::map<const engine::GameObject*, float> unitsPerPixel;  // of each drawn object's space
     sys.forEachGraphic([&](const ui::Ui::DrawItem& item) {
@@ -187,6 +263,11 @@ std::vector<std::string> faults(SceneDriver& d, Vec2 size) {
         if (item.clip) r = intersect(r, *item.clip);
         if (!(r.width > 0.5f) || !(r.height > 0.5f)) return;  // clipped away or collapsed
         drawn[g] = r;
+        if (inShape(g)) {
+            Rect ink = drawnInk(item);
+            if (item.clip) ink = intersect(ink, *item.clip);
+            if (ink.width > 0.5f && ink.height > 0.5f) shapes.push_back({g, ink, dialogOf(g)});
+        }
         unitsPerPixel[g] = 1 / std::max(1e-6f, pixelScale(item.world).y);
         const Vec2 scale = pixelScale(item.world);
         if (const auto* t = dynamic_cast<const ui::Text*>(&gr)) {
@@ -246,17 +327,10 @@ std::vector<std::string> faults(SceneDriver& d, Vec2 size) {
             out.push_back(std::string(what) + " " + pathOf(i.object) + " leaves the screen " +
                           describe(i.screen));
     };
+    const std::vector<std::string> banner = onBanner(d, buttons, texts, shapes);
+    out.insert(out.end(), banner.begin(), banner.end());
+    if (bannerOnly) return out;
     for (const Item& b : buttons) offScreen(b, "button");
-    // The advertising banner's strip is kept free of buttons and texts.
-    const Rect banner = d.engine().service<engine::ads::AdsService>().bannerRect();
-    if (banner.width > 0 && banner.height > 0) {
-        for (const Item& b : buttons)
-            if (overlap(b.screen, banner))
-                out.push_back("button " + pathOf(b.object) + " lies on the banner's strip");
-        for (const Item& t : texts)
-            if (overlap(t.screen, banner))
-                out.push_back("text " + pathOf(t.object) + " lies on the banner's strip");
-    }
     // A button on a panel stands clear of the panel's bottom border.
     for (const Item& b : buttons) {
         const engine::GameObject* panel = b.object->parent();
@@ -288,6 +362,22 @@ std::vector<std::string> faults(SceneDriver& d, Vec2 size) {
     return out;
 }
 
+std::vector<std::string> onBanner(SceneDriver& d, const std::vector<Item>& buttons,
+                                  const std::vector<Item>& texts, const std::vector<Item>& shapes) {
+    std::vector<std::string> out;
+    const Rect banner = d.engine().service<engine::ads::AdsService>().bannerRect();
+    if (!(banner.width > 0 && banner.height > 0)) return out;
+    const std::pair<const std::vector<Item>*, const char*> kinds[] = {
+        {&buttons, "button"}, {&texts, "text"}, {&shapes, "shape picture"}};
+    for (const auto& [items, what] : kinds)
+        for (const Item& i : *items)
+            if (overlap(i.screen, banner))
+                out.push_back(std::string(what) + " " + pathOf(i.object) +
+                              " lies on the banner's strip " +
+                              describe(intersect(i.screen, banner)));
+    return out;
+}
+
 const Vec2 kSizes[] = {{1280, 720}, {2048, 1536}, {2340, 1080}, {800, 600}, {1080, 2340}};
 const char* const kStart = "LookStart";
 
@@ -314,10 +404,23 @@ struct Screen {
                                                             ? 28
                                                             : 1;
         d.frames(1);
+        // The tracing screens keep the banner their album shows; nothing else leaves it shown.
+        if (scene.rfind("Menulis", 0) == 0)
+            lumora::Root::instance->showBannerAd();
+        else
+            lumora::Root::instance->hideBannerAd();
         d.engine().loadScene(scene);
         d.frames(2);
     }
 };
+
+// A screen that shows the banner shows it once it has loaded: the strip is measured, never
+// skipped.
+void expectBannerShown(Screen& s, const std::string& scene, const std::string& where) {
+    if (!showsBanner(scene)) return;
+    const Rect banner = s.d.engine().service<engine::ads::AdsService>().bannerRect();
+    EXPECT_GT(banner.width * banner.height, 0) << "no banner drawn on " << where;
+}
 
 std::string label(const std::string& scene, Vec2 size, int bahasa, const std::string& state) {
     return scene + " " + std::to_string(static_cast<int>(size.x)) + "x" +
@@ -339,6 +442,16 @@ struct Report {
     }
 };
 
+// A tracing screen's hint hand travels along the strokes: it is measured at every step of its
+// way, over a whole round of the hint.
+void checkHint(Report& report, Screen& s, const std::string& where) {
+    if (!s.d.find("shapeParent")) return;
+    for (int i = 0; i < 60; ++i) {
+        s.d.wait(0.1);
+        report.add(where, faults(s.d, s.size, true));
+    }
+}
+
 // The screen as it comes to rest, then each dialog it holds, shown on its own.
 void checkScreen(Report& report, const std::string& scene, Vec2 size, int bahasa) {
     Screen s(scene, size, bahasa);
@@ -348,7 +461,9 @@ void checkScreen(Report& report, const std::string& scene, Vec2 size, int bahasa
         ADD_FAILURE() << scene << " moved on to " << here << " by itself";
         return;
     }
+    expectBannerShown(s, scene, label(scene, size, bahasa, "at rest"));
     report.add(label(scene, size, bahasa, "at rest"), faults(s.d, size));
+    checkHint(report, s, label(scene, size, bahasa, "hint"));
     std::vector<engine::GameObject*> dialogs;
     for (engine::GameObject* r : s.d.engine().allRoots()) collectDialogs(r, dialogs);
     for (engine::GameObject* g : dialogs) {
@@ -376,6 +491,26 @@ TEST(Look, EveryScreenAndDialogFitsEveryWindowInBothLanguages) {
     for (const Vec2 size : kSizes)
         for (int bahasa : {1, 2})
             for (const std::string& scene : scenes) checkScreen(report, scene, size, bahasa);
+    report.fail();
+}
+
+// The screens that show the banner, at the window shapes where the strip is tallest for the
+// screen (a low landscape window, where the banner keeps 50 pixels) and the common ones: no
+// button, text, shape or hint lies on it.
+TEST(Look, NothingOfAScreenThatShowsTheBannerLiesOnItsStripAtAnySize) {
+    const Vec2 sizes[] = {{1280, 720}, {1024, 576}, {1280, 600}, {2340, 1080},
+                          {800, 600},  {640, 360},  {568, 320},  {1080, 2340}};
+    Report report;
+    for (const Vec2 size : sizes)
+        for (const std::string& scene : sceneNames()) {
+            if (!showsBanner(scene)) continue;
+            Screen s(scene, size, 1);
+            s.d.wait(2.5);
+            const std::string where = label(scene, size, 1, "at rest");
+            expectBannerShown(s, scene, where);
+            report.add(where, faults(s.d, size, true));
+            checkHint(report, s, label(scene, size, 1, "hint"));
+        }
     report.fail();
 }
 

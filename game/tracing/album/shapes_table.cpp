@@ -83,6 +83,7 @@ void ShapesTable::BuildShapes() {
     engine::GameObject* group = nullptr;
     int groupIndex = 0;
     int available = 0;
+    bool nextMarked = false;
     for (int ID = 0; ID < count; ++ID) {
         if (ID % perGroup == 0) {
             groupIndex = ID / perGroup;
@@ -132,6 +133,13 @@ void ShapesTable::BuildShapes() {
         if (auto* button = cell->getComponent<engine::ui::Button>(); button && tableShape)
             button->addListener(engine::bind(tableShape, &TableShape::OnClick));
         SettingUpTableShape(entry, tableShape, ID, groupIndex, progress);
+        // The way on: the first open shape not yet traced shows its "Next" frame.
+        if (!nextMarked && !entry.isLocked &&
+            entry.starsNumber == ShapesManager::Shape::StarsNumber::ZERO)
+            if (engine::GameObject* next = cell->findChild("Next")) {
+                next->setActive(true);
+                nextMarked = true;
+            }
     }
 
     if (engine::ui::Text* text = collectedStarsText.get())
@@ -154,6 +162,12 @@ void ShapesTable::freeze(engine::GameObject* thumbnail, int ID, const AlbumProgr
     setChildActive(thumbnail, "Collider", false);
     for (engine::Animator* a : thumbnail->getComponentsInChildren<engine::Animator>(true))
         a->setEnabled(false);
+    if (thumbnailTrack.a > 0)
+        if (engine::GameObject* outline = thumbnail->findChild("Outline"))
+            for (engine::GameObject* part : outline->children())
+                if (part->name().rfind("Track", 0) == 0)
+                    if (auto* img = part->getComponent<engine::ui::Image>())
+                        img->setColor(thumbnailTrack);
 
     for (engine::GameObject* stroke :
          CommonUtil::FindChildrenByTag(thumbnail->findChild("Paths"), "Path")) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/template.h"
@@ -45,6 +46,9 @@ class ShapesTable : public engine::Component {
     // The side of the square a thumbnail is fitted into, in the cell's units. The shape's own
     // box is ShapeDefinition::kBoxSize.
     float thumbnailSize = 150;
+    // The inside of a thumbnail's strokes, so the shape reads on its cell; alpha 0 keeps the
+    // template's own.
+    engine::Color thumbnailTrack{0, 0, 0, 0};
 
     void awake() override;
     void start() override;

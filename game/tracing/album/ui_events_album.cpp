@@ -1,11 +1,13 @@
 // The album's two handlers of UIEvents; the tracing screen's are with the rest of the class.
 
+#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "game/core/scene_loader.h"
 #include "game/tracing/album/group.h"
 #include "game/tracing/album/pointer.h"
 #include "game/tracing/album/scroll_slider.h"
 #include "game/tracing/album/table_shape.h"
+#include "game/tracing/play/common_util.h"
 #include "game/tracing/play/shapes_manager.h"
 #include "game/tracing/play/ui_events.h"
 
@@ -21,7 +23,13 @@ void UIEvents::AlbumShapeEvent(TableShape* tableShape) {
         engine().log().warning("No shape " + std::to_string(id) + " in the catalogue to open");
         return;
     }
-    if (catalogue->shapes[static_cast<std::size_t>(id)].isLocked) return;
+    if (catalogue->shapes[static_cast<std::size_t>(id)].isLocked) {
+        CommonUtil::PlayOneShotClipAt(engine(), lockedSFX, {0, 0, 0}, lockedVolume);
+        engine::GameObject* lock = tableShape->gameObject().findChild("Lock");
+        if (auto* shake = lock ? lock->getComponent<engine::Animator>() : nullptr)
+            shake->play("Shake");
+        return;
+    }
     ShapesManager::Shape::selectedShapeID = id;
     startCoroutine(SceneLoader::LoadSceneAsync(engine(), GameName));
 }

@@ -98,7 +98,9 @@ void GameManager::SetNextButtonInviting(bool on, bool trigger) {
 }
 
 void GameManager::CreateShape() {
-    if (Timer* t = timer.get()) t->Reset();
+    if (Timer* t = timer.get()) t->Wait();
+    stopAllCoroutines();
+    if (engine::GameObject* g = shapeGlow.get()) g->setActive(false);
     if (engine::GameObject* w = winEffect.get()) w->setActive(false);
 
     engine::GameObject* dialogObject = engine().find("ResetConfirmDialog");
@@ -150,6 +152,7 @@ void GameManager::CreateShape() {
                 text->setText(message);
             }
     isRunning = true;
+    if (Timer* t = timer.get()) t->Wait();  // now that the bar has a shape to show
 }
 
 engine::Vec3 GameManager::GetCurrentPlatformClickPosition(const engine::Camera& camera) const {
@@ -181,6 +184,7 @@ void GameManager::update() {
     if (input.pointerDown()) {
         hit2d = engine::Physics2D::raycast(engine(), pointer.xy());
         if (hit2d) {
+            if (hit2d.tag == "Start" || hit2d.tag == "Collider") StartClock();
             if (hit2d.tag == "Start") {
                 OnStartHitCollider(hit2d);
                 if (!shape) return;
@@ -401,14 +405,29 @@ void GameManager::OnShapeComplete() {
     if (ShapesManager::instance) DataManager::SaveShapeResult(engine(), result);
 
     if (Timer* t = timer.get()) t->Stop();
+    SetNextButtonInviting(true, true);
+    if (engine::GameObject* w = winEffect.get()) w->setActive(true);
+    if (engine::GameObject* g = shapeGlow.get()) g->setActive(true);
+    PlayEffect(completedSFX);
+    startCoroutine(Celebrate());
+}
+
+engine::Routine GameManager::Celebrate() {
+    co_await engine::wait::seconds(nameAfter);
+    Spell();
+    co_await engine::wait::seconds(std::max(0.0, winDialogAfter - nameAfter));
+    Shape* s = shape.get();
+    if (!s || !s->completed) co_return;
     Area::Show();
     if (WinDialog* w = winDialog.get()) {
         w->SetLevelTitle(s->GetTitle());
         w->Show();
     }
-    SetNextButtonInviting(true, true);
-    if (engine::GameObject* w = winEffect.get()) w->setActive(true);
-    PlayEffect(completedSFX);
+}
+
+void GameManager::StartClock() {
+    Timer* t = timer.get();
+    if (t && !t->running() && !(t->elapsed() > 0)) t->Begin();
 }
 
 void GameManager::NextShape() {
@@ -452,6 +471,8 @@ void GameManager::ResetShape() {
     Shape* s = shape.get();
     if (!s) return;
     if (engine::GameObject* w = winEffect.get()) w->setActive(false);
+    stopAllCoroutines();
+    if (engine::GameObject* g = shapeGlow.get()) g->setActive(false);
     SetNextButtonInviting(false, false);
     Area::Hide();
     if (WinDialog* w = winDialog.get()) w->Hide();
@@ -464,7 +485,7 @@ void GameManager::ResetShape() {
     for (Path* p : engine().findObjectsOfType<Path>()) p->Reset();
     s->invoke("EnableTracingHand", engine::bind(s, &Shape::EnableTracingHand), kHintAfterReset);
     s->ShowPathNumbers(s->GetCurrentPathIndex());
-    if (Timer* t = timer.get()) t->Reset();
+    if (Timer* t = timer.get()) t->Wait();
     Spell();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "engine/physics/physics_2d.h"
 
 namespace engine {
@@ -54,6 +55,11 @@ class GameManager : public engine::Component {
     // back onto it further on, holds the fill until it returns to where the fill stopped.
     float maxFillLead = 48;
     engine::Ref<engine::ui::Text> resetYes, resetNo;
+    // Shown behind the finished shape while it is celebrated.
+    engine::Ref<engine::GameObject> shapeGlow;
+    // After the last stroke: when the shape's name is spoken, and when the win dialog comes.
+    double nameAfter = 0.3;
+    double winDialogAfter = 1.2;
 
     static engine::Ref<GameManager> instance;
 
@@ -62,6 +68,10 @@ class GameManager : public engine::Component {
     void update() override;
 
     void CreateShape();
+    // The finished shape stays in view, glowing, its name spoken; then the win dialog.
+    engine::Routine Celebrate();
+    // The star clock waits at 0 for the child's first touch on the shape.
+    void StartClock();
     void OnStartHitCollider(const engine::RaycastHit2D& hit);
     engine::Vec3 GetCurrentPlatformClickPosition(const engine::Camera& camera) const;
     void DrawHand(engine::Vec3 position);

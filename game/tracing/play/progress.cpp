@@ -1,5 +1,7 @@
 #include "game/tracing/play/progress.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/ui/graphic.h"
 #include "game/tracing/play/colors.h"
@@ -45,6 +47,13 @@ void Progress::SetProgress(float currentTime) {
         starsNumber = Stars::ONE;
     }
     if (progressImage) progressImage->setColor(colour);
+}
+
+float Progress::SecondsLeft(float currentTime) const {
+    const ShapesManager::Shape* entry =
+        ShapesManager::instance ? ShapesManager::instance->GetCurrentShape() : nullptr;
+    if (!entry) return -1;
+    return std::max(0.f, 3 * static_cast<float>(entry->starsTimePeriod) - currentTime);
 }
 
 }  // namespace lumora

@@ -30,6 +30,9 @@ class Progress : public engine::Component {
 
     // `currentTime` in seconds: within one band three stars, within two two, later one.
     void SetProgress(float currentTime);
+    // What is left of the bar at `currentTime`, in seconds (the bar empties over three star
+    // bands); below 0 when there is no shape to time.
+    float SecondsLeft(float currentTime) const;
 };
 
 }  // namespace lumora

@@ -1,5 +1,7 @@
 #include "game/tracing/play/timer.h"
 
+#include <cmath>
+
 #include "engine/core/bind.h"
 #include "engine/core/engine.h"
 #include "engine/ui/graphic.h"
@@ -29,8 +31,23 @@ void Timer::Begin() {
 void Timer::Tick() {
     timeCounter += sleepTime;
     timeInSeconds = static_cast<int>(timeCounter);
-    if (uiText) uiText->setText(std::to_string(timeInSeconds));
-    if (Progress* p = progress.get()) p->SetProgress(timeCounter);
+    Show();
+}
+
+void Timer::Show() {
+    Progress* p = progress.get();
+    const float left = p ? p->SecondsLeft(timeCounter) : -1;
+    // Counted down with the bar; whole seconds up when there is no bar to follow.
+    const int shown = left >= 0 ? static_cast<int>(std::ceil(left - 0.005f)) : timeInSeconds;
+    if (uiText) uiText->setText(std::to_string(shown));
+    if (p) p->SetProgress(timeCounter);
+}
+
+void Timer::Wait() {
+    Stop();
+    timeInSeconds = 0;
+    timeCounter = 0;
+    Show();
 }
 
 void Timer::Stop() {

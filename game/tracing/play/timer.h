@@ -14,6 +14,7 @@ namespace lumora {
 class Progress;
 
 // The tracing clock: counts seconds in ticks of 0.01 s of game time and feeds the time bar.
+// Its text tells what the bar shows: the seconds left before the bar is empty.
 class Timer : public engine::Component {
   public:
     engine::Ref<engine::ui::Text> uiText;  // the whole seconds; the text on its own object if unset
@@ -26,6 +27,8 @@ class Timer : public engine::Component {
     void Stop();
     // Stops, then begins again at 0.
     void Reset();
+    // Stops at 0 with a full bar, until Begin().
+    void Wait();
     // "07" for 7, "12" for 12.
     static std::string GetNumberWithZeroFormat(int number);
 
@@ -34,6 +37,7 @@ class Timer : public engine::Component {
 
   private:
     void Tick();
+    void Show();
 
     bool isRunning = false;
     float timeCounter = 0;

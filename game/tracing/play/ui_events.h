@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -21,6 +22,9 @@ class UIEvents : public engine::Component {
   public:
     std::string SelectionName;  // scene name of the album
     std::string GameName;       // scene name of the tracing screen
+    // A tap on a locked album cell: this sound, softly, and the cell's lock shakes.
+    engine::AudioClipPtr lockedSFX;
+    float lockedVolume = 0.5f;
 
     static engine::Ref<UIEvents> instance;
 

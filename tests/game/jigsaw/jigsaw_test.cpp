@@ -381,7 +381,7 @@ TEST_F(JigsawTest, ARightPieceStaysOnItsSlotAndCountsOnceTheSecondFinishesTheLev
     EXPECT_EQ(root().tingkat, 2);
     EXPECT_EQ(countPrefix(d.sounds(), "pujian") - countPrefix(d.sounds(), "pujianE"), 1);
     EXPECT_TRUE(active("AnimBox"));
-    EXPECT_EQ(d.find("AnimBox")->siblingIndex(), d.find("Canvas")->childCount() - 1);
+    EXPECT_EQ(d.find("AnimBox")->siblingIndex(), d.find("AnimBox")->parent()->childCount() - 1);
     // The praise's veil keeps the other pieces still.
     dragOnto(wrongPiece(), "dropObject");
     EXPECT_EQ(root().kesalahan, 1);
@@ -630,4 +630,73 @@ TEST_F(JigsawTest, PiecesAndButtonsAreBigEnoughForAFingerAndClearOfTheBannerStri
                 }
             }
         }
+}
+
+// "?" says the prompt again and makes the piece that fits the first empty slot wiggle; once
+// that one is placed, the other slot's piece; a piece lifted while it wiggles is the finger's.
+TEST_F(JigsawTest, HelpSaysThePromptAndTheMatchingPieceWiggles) {
+    for (const Kind& k : {kLetters, kNumbers}) {
+        SCOPED_TRACE(k.scene);
+        start(k, 2);
+        auto wiggles = [&](int i) {
+            return d.component<engine::Animator>(piece(i))->currentState() == "Wiggle";
+        };
+        d.clearRecord();
+        ASSERT_TRUE(d.tapObject("HelpButton"));
+        EXPECT_EQ(count(d.sounds(), "button"), 1);
+        EXPECT_EQ(count(d.sounds(), std::string(k.prompt) + "2"), 1);
+        d.frames(1);
+        const int first = pieceFor("dropObject"), second = pieceFor("dropObject2");
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(wiggles(i), i == first) << i;
+        // It squashes around its tray scale and comes back to it.
+        const engine::Vec3 rest = dragger()->wrongDropScale();
+        bool moved = false;
+        for (int f = 0; f < 40; ++f) {
+            d.frames(1);
+            moved = moved || at(piece(first)).localScale() != rest;
+        }
+        EXPECT_TRUE(moved);
+        d.wait(1.0);
+        EXPECT_EQ(at(piece(first)).localScale(), rest);
+        EXPECT_FALSE(wiggles(first));
+
+        dragOnto(first, "dropObject");
+        ASSERT_EQ(game()->terpasang, 1);
+        ASSERT_TRUE(d.tapObject("HelpButton"));
+        d.frames(1);
+        EXPECT_TRUE(wiggles(second));
+        EXPECT_FALSE(wiggles(first));
+        // Lifted mid-wiggle: the wiggle stops and only the lift sets its size while it is
+        // carried, growing without a squash to at least the lifted tray size.
+        ASSERT_TRUE(d.pressObject(piece(second)));
+        d.frames(1);
+        EXPECT_FALSE(wiggles(second));
+        float size = at(piece(second)).localScale().x;
+        for (int f = 0; f < 40; ++f) {
+            d.frames(1);
+            const float now = at(piece(second)).localScale().x;
+            EXPECT_GE(now, size - 1e-3f) << f;
+            size = now;
+        }
+        EXPECT_GE(size, rest.x * PieceDragger::kLiftScale - 0.1f);
+        d.release();
+        d.frames(1);
+    }
+}
+
+// The praise for a finished level covers neither card.
+TEST_F(JigsawTest, ThePraiseSitsClearOfTheFinishedCards) {
+    start(kLetters);
+    dragOnto(pieceFor("dropObject"), "dropObject");
+    dragOnto(pieceFor("dropObject2"), "dropObject2");
+    ASSERT_TRUE(active("AnimBox"));
+    d.wait(0.5);
+    const engine::Rect praise =
+        engine::ui::rectOf(d.find("AnimBox")->findChild("Panel"))->worldRect();
+    for (const char* slot : {"dropObject", "dropObject2"}) {
+        const engine::Rect card = engine::ui::rectOf(d.find(slot))->worldRect();
+        EXPECT_LE(engine::intersect(praise, card).height * engine::intersect(praise, card).width,
+                  0.5f)
+            << slot;
+    }
 }

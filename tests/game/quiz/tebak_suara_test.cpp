@@ -90,12 +90,15 @@ struct QuizTest : ::testing::Test {
             if ((sprite(i) == ctl()->jawabanBenar) == right) return i;
         return -1;
     }
-    // Taps a right or a wrong picture; returns once the next question has started (or at
-    // once when the quiz has ended).
+    // Taps a right or a wrong picture; returns once the next question has started (or, after
+    // the tenth, once the end box has come after the answer's praise or blink).
     void answer(bool right) {
         const engine::Ref<TebakSuaraQuiz> asked(ctl());
         ASSERT_TRUE(d.tapObject("klikObject" + std::to_string(buttonWith(right))));
-        if (root().tingkat >= 11) return;
+        if (root().tingkat >= 11) {
+            ASSERT_TRUE(d.waitUntil([&] { return active("EndBox"); }, 3));
+            return;
+        }
         ASSERT_TRUE(d.waitUntil([&] { return !asked && ctl() != nullptr; }, 5)) << root().tingkat;
         waitForFade();
     }
@@ -187,22 +190,99 @@ TEST_F(QuizTest, WrongAnswerPlaysSalahBlinksAndCounts) {
     EXPECT_EQ(root().kebenaran, 0);
     EXPECT_EQ(text("salahShow"), "Salah : 1");
     EXPECT_FALSE(active("AnimBox"));
-    d.wait(2.1);
+    d.wait(2.9);
     EXPECT_EQ(d.scenesLoaded(), std::vector<std::string>{kLetters.scene});
     EXPECT_EQ(text("lvShow"), "2/10");
     EXPECT_EQ(text("salahShow"), "Salah : 1");
 }
 
+// The chosen card says right or wrong at once; after a wrong one the right card is shown for a
+// moment, and only then does the next question come.
+TEST_F(QuizTest, TheChosenCardIsMarkedAndAfterAWrongOneTheRightCardIsShownBeforeTheNext) {
+    for (bool right : {true, false}) {
+        SCOPED_TRACE(right ? "right" : "wrong");
+        start(kLetters);
+        const int chosen = buttonWith(right), good = buttonWith(true);
+        auto mark = [&](int i, const char* which) {
+            engine::GameObject* card = d.find("klikObject" + std::to_string(i));
+            engine::GameObject* m = card ? card->findChild(which) : nullptr;
+            return m && m->activeInHierarchy();
+        };
+        for (int i = 0; i < 4; ++i) EXPECT_FALSE(mark(i, "RightMark") || mark(i, "WrongMark")) << i;
+        const engine::Ref<TebakSuaraQuiz> asked(ctl());
+        ASSERT_TRUE(d.tapObject("klikObject" + std::to_string(chosen)));
+        d.frames(1);
+        EXPECT_EQ(mark(chosen, "RightMark"), right);
+        EXPECT_EQ(mark(chosen, "WrongMark"), !right);
+        if (!right) {
+            EXPECT_FALSE(mark(good, "RightMark"));  // first the child sees the card it chose
+            d.wait(0.6);
+            EXPECT_TRUE(mark(good, "RightMark"));
+            EXPECT_TRUE(mark(chosen, "WrongMark"));
+            d.wait(1.0);
+            EXPECT_TRUE(asked) << "the right card was shown for a moment only";
+        }
+        // The praise sits clear of every card.
+        if (right) {
+            d.wait(0.5);  // swelled in
+            const engine::Rect praise =
+                engine::ui::rectOf(d.find("AnimBox")->findChild("Panel"))->worldRect();
+            for (int i = 0; i < 4; ++i) {
+                const engine::Rect card =
+                    engine::ui::rectOf(d.find("klikObject" + std::to_string(i)))->worldRect();
+                EXPECT_LE(engine::intersect(praise, card).height, 0.5f) << i;
+            }
+        }
+        ASSERT_TRUE(d.waitUntil([&] { return !asked; }, 4));
+    }
+}
+
+// "?" asks the question again, as the speaker does once the prompt has finished.
+TEST_F(QuizTest, HelpSaysTheQuestionAgain) {
+    for (const Quiz& q : {kLetters, kNumbers}) {
+        start(q);
+        d.wait(2.6);
+        d.clearRecord();
+        ASSERT_TRUE(d.tapObject("HelpButton"));
+        EXPECT_TRUE(contains(d.sounds(), "button"));
+        EXPECT_TRUE(contains(d.sounds(), "manakah"));
+        d.wait(2.1);
+        EXPECT_TRUE(contains(d.sounds(), ctl()->namaTebakan)) << q.scene;
+        // While it speaks, a second "?" only clicks.
+        d.clearRecord();
+        ASSERT_TRUE(d.tapObject("HelpButton"));
+        EXPECT_EQ(d.sounds(), std::vector<std::string>{"button"});
+    }
+}
+
+// Seven right and three wrong, the last one wrong: the tenth is counted like the others.
+TEST_F(QuizTest, AWrongTenthAnswerIsJudgedAndCountedLikeTheOthers) {
+    start(kLetters);
+    for (int i = 0; i < 9; ++i) answer(i < 7);
+    EXPECT_EQ(root().kesalahan, 2);
+    d.clearRecord();
+    ASSERT_TRUE(d.tapObject("klikObject" + std::to_string(buttonWith(false))));
+    EXPECT_TRUE(contains(d.sounds(), "salah"));
+    EXPECT_EQ(d.component<engine::Animator>("BlinkAnim")->currentState(), "Blink");
+    EXPECT_EQ(text("salahShow"), "Salah : 3");
+    EXPECT_FALSE(active("EndBox"));  // the blink and the right card first
+    ASSERT_TRUE(d.waitUntil([&] { return active("EndBox"); }, 3));
+    EXPECT_EQ(root().kesalahan, 3);
+    EXPECT_EQ(text("scoreShow"), "Kesalahan : 3");
+    EXPECT_EQ(text("EndScore"), " 70");
+    EXPECT_TRUE(d.scenesLoaded().empty());  // no eleventh question
+}
+
 TEST_F(QuizTest, TenAnswersEndWithScoreStarsAndABestScoreKeptOnlyWhenHigher) {
     start(kLetters);
-    play(7);  // the tenth answer is wrong: no blink, no count
+    play(7);  // the tenth answer is wrong, and counted
     EXPECT_EQ(root().tingkat, 11);
-    EXPECT_EQ(root().kesalahan, 2);
+    EXPECT_EQ(root().kesalahan, 3);
     EXPECT_TRUE(active("EndBox"));
     EXPECT_TRUE(contains(d.sounds(), "komplit"));
     EXPECT_EQ(text("EndScore"), " 70");
     EXPECT_EQ(text("EndBest"), " 70");
-    EXPECT_EQ(text("scoreShow"), "Kesalahan : 2");
+    EXPECT_EQ(text("scoreShow"), "Kesalahan : 3");
     EXPECT_EQ(d.prefs().getInt(kLetters.bestKey), 70);
     d.frames(1);
     EXPECT_EQ(d.component<engine::Animator>("Bintang")->currentState(), "Bintang3");
@@ -330,7 +410,7 @@ TEST_F(QuizTest, AnOrderTooShortForTheQuestionWarnsAndAsksNothing) {
     EXPECT_EQ(text("soalShow"), "Yang manakah ?");
     ASSERT_TRUE(d.tapObject("klikObject0"));  // still answerable: it counts as wrong
     EXPECT_EQ(root().tingkat, 11);
-    EXPECT_TRUE(active("EndBox"));
+    EXPECT_TRUE(d.waitUntil([&] { return active("EndBox"); }, 3));
 }
 
 TEST_F(QuizTest, ButtonsAreBigPicturedAndClearOfTheBannerStripTextsReadable) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,8 @@ class Album : public testing_support::SceneDriver {
         defineTracingStandIns(engine());
         // The prompts play whether or not the build generated the voices.
         auto& clips = engine().service<engine::ClipLibrary>();
-        for (const char* id : {"pilih huruf", "pilih huruf2", "pilih angka", "pilih angka2"})
+        for (const char* id :
+             {"pilih huruf", "pilih huruf2", "pilih angka", "pilih angka2", "locked"})
             if (!clips.has(id)) clips.define(id, {}, 2.0);
     }
 
@@ -163,18 +166,71 @@ TEST(ShapesTable, ThumbnailsAreFrozenCopiesOfTheirShapes) {
     EXPECT_LE(shape.y + shape.height, cell.y + cell.height);
 }
 
-TEST(ShapesTable, TheNumberAlbumIsOnePageOfElevenWithNeitherPageButton) {
+TEST(ShapesTable, TheNumberAlbumIsOnePageOfElevenWithNoWayToAnotherPage) {
     Album a;
     a.open("PilihAngka");
     EXPECT_EQ(a.cellsIn("Group-01"), 11);
     EXPECT_FALSE(a.find("Group-02"));
-    EXPECT_EQ(a.text("currentGroupText"), "1/1");
     EXPECT_EQ(a.text("collectedStarsText"), "0/33");
-    EXPECT_FALSE(a.component<ui::Button>("nextButton")->interactable());
-    EXPECT_FALSE(a.component<ui::Button>("previousButton")->interactable());
+    // One page: no dots, no page label, no page buttons.
+    for (const char* gone :
+         {"nextButton", "previousButton", "currentGroupText", "PagePanel", "DotsPanel", "Pointer"})
+        EXPECT_FALSE(a.find(gone)) << gone;
     EXPECT_EQ(a.thumbnail(10)->name(), "A'ASHARA");
+    // Its last row of five stands in the middle, under the row of six.
+    auto centreX = [&](int from, int to) {
+        float sum = 0;
+        for (int id = from; id <= to; ++id) sum += ui::rectOf(a.cell(id))->screenCenter().x;
+        return sum / static_cast<float>(to - from + 1);
+    };
+    const float rows =
+        a.engine().find("Group-01")->getComponent<ui::GridLayoutGroup>()->constraintCount();
+    ASSERT_EQ(rows, 6);
+    EXPECT_NEAR(centreX(6, 10), centreX(0, 5), 1);
+    EXPECT_NEAR(centreX(6, 10), ui::rectOf(a.find("Group-01"))->screenCenter().x, 1);
 }
 
+TEST(ShapesTable, TheLetterAlbumOfThreePagesKeepsItsDotsLabelAndPageButtons) {
+    Album a;
+    a.open("PilihHuruf");
+    for (const char* shown : {"nextButton", "previousButton", "currentGroupText", "DotsPanel"})
+        EXPECT_TRUE(a.find(shown)) << shown;
+    EXPECT_EQ(a.text("currentGroupText"), "1/3");
+}
+
+// The next cell to trace carries a frame that breathes a few times, then rests; it moves on
+// as shapes are traced.
+TEST(ShapesTable, TheNextShapeToTraceIsFramedAndTheFrameBreathes) {
+    struct Case {
+        int traced;  // shapes 0 to traced - 1 traced
+        int next;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{14, 14}, Case{30, -1}}) {
+        SCOPED_TRACE(c.traced);
+        Album a;
+        a.open("PilihHuruf", [&](Album& al) {
+            for (int id = 0; id < c.traced; ++id) al.traced(id, Stars::TWO);
+        });
+        for (int id = 0; id < 30; ++id) {
+            GameObject* frame = a.anyCell(id)->findChild("Next");
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(frame->activeSelf(), id == c.next) << id;
+        }
+        if (c.next < 0) continue;
+        GameObject* frame = a.anyCell(c.next)->findChild("Next");
+        std::set<float> sizes;
+        for (int f = 0; f < 90; ++f) {
+            a.frames(1);
+            sizes.insert(std::round(frame->transform().localScale().x * 1000));
+        }
+        EXPECT_GT(sizes.size(), 10u) << "it pulses";
+        EXPECT_LE(*sizes.rbegin(), 1060) << "gently";
+        // Then it rests, framed still, and the album can sleep.
+        a.wait(9);
+        EXPECT_EQ(frame->transform().localScale(), (engine::Vec3{1, 1, 1}));
+        EXPECT_TRUE(frame->activeInHierarchy());
+    }
+}
 TEST(ShapesTable, AfterShapesZeroToThirteenTheAlbumOpensOnThePageOfShapeFourteen) {
     Album a;
     a.open("PilihHuruf", [](Album& al) {
@@ -257,11 +313,24 @@ TEST(ShapesTable, ATapOnALockedCellDoesNothingATapOnAnOpenOneOpensItsShape) {
     a.open("PilihHuruf", [](Album& al) { al.traced(0, Stars::ONE); });
     ShapesManager::Shape::selectedShapeID = 0;
     a.clearRecord();
+    GameObject* lock = a.cell(5)->findChild("Lock");
+    const engine::Vec3 rest = lock->transform().localPosition();
     ASSERT_TRUE(a.tapObject("Shape-5"));
     a.frames(3);
     EXPECT_EQ(a.sceneName(), "PilihHuruf");
     EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 0);
-    EXPECT_TRUE(a.sounds().empty()) << "no sound for a locked cell";
+    // A locked cell says so: a soft "locked" and its lock shakes, then rests where it was.
+    EXPECT_EQ(a.sounds(), Strings{"locked"});
+    EXPECT_EQ(lock->getComponent<engine::Animator>()->currentState(), "Shake");
+    float furthest = 0;
+    for (int f = 0; f < 30; ++f) {
+        a.frames(1);
+        furthest = std::max(furthest, std::fabs(lock->transform().localPosition().x - rest.x));
+    }
+    EXPECT_GT(furthest, 4);
+    EXPECT_LT(furthest, 16) << "a small shake";
+    EXPECT_EQ(lock->getComponent<engine::Animator>()->currentState(), "Still");
+    EXPECT_EQ(lock->transform().localPosition(), rest);
 
     ASSERT_TRUE(a.tapObject("Shape-1"));
     EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 1);

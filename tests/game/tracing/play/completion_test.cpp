@@ -22,18 +22,26 @@ bool sameColour(engine::Color a, engine::Color b) {
            std::fabs(a.b - b.b) < 1e-4f && std::fabs(a.a - b.a) < 1e-4f;
 }
 
+// A finger on the first stroke's start: the clock starts; it rests there, then lifts.
+void touchAndWait(TracingScreen& t, double seconds) {
+    t.press(t.onScreen(t.current().strokes.front().Start()));
+    t.d.wait(seconds);
+    t.lift();
+}
+
 }  // namespace
 
 TEST(TracingCompletion, StarsComeFromTheTimeTaken) {
     struct Case {
-        double before;  // seconds of hesitation before tracing
+        double before;  // seconds of hesitation, the finger already on the shape
         int stars;
     };
     for (const Case c : {Case{10, 3}, Case{20, 2}, Case{40, 1}}) {
         SCOPED_TRACE(c.before);
         TracingScreen t;
         t.open(kLetters, 0);  // ALIF, stars period 15 s
-        t.d.wait(c.before);
+        t.d.wait(30);         // looking and listening costs nothing
+        touchAndWait(t, c.before);
         t.traceAll(t.current());
         ASSERT_TRUE(t.shape()->completed);
         EXPECT_EQ(t.storedInt("Shape-huruf0-Stars"), c.stars);
@@ -43,13 +51,54 @@ TEST(TracingCompletion, StarsComeFromTheTimeTaken) {
         const int at = t.d.component<lumora::Timer>("Time")->timeInSeconds;
         t.d.wait(3);
         EXPECT_EQ(t.d.component<lumora::Timer>("Time")->timeInSeconds, at);
-        EXPECT_EQ(t.text("Time"), std::to_string(at));
+        EXPECT_EQ(t.text("Time"), std::to_string(std::max(0, 45 - at)));
     }
+}
+
+// Before the first touch the clock stands at a full bar, three stars and every second left;
+// from the first touch the number and the bar both count down what is left.
+TEST(TracingCompletion, TheClockStartsAtTheFirstTouchAndItsNumberFollowsTheBar) {
+    TracingScreen t;
+    t.open(kLetters, 0);  // ALIF, stars period 15 s: the bar lasts 45 s
+    auto* bar = t.d.component<engine::ui::Image>("Bar");
+    auto* progress = t.d.component<lumora::Progress>("Progress");
+    t.d.wait(32);
+    EXPECT_EQ(t.text("Time"), "45");
+    EXPECT_EQ(bar->fillAmount(), 1);
+    EXPECT_EQ(progress->starsNumber, Stars::THREE);
+    EXPECT_TRUE(sameColour(bar->color(), Colors::greenColor));
+    // A touch beside the shape is no start.
+    t.press({5, 5});
+    t.d.frames(2);
+    t.lift();
+    t.d.wait(2);
+    EXPECT_EQ(t.text("Time"), "45");
+    touchAndWait(t, 10.2);
+    EXPECT_EQ(t.text("Time"), "35");
+    EXPECT_NEAR(bar->fillAmount(), 35.0 / 45, 0.01);
+    t.d.wait(10);
+    EXPECT_EQ(t.text("Time"), "25");
+    EXPECT_EQ(progress->starsNumber, Stars::TWO);
+    // A reset waits again for the touch.
+    t.gm()->ResetShape();
+    t.d.wait(5);
+    EXPECT_EQ(t.text("Time"), "45");
+    EXPECT_EQ(bar->fillAmount(), 1);
+    EXPECT_EQ(progress->starsNumber, Stars::THREE);
+    // So does the next shape.
+    touchAndWait(t, 1.2);
+    EXPECT_EQ(t.text("Time"), "44");
+    t.traceAll(t.current());
+    t.gm()->NextShape();
+    t.d.wait(3);
+    EXPECT_EQ(t.text("shapeOrder"), "2/30");
+    EXPECT_EQ(t.text("Time"), "45");
 }
 
 TEST(TracingCompletion, TheTimeBarChangesColourBandByBandAndEmptiesAfterThreeBands) {
     TracingScreen t;
     t.open(kLetters, 0);
+    touchAndWait(t, 0);
     auto* bar = t.d.component<engine::ui::Image>("Bar");
     auto* progress = t.d.component<lumora::Progress>("Progress");
     auto sprite = [&](int k) {
@@ -170,6 +219,7 @@ TEST(TracingCompletion, TheLastShapeUnlocksNothingAndNextReturnsToTheAlbum) {
     EXPECT_TRUE(t.stored("Shape-huruf29-Stars"));
     EXPECT_FALSE(t.stored("Shape-huruf30-isLocked"));
     EXPECT_EQ(t.anim("NextButton"), "Invite");
+    t.d.wait(1.3);  // the shape is celebrated before the win dialog comes
 
     engine::GameObject* oldCatalogue = &lumora::ShapesManager::instance->gameObject();
     engine::Ref<engine::GameObject> old(oldCatalogue);
@@ -191,6 +241,7 @@ TEST(TracingCompletion, NextOnALockedShapeAndPreviousOnTheFirstStay) {
 
     // Traced, the next letter opens; from there previous goes back whatever its lock.
     t.traceAll(t.current());
+    t.d.wait(1.3);
     ASSERT_TRUE(t.d.tapObject("WinNextButton"));
     t.d.frames(1);
     EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 1);
@@ -199,7 +250,7 @@ TEST(TracingCompletion, NextOnALockedShapeAndPreviousOnTheFirstStay) {
     EXPECT_EQ(t.text("writeText"), "Tulis huruf BA'");
     EXPECT_EQ(t.count(t.d.sounds(), "BA'"), 1) << "its name is spoken";
     EXPECT_FALSE(t.d.find("WinResetButton")) << "the win dialog is closed";
-    EXPECT_EQ(t.text("Time"), "0");
+    EXPECT_EQ(t.text("Time"), "45") << "the clock waits for the first touch";
     ASSERT_TRUE(t.d.tapObject("PreviousClickEventButton"));
     t.d.frames(1);
     EXPECT_EQ(t.shape()->GetTitle(), "ALIF");
@@ -222,7 +273,7 @@ TEST(TracingCompletion, ResetKeepsWhatIsStoredAndStartsOver) {
     t.d.wait(1.2);
     EXPECT_EQ(t.fillOf(0), 0) << "drained";
     EXPECT_FALSE(t.stroke(0)->completed);
-    EXPECT_EQ(t.text("Time"), "1") << "the clock restarted";
+    EXPECT_EQ(t.text("Time"), "45") << "the clock is back at the start, waiting";
     EXPECT_EQ(t.anim("NextButton"), "Idle");
     EXPECT_FALSE(t.d.find("WinResetButton"));
     // The hint comes back soon after.
@@ -236,10 +287,10 @@ TEST(TracingCompletion, TheWinDialogsStarsFadeInHalfASecondApartEachWithItsSound
         SCOPED_TRACE(stars);
         TracingScreen t;
         t.open(kLetters, 0);
-        t.d.wait(before);
         const ShapeDefinition def = t.current();
         const auto points = centreLine(def.strokes[0]);
         t.press(t.onScreen(points.front()));
+        t.d.wait(before);
         for (std::size_t i = 1; i < points.size() && !t.shape()->completed; ++i)
             t.move(t.onScreen(points[i]));
         ASSERT_TRUE(t.shape()->completed);
@@ -249,7 +300,13 @@ TEST(TracingCompletion, TheWinDialogsStarsFadeInHalfASecondApartEachWithItsSound
             for (const char* s : names) n += t.anim(s) == "FadeIn";
             return n;
         };
-        t.d.frames(1);
+        // First the finished letter alone, bright, glowing, its name spoken.
+        t.d.wait(1.0);
+        EXPECT_EQ(lit(), 0);
+        EXPECT_NE(t.anim("Area"), "Shown");
+        EXPECT_TRUE(t.d.find("shapeGlow"));
+        EXPECT_EQ(t.played("ALIF"), 2) << "once on opening, once finished";
+        ASSERT_TRUE(t.d.waitUntil([&] { return lit() > 0; }, 0.5));
         EXPECT_EQ(lit(), 1);
         EXPECT_EQ(t.played("bintang"), 1);
         t.d.wait(0.4);
@@ -310,4 +367,23 @@ TEST(TracingCompletion, AShapeFinishedWhileTheScreenFadesToTheHubIsNotFiledUnder
     for (const auto& [k, v] : t.d.prefs().all()) after.push_back(k);
     EXPECT_EQ(after, before) << "neither under the letters' keys nor without its unlock";
     EXPECT_TRUE(t.d.logged("A shape finished as its screen was left is not saved"));
+}
+
+// The celebration before the win dialog is cut short by the screen's own controls: reset,
+// next and previous bring no dialog later, and the glow goes.
+TEST(TracingCompletion, ResetOrAnotherShapeDuringTheCelebrationBringsNoDialog) {
+    for (const char* control : {"ResetShapeButton", "NextButton", "PreviousClickEventButton"}) {
+        SCOPED_TRACE(control);
+        TracingScreen t;
+        t.open(kLetters, 1);  // BA': previous and next both lead somewhere once it is traced
+        t.traceAll(t.current());
+        ASSERT_TRUE(t.shape()->completed);
+        t.d.wait(0.5);
+        ASSERT_TRUE(t.d.tapObject(control));
+        t.d.wait(2);
+        EXPECT_FALSE(t.d.find("WinResetButton")) << "no win dialog after all";
+        EXPECT_NE(t.anim("Area"), "Shown");
+        EXPECT_FALSE(t.d.find("shapeGlow"));
+        EXPECT_FALSE(t.shape()->completed);
+    }
 }

@@ -39,12 +39,13 @@ TEST(TracingControls, ResetOnACompletedShapeRestartsItWithoutAsking) {
     t.open(kLetters, 0);
     t.traceAll(t.current());
     ASSERT_TRUE(t.shape()->completed);
+    t.d.wait(1.3);  // celebrated, then the win dialog
     ASSERT_TRUE(t.d.tapObject("WinResetButton"));
     t.d.frames(1);
     EXPECT_FALSE(dialogOpen(t));
     EXPECT_FALSE(t.shape()->completed);
     EXPECT_TRUE(t.gm()->isRunning);
-    EXPECT_EQ(t.count(t.d.sounds(), "ALIF"), 2) << "its name again";
+    EXPECT_EQ(t.count(t.d.sounds(), "ALIF"), 3) << "opened, finished, and its name again";
 }
 
 TEST(TracingControls, ResetOnAnUnfinishedShapeAsksAndNothingFillsUntilAnswered) {
