@@ -77,6 +77,10 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             if (!value(o.scriptPath)) return "--script needs a file or -";
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) return "--screenshot needs a PNG file";
+        } else if (a == "--renderer") {
+            if (!value(v) || (v != "gl" && v != "software" && v != "auto"))
+                return "--renderer needs gl, software or auto";
+            o.renderer = v;
         } else if (a == "--size") {
             if (!value(v)) return "--size needs WxH";
             int w = 0, h = 0;

@@ -21,6 +21,7 @@ struct Options {
     int width = 1280, height = 720;
     std::string scriptPath;  // "-" for standard input
     std::string screenshotPath;
+    std::string renderer;  // "gl", "software" or "auto"; empty: the setting decides
 };
 
 // Returns an error message for a bad command line.

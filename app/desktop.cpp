@@ -4,7 +4,10 @@
 #include <iostream>
 #include <memory>
 
+#include "engine/app/settings.h"
+#include "engine/backends/sdl/renderer_choice.h"
 #include "engine/backends/sdl/sdl_backend.h"
+#include "engine/core/recorder.h"
 
 #ifdef __EMSCRIPTEN__
 #include "app/web_loop.h"
@@ -29,6 +32,20 @@ int runDesktop(const Options& options) {
     config.interactive = !screenshot;
     config.requireDisplay = !screenshot && options.scriptPath.empty();
     config.assets = engine::AssetPaths::resolved();
+    // The command line over the setting; what the settings file says wrong is warned about
+    // when the game reads it.
+    std::string renderer = options.renderer;
+    if (renderer.empty()) {
+        engine::Recorder unheard;
+        engine::Log quiet(unheard);
+        renderer =
+            engine::Settings::load(options.settingsPath.empty() ? engine::Settings::defaultPath()
+                                                                : options.settingsPath,
+                                   quiet)
+                .renderer;
+    }
+    config.window.renderer =
+        engine::parseRendererRequest(renderer).value_or(engine::RendererRequest::Automatic);
 #ifdef __EMSCRIPTEN__
     config.audioOutputOpen = browserAudioRunning;
     config.openUrl = openInNewTab;

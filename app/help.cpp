@@ -19,6 +19,10 @@ const std::vector<OptionHelp>& optionHelp() {
         {"--size", "WxH", "window or screen size in pixels (default 1280x720)"},
         {"--script", "FILE|-", "run the script FILE (- for standard input), then end"},
         {"--screenshot", "FILE.png", "run like --headless in the renderer and save the last frame"},
+        {"--renderer", "gl|software|auto",
+         "draw with OpenGL or SDL's own software renderer;\n"
+         "                          auto (the default, or the setting \"renderer\") draws in\n"
+         "                          software where OpenGL is a software rasteriser"},
         {"--fullscreen", "", "start in full screen (F11 switches while playing)"},
         {"--windowed", "", "start in a window (the default)"},
         {"--help", "", "show this help and end"},

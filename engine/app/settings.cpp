@@ -121,6 +121,13 @@ Settings Settings::load(const std::string& path, Log& log, bool named) {
     }
     take("bannerAdUnitId", s.bannerAdUnitId);
     take("interstitialAdUnitId", s.interstitialAdUnitId);
+    std::string renderer = s.renderer;
+    take("renderer", renderer);
+    if (renderer == "auto" || renderer == "gl" || renderer == "software")
+        s.renderer = renderer;
+    else
+        log.warning("Settings file " + path + ": \"renderer\" \"" + renderer +
+                    "\" is not auto, gl or software; using auto");
     return s;
 }
 

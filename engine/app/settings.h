@@ -13,6 +13,9 @@ struct Settings {
     std::string privacyPolicyUrl = defaultPrivacyPolicyUrl();
     std::string bannerAdUnitId = "lumora-house-banner";
     std::string interstitialAdUnitId = "lumora-house-interstitial";
+    // Which renderer draws: "auto" (OpenGL unless it is a software rasteriser), "gl" or
+    // "software". The command line's --renderer goes first.
+    std::string renderer = "auto";
 
     // A missing file gives the defaults, silently unless the file was asked for by name
     // (`named`); a malformed one warns, naming the file. A privacy-policy address that is empty

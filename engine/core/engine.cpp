@@ -349,6 +349,7 @@ void Engine::performLoad(const std::string& name) {
     routines_.collect();  // frames first: they may still refer to their objects
     freeDestroyed();
     active_ = std::make_unique<Scene>(name);
+    ++sceneLoads_;
     {
         BuildScope scope(*this);
         (*build)(*this);

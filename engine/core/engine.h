@@ -77,6 +77,8 @@ class Engine {
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
     bool loadPending() const { return !pendingLoads_.empty(); }
+    // Scenes built so far: a backend sees a new screen by this number changing.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
     // Inside step(), between its start and the freeing of destroyed objects.
     bool inFrame() const { return inFrame_; }
     // The loaded screen is being left: every routine and delayed call of its components
@@ -204,6 +206,7 @@ class Engine {
     bool quit_ = false;
     Vec2 screenSize_{1280, 720};
     std::uint64_t changes_ = 0;
+    std::uint64_t sceneLoads_ = 0;
     std::uint64_t changesBeforeStep_ = 0;  // at the start of the last frame
     std::uint64_t presentedChanges_ = 0;   // what the last presented frame showed
     std::int64_t presents_ = 0;

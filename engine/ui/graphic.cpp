@@ -22,6 +22,46 @@ double tidy(float v) {
 
 }  // namespace
 
+// --- fills ---
+
+float Image::fillSteps(FillMethod m, Rect rect, const Affine2& world) {
+    const float sx = std::sqrt(world.a * world.a + world.b * world.b);
+    const float sy = std::sqrt(world.c * world.c + world.d * world.d);
+    const float w = rect.width * sx, h = rect.height * sy;
+    float steps = 0;
+    switch (m) {
+        case FillMethod::Horizontal:
+            steps = w;
+            break;
+        case FillMethod::Vertical:
+            steps = h;
+            break;
+        case FillMethod::Radial360:
+            steps = 3.14159265f * std::max(w, h);
+            break;
+    }
+    return std::isfinite(steps) && steps >= 1 ? std::ceil(steps) : 0;
+}
+
+float Image::drawnFill(float amount, float steps) {
+    if (!(steps >= 1)) return amount;
+    return clamp01(std::round(amount * steps) / steps);
+}
+
+void Image::setFillAmount(float a) {
+    a = clamp01(a);
+    if (a == fillAmount_) return;
+    fillAmount_ = a;
+    if (filled()) {
+        if (const RectTransform* rt = rectTransform()) {
+            const float steps = fillSteps(fillMethod_, rt->rect(), rt->worldTransform());
+            if (steps >= 1 && drawnFill(a, steps) == drawnFill(shownFill_, steps)) return;
+        }
+    }
+    shownFill_ = a;
+    markChanged();
+}
+
 // --- Graphic ---
 
 Color Graphic::displayColor() const {

@@ -79,7 +79,14 @@ class Image : public Graphic {
     bool fillClockwise() const { return fillClockwise_; }
     void setFillClockwise(bool cw) { setShown(fillClockwise_, cw); }
     float fillAmount() const { return fillAmount_; }
-    void setFillAmount(float a) { setShown(fillAmount_, clamp01(a)); }
+    // A change smaller than a pixel on screen is kept but marks no change: a bar that moves a
+    // few pixels a second is drawn a few times a second.
+    void setFillAmount(float a);
+    // How many pixels a fill of that method sweeps over a rectangle placed by `world` (its
+    // length, or a radial fill's circumference), and the amount put on the nearest of them:
+    // the renderer draws that, so its pixels change exactly when the step does.
+    static float fillSteps(FillMethod m, Rect rect, const Affine2& world);
+    static float drawnFill(float amount, float steps);
     bool filled() const { return type_ == ImageType::Filled; }
 
     // "sprite", "alpha", and "fill" when filled.
@@ -97,6 +104,7 @@ class Image : public Graphic {
     int fillOrigin_ = 0;
     bool fillClockwise_ = true;
     float fillAmount_ = 1;
+    float shownFill_ = 1;  // the amount when the last change was marked
 };
 
 enum class TextAnchor {

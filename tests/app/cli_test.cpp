@@ -153,8 +153,9 @@ TEST(CommandLine, PrintsJsonLinesWithTimeAndType) {
 }
 
 TEST(CommandLine, BadOptionsAreRefused) {
-    for (const char* args : {"--size 0x10", "--size big", "--seed x", "--frobnicate", "--seed -1",
-                             "--seed +5", "--seed 99999999999999999999999", "--seed ''"}) {
+    for (const char* args :
+         {"--size 0x10", "--size big", "--seed x", "--frobnicate", "--seed -1", "--seed +5",
+          "--seed 99999999999999999999999", "--seed ''", "--renderer", "--renderer vulkan"}) {
         CliRun r = runLumora(args, "");
         EXPECT_EQ(r.status, 2) << args;
     }

@@ -83,6 +83,36 @@ TEST(Screenshot, AScreenshotNeedsTheRendererAndAWritablePlace) {
     EXPECT_NE(bad.err.find("line 2"), std::string::npos) << bad.err;
 }
 
+TEST(Screenshot, TheLogSaysWhichRendererDrawsAndWhyByOptionSettingOrMachine) {
+    testing_support::TempDir dir;
+    const std::string shot = dir.file("shot.png"), settings = dir.file("settings.json");
+    std::ofstream(settings) << R"({"renderer": "software"})";
+    struct Case {
+        std::string args, env, line;
+    };
+    // Mesa's OpenGL leaves allocations behind at exit, which a leak checker would count.
+    const std::string offscreen =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
+    const Case cases[] = {
+        // The window-less driver has no OpenGL: automatic draws in software.
+        {"", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "Renderer: software, because "},
+        {"--renderer gl", offscreen,
+         "Renderer: opengl, because the accelerated renderer was asked for"},
+        {"--renderer software", offscreen,
+         "Renderer: software, because the software renderer was asked for"},
+        {"--settings " + settings, offscreen,
+         "Renderer: software, because the software renderer was asked for"},
+        // The command line goes before the setting.
+        {"--settings " + settings + " --renderer gl", offscreen, "Renderer: opengl, because"},
+    };
+    for (const Case& c : cases) {
+        LumoraRun r =
+            run("--screenshot " + shot + " --scene RenderTest --size 320x180 " + c.args, c.env);
+        ASSERT_EQ(r.status, 0) << c.args << r.err;
+        EXPECT_NE(r.out.find("\"text\":\"" + c.line), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
 TEST(Desktop, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
     // No display of any kind: SDL would only find its invisible drivers.
     LumoraRun r = run("--scene Logo",

@@ -26,10 +26,19 @@ Output run(const std::string& args) {
 }
 
 // Every option the program takes, each with the argument it wants.
-const std::array<const char*, 12> kOptions = {
-    "--headless",      "--scene NAME", "--seed N",        "--prefs FILE",
-    "--settings FILE", "--size WxH",   "--script FILE|-", "--screenshot FILE.png",
-    "--fullscreen",    "--windowed",   "--help",          "--version"};
+const std::array<const char*, 13> kOptions = {"--headless",
+                                              "--scene NAME",
+                                              "--seed N",
+                                              "--prefs FILE",
+                                              "--settings FILE",
+                                              "--size WxH",
+                                              "--script FILE|-",
+                                              "--screenshot FILE.png",
+                                              "--renderer gl|software|auto",
+                                              "--fullscreen",
+                                              "--windowed",
+                                              "--help",
+                                              "--version"};
 
 }  // namespace
 

@@ -94,6 +94,10 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::attach(Engine& engine) {
     engine_ = &engine;
+    engine.log().info(
+        "Renderer: " +
+        std::string(window_->softwareSurface() ? "software" : window_->rendererName()) +
+        ", because " + window_->rendererReason());
     sprites_->setLog(&engine.log());
     texts_->setLog(&engine.log());
     // Sprites nobody registered are looked up in the asset folders, so images know their
@@ -163,6 +167,7 @@ void SdlBackend::beginFrame(Engine& engine) {
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         syncSize(engine);
+                        renderer_->invalidate();
                         engine.markChanged();
                         break;
                     case SDL_WINDOWEVENT_MOVED:
@@ -174,6 +179,7 @@ void SdlBackend::beginFrame(Engine& engine) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                         // What the window showed may be gone: draw it again.
+                        renderer_->invalidate();
                         engine.markChanged();
                         break;
                     default:
@@ -182,6 +188,7 @@ void SdlBackend::beginFrame(Engine& engine) {
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
+                renderer_->invalidate();
                 engine.markChanged();
                 break;
             case SDL_KEYDOWN:
@@ -200,12 +207,19 @@ void SdlBackend::beginFrame(Engine& engine) {
 }
 
 void SdlBackend::present(Engine& engine) {
+    if (engine.sceneLoads() != sceneLoads_) {
+        sceneLoads_ = engine.sceneLoads();
+        texts_->sceneChanged();
+    }
     renderer_->begin(pixels_, config_.clear);
     renderer_->drawScene(engine);
     renderer_->end();
     if (config_.keepLastFrame) keepFrame();
-    SDL_RenderPresent(window_->renderer());
-    const bool again = sprites_->drewStandIns();
+    // The software surface shows only the rectangles drawn; other renderers present whole.
+    const auto& rects = renderer_->drawnRects();
+    if (!window_->presentRects(rects.data(), static_cast<int>(rects.size())))
+        SDL_RenderPresent(window_->renderer());
+    const bool again = sprites_->drewStandIns() || renderer_->drewPieces();
     sprites_->endFrame();
     texts_->endFrame();
     // A picture drawn at a stand-in size is drawn again at its own size in the next frame.

@@ -99,6 +99,7 @@ class SdlBackend : public Backend {
     std::vector<std::uint8_t> lastFrame_;
     int lastW_ = 0, lastH_ = 0;
     double refreshInterval_ = 1.0 / 60.0;
+    std::uint64_t sceneLoads_ = 0;
 };
 
 }  // namespace engine

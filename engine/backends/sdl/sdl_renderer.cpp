@@ -22,8 +22,12 @@ Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f));
 }
 
+// A turn that cancels its parent's (a marker kept upright on a turned stroke) leaves a few
+// millionths of a skew: drawn as unturned, a plain copy rather than triangles.
 bool axisAligned(const Affine2& m) {
-    return m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0;
+    if (m.a == 0 || m.d == 0) return false;
+    constexpr float kSkew = 1e-5f;
+    return std::fabs(m.b) <= kSkew * std::fabs(m.a) && std::fabs(m.c) <= kSkew * std::fabs(m.d);
 }
 
 // Pixels per own-space unit along each axis of a placement.
@@ -67,6 +71,64 @@ void subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, do
     subdivide(ab, bc, ca, limit, out, depth + 1);
 }
 
+// FNV-1a over what a graphic's pixels depend on.
+struct LookHash {
+    std::uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, std::size_t n) {
+        const auto* c = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void pod(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    void str(const std::string& s) {
+        pod(s.size());
+        bytes(s.data(), s.size());
+    }
+};
+
+long areaOf(const SDL_Rect& r) {
+    return r.w > 0 && r.h > 0 ? static_cast<long>(r.w) * r.h : 0;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (areaOf(a) == 0) return b;
+    if (areaOf(b) == 0) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The screen rectangle (window pixels from the top left) holding the four corners of a
+// rectangle placed by `world`, a little larger for the pixels a rounded or filtered copy
+// reaches.
+SDL_Rect boundsOf(const Affine2& world, Rect r, float screenH) {
+    const Vec2 c[4] = {world.apply(r.min()), world.apply({r.x + r.width, r.y}),
+                       world.apply(r.max()), world.apply({r.x, r.y + r.height})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        if (!finite(p)) return {0, 0, 0, 0};
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    constexpr float kMargin = 2;
+    const float left = std::floor(x0) - kMargin, right = std::ceil(x1) + kMargin;
+    const float top = std::floor(screenH - y1) - kMargin,
+                bottom = std::ceil(screenH - y0) + kMargin;
+    constexpr float kFar = 1 << 20;
+    if (!(right > -kFar && left < kFar && bottom > -kFar && top < kFar)) return {0, 0, 0, 0};
+    const float l = std::max(left, -kFar), t = std::max(top, -kFar);
+    return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(std::min(right, kFar) - l),
+            static_cast<int>(std::min(bottom, kFar) - t)};
+}
+
 FillGeometry::Method methodOf(ui::FillMethod m) {
     switch (m) {
         case ui::FillMethod::Horizontal:
@@ -87,22 +149,71 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlSpriteCache& sprites, SdlTex
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, c] : composed_)
         if (c.tex.texture) SDL_DestroyTexture(c.tex.texture);
+    if (target_) SDL_DestroyTexture(target_);
+}
+
+void SdlRenderer::dropComposed(std::unordered_map<std::string, Composed>::iterator it) {
+    if (it->second.tex.texture) {
+        SDL_DestroyTexture(it->second.tex.texture);
+        composedBytes_ -=
+            std::min(composedBytes_, static_cast<std::size_t>(it->second.tex.width) *
+                                         static_cast<std::size_t>(it->second.tex.height) * 4);
+    }
+    composed_.erase(it);
 }
 
 void SdlRenderer::begin(Vec2 screenPixels, Color clear) {
     screen_ = screenPixels;
-    // Composed panels not drawn for a second are let go.
+    clearColour_ = clear;
     ++frame_;
-    for (auto it = composed_.begin(); it != composed_.end();)
-        if (frame_ - it->second.lastUsed > 60) {
-            if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
-            it = composed_.erase(it);
-        } else {
-            ++it;
+    // Composed panels not drawn for a second are let go, and so are the last scene's that
+    // the new one has not drawn in its first half second.
+    const bool sceneSettled = sceneFrame_ > 0 && frame_ == sceneFrame_ + 30;
+    for (auto it = composed_.begin(); it != composed_.end();) {
+        const auto next = std::next(it);
+        if (frame_ - it->second.lastUsed > 60 ||
+            (sceneSettled && it->second.lastUsed < sceneFrame_))
+            dropComposed(it);
+        it = next;
+    }
+    if (composeAsked_.size() > 256) composeAsked_.clear();
+    prepareTarget();
+}
+
+void SdlRenderer::prepareTarget() {
+    // The software renderer draws into the window's own surface, which keeps the last frame.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) return;
+    const int w = static_cast<int>(screen_.x), h = static_cast<int>(screen_.y);
+    if (!target_ || targetW_ != w || targetH_ != h) {
+        if (target_) SDL_DestroyTexture(target_);
+        target_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        targetW_ = w;
+        targetH_ = h;
+        whole_ = true;
+        if (target_) {
+            SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
         }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), 255);
-    SDL_RenderClear(renderer_);
+    }
+    if (target_ && SDL_SetRenderTarget(renderer_, target_) != 0) {
+        SDL_DestroyTexture(target_);
+        target_ = nullptr;
+    }
+    if (!target_) whole_ = true;  // nothing is kept: every frame is drawn whole
+}
+
+void SdlRenderer::end() {
+    if (!target_ || SDL_GetRenderTarget(renderer_) != target_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+}
+
+long SdlRenderer::drawnArea() const {
+    long a = 0;
+    for (const SDL_Rect& r : drawn_) a += areaOf(r);
+    return a;
 }
 
 void SdlRenderer::fill(const Affine2& world, Rect local, Color colour) {
@@ -261,10 +372,32 @@ bool SdlRenderer::sliced(const ui::Image& img, const Affine2& world, Rect rect, 
                             std::to_string(dy[1] - dy[0]) + ',' + std::to_string(dy[2] - dy[0]) +
                             ',' + std::to_string(dy[3] - dy[0]);
     auto found = composed_.find(key);
-    if (found == composed_.end())
-        found = composed_.emplace(key, Composed{composeSliced(tex, sx, sy, dx, dy), 0}).first;
-    found->second.lastUsed = frame_;
-    if (const SdlTexture& whole = found->second.tex; whole.texture) {
+    if (found == composed_.end()) {
+        // Composed once the size stays: a panel scaling in is drawn piece by piece.
+        auto& asked = composeAsked_[key];
+        const bool steady = !steadyOnly_ || (asked != 0 && asked + 1 >= frame_);
+        asked = frame_;
+        if (steady) {
+            SdlTexture made = composeSliced(tex, sx, sy, dx, dy);
+            if (made.texture) {
+                const std::size_t bytes = static_cast<std::size_t>(made.width) *
+                                          static_cast<std::size_t>(made.height) * 4;
+                // Within the budget: the least recently drawn panels make room.
+                while (composedBytes_ + bytes > kComposedBudget && !composed_.empty()) {
+                    auto oldest = composed_.begin();
+                    for (auto it = composed_.begin(); it != composed_.end(); ++it)
+                        if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+                    dropComposed(oldest);
+                }
+                composedBytes_ += bytes;
+            }
+            found = composed_.emplace(key, Composed{made, 0}).first;
+            composeAsked_.erase(key);
+        }
+    }
+    if (found != composed_.end()) found->second.lastUsed = frame_;
+    if (found != composed_.end() && found->second.tex.texture) {
+        const SdlTexture& whole = found->second.tex;
         SDL_SetTextureColorMod(whole.texture, channel(colour.r), channel(colour.g),
                                channel(colour.b));
         SDL_SetTextureAlphaMod(whole.texture, channel(colour.a));
@@ -273,6 +406,8 @@ bool SdlRenderer::sliced(const ui::Image& img, const Affine2& world, Rect rect, 
                    {dx[0], dy[0], whole.width, whole.height}, SDL_FLIP_NONE, opaque);
         return true;
     }
+    // Piece by piece for now; composed when drawn again at this size.
+    if (found == composed_.end()) ++pieces_;
     SDL_SetTextureColorMod(tex.texture, channel(colour.r), channel(colour.g), channel(colour.b));
     SDL_SetTextureAlphaMod(tex.texture, channel(colour.a));
     SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
@@ -355,14 +490,17 @@ void SdlRenderer::image(const ui::Image& img, const Affine2& world, Rect rect) {
         if (!tex.texture) return;
         rect = at;
     }
-    if (!img.filled() || clamp01(img.fillAmount()) >= 1) {
+    const float amount =
+        img.filled() ? ui::Image::drawnFill(clamp01(img.fillAmount()),
+                                            ui::Image::fillSteps(img.fillMethod(), rect, world))
+                     : 1.0f;
+    if (amount >= 1) {
         if (tex.texture)
             copy(world, rect, tex, uvAll, colour);
         else
             fill(world, rect, colour);
         return;
     }
-    const float amount = clamp01(img.fillAmount());
     if (amount <= 0) return;
     const int origin = img.fillOrigin();
     switch (img.fillMethod()) {
@@ -398,13 +536,21 @@ void SdlRenderer::image(const ui::Image& img, const Affine2& world, Rect rect) {
 }
 
 void SdlRenderer::text(const ui::Text& txt, const Affine2& world, Rect rect) {
-    if (txt.text().empty()) return;
+    SdlTexture tex;
+    Rect at;
+    if (!placeText(txt, world, rect, tex, at)) return;
+    copy(world, at, tex, {0, 0, 1, 1}, {1, 1, 1, txt.displayColor().a});
+}
+
+bool SdlRenderer::placeText(const ui::Text& txt, const Affine2& world, Rect rect, SdlTexture& tex,
+                            Rect& at) {
+    if (txt.text().empty()) return false;
     const Color colour = txt.displayColor();
-    if (!(colour.a > 0)) return;
+    if (!(colour.a > 0)) return false;
     // Drawn at the size it shows on screen, so it is sharp on any window.
     const Vec2 scale = pixelScale(world);
     if (!(scale.x > 0) || !(scale.y > 0) || !std::isfinite(scale.x) || !std::isfinite(scale.y))
-        return;
+        return false;
     const int anchor = static_cast<int>(txt.alignment());
     const int column = anchor % 3, row = anchor / 3;  // 0 left / upper, 1 centre, 2 right / lower
     SdlTextCache::Style style;
@@ -417,8 +563,8 @@ void SdlRenderer::text(const ui::Text& txt, const Affine2& world, Rect rect) {
                   : column == 1 ? SdlTextCache::Align::Center
                                 : SdlTextCache::Align::Right;
     style.colour = {channel(colour.r), channel(colour.g), channel(colour.b), 255};
-    const SdlTexture tex = texts_.get(txt.text(), style);
-    if (!tex.texture) return;
+    tex = texts_.get(txt.text(), style);
+    if (!tex.texture) return false;
     const float w = static_cast<float>(tex.width) / scale.x;
     const float h = static_cast<float>(tex.height) / scale.y;
     const float x = column == 0   ? rect.x
@@ -427,11 +573,12 @@ void SdlRenderer::text(const ui::Text& txt, const Affine2& world, Rect rect) {
     const float y = row == 0   ? rect.y + rect.height - h
                     : row == 1 ? rect.y + (rect.height - h) / 2
                                : rect.y;
-    copy(world, {x, y, w, h}, tex, {0, 0, 1, 1}, {1, 1, 1, colour.a});
+    at = {x, y, w, h};
+    return true;
 }
 
-void SdlRenderer::particles(Engine& engine) {
-    for (const ParticleBurst* burst : engine.findObjectsOfType<ParticleBurst>()) {
+void SdlRenderer::particles(Engine&) {
+    for (const ParticleBurst* burst : bursts_) {
         if (!burst->isActiveAndEnabled() || burst->particles().empty()) continue;
         GameObject& g = burst->gameObject();
         const ui::RectTransform* rt = ui::rectOf(&g);
@@ -526,22 +673,32 @@ void SdlRenderer::advertisements(Engine& engine) {
         fill(screen, close, {1, 0.45f, 0.4f, 1});
 }
 
-void SdlRenderer::clipTo(const Rect* clip) {
-    if (!clip) {
+bool SdlRenderer::clipTo(const Rect* clip) {
+    if (!clip && !region_) {
         if (clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
         clipped_ = false;
-        return;
+        return true;
     }
-    const int x0 = static_cast<int>(std::floor(clip->x));
-    const int x1 = static_cast<int>(std::ceil(clip->x + clip->width));
-    const int top = static_cast<int>(std::floor(screen_.y - clip->y - clip->height));
-    const int bottom = static_cast<int>(std::ceil(screen_.y - clip->y));
-    const SDL_Rect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
-    if (clipped_ && r.x == clip_.x && r.y == clip_.y && r.w == clip_.w && r.h == clip_.h) return;
+    SDL_Rect r = region_ ? *region_ : SDL_Rect{0, 0, 0, 0};
+    if (clip) {
+        const int x0 = static_cast<int>(std::floor(clip->x));
+        const int x1 = static_cast<int>(std::ceil(clip->x + clip->width));
+        const int top = static_cast<int>(std::floor(screen_.y - clip->y - clip->height));
+        const int bottom = static_cast<int>(std::ceil(screen_.y - clip->y));
+        const SDL_Rect own{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+        if (!region_)
+            r = own;
+        else if (!SDL_IntersectRect(&own, region_, &r))
+            r = {region_->x, region_->y, 0, 0};
+    }
     // SDL reads an empty rectangle as no clip at all: a fully clipped item is simply skipped.
+    if (r.w <= 0 || r.h <= 0) return false;
+    if (clipped_ && r.x == clip_.x && r.y == clip_.y && r.w == clip_.w && r.h == clip_.h)
+        return true;
     clip_ = r;
     clipped_ = true;
     SDL_RenderSetClipRect(renderer_, &clip_);
+    return true;
 }
 
 bool SdlRenderer::coversScreen(const Item& item) {
@@ -571,17 +728,178 @@ bool SdlRenderer::coversScreen(const Item& item) {
 
 void SdlRenderer::drawItems(std::size_t first, std::size_t end) {
     for (std::size_t i = first; i < end; ++i) {
-        const Item& item = items_[i];
-        clipTo(item.clipped ? &item.clip : nullptr);
+        Item& item = items_[i];
+        if (region_ && !overlap(item.bounds, *region_)) continue;
+        if (!clipTo(item.clipped ? &item.clip : nullptr)) continue;
+        const std::uint64_t standIns = sprites_.standInsDrawn() + pieces_;
         if (const auto* img = dynamic_cast<const ui::Image*>(item.graphic))
             image(*img, item.world, item.rect);
         else if (const auto* txt = dynamic_cast<const ui::Text*>(item.graphic))
             text(*txt, item.world, item.rect);
+        item.standIn = item.standIn || sprites_.standInsDrawn() + pieces_ != standIns;
     }
     clipTo(nullptr);
 }
 
+void SdlRenderer::measure(Item& item) {
+    LookHash h;
+    h.pod(item.world.a);
+    h.pod(item.world.b);
+    h.pod(item.world.c);
+    h.pod(item.world.d);
+    h.pod(item.world.tx);
+    h.pod(item.world.ty);
+    h.pod(item.rect);
+    h.pod(item.clipped);
+    if (item.clipped) h.pod(item.clip);
+    const Color c = item.graphic->displayColor();
+    const Uint8 rgba[4] = {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+    h.pod(rgba);
+    item.bounds = boundsOf(item.world, item.rect, screen_.y);
+    if (const auto* img = dynamic_cast<const ui::Image*>(item.graphic)) {
+        h.pod('i');
+        h.str(img->sprite());
+        h.pod(img->drawable());
+        h.pod(img->type());
+        h.pod(img->preserveAspect());
+        h.pod(img->cover());
+        if (img->filled()) {
+            h.pod(img->fillMethod());
+            h.pod(img->fillOrigin());
+            h.pod(img->fillClockwise());
+            h.pod(ui::Image::drawnFill(
+                clamp01(img->fillAmount()),
+                ui::Image::fillSteps(img->fillMethod(), item.rect, item.world)));
+        }
+    } else if (const auto* txt = dynamic_cast<const ui::Text*>(item.graphic)) {
+        h.pod('t');
+        h.str(txt->text());
+        h.str(txt->font());
+        h.pod(txt->fontSize());
+        h.pod(txt->alignment());
+        // A text may reach past its rectangle; unchanged, it reaches where it did.
+        auto was = shown_.find(item.graphic);
+        SdlTexture tex;
+        Rect at;
+        if (was != shown_.end() && was->second.look == h.h)
+            item.bounds = was->second.textBounds;
+        else if (rgba[3] > 0 && placeText(*txt, item.world, item.rect, tex, at))
+            item.bounds = unite(item.bounds, boundsOf(item.world, at, screen_.y));
+        item.textBounds = item.bounds;
+    }
+    if (item.clipped) {
+        const SDL_Rect clip = boundsOf(Affine2{}, item.clip, screen_.y);
+        SDL_Rect in{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&item.bounds, &clip, &in)) in = {0, 0, 0, 0};
+        item.bounds = in;
+    }
+    item.look = h.h;
+}
+
+bool SdlRenderer::changedRegions(std::size_t first, std::uint64_t extras) {
+    drawn_.clear();
+    if (!partial_ || whole_ || !(screen_ == shownScreen_) || first != shownFirst_ ||
+        extras != shownExtras_)
+        return false;
+    const SDL_Rect screen{0, 0, static_cast<int>(screen_.x), static_cast<int>(screen_.y)};
+    std::vector<SDL_Rect>& rects = drawn_;
+    auto add = [&](const SDL_Rect& r) {
+        SDL_Rect in;
+        if (areaOf(r) > 0 && SDL_IntersectRect(&r, &screen, &in)) rects.push_back(in);
+    };
+    std::size_t behind = 0;
+    std::size_t matched = 0;
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        auto it = shown_.find(item.graphic);
+        if (it == shown_.end()) {
+            add(item.bounds);
+            continue;
+        }
+        ++matched;
+        const Shown& was = it->second;
+        const bool same = was.look == item.look && was.bounds.x == item.bounds.x &&
+                          was.bounds.y == item.bounds.y && was.bounds.w == item.bounds.w &&
+                          was.bounds.h == item.bounds.h;
+        // In front of something it was behind: what overlaps it changes.
+        if (!same || was.standIn || was.order < behind) {
+            add(was.bounds);
+            add(item.bounds);
+        }
+        behind = std::max(behind, was.order);
+        it->second.order = std::numeric_limits<std::size_t>::max();  // seen
+    }
+    if (matched != shown_.size())
+        for (const auto& [g, was] : shown_)
+            if (was.order != std::numeric_limits<std::size_t>::max()) add(was.bounds);
+    // Overlapping rectangles become one; a few at most are drawn.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t a = 0; a < rects.size() && !merged; ++a)
+            for (std::size_t b = a + 1; b < rects.size(); ++b)
+                if (overlap(rects[a], rects[b])) {
+                    rects[a] = unite(rects[a], rects[b]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
+                    merged = true;
+                    break;
+                }
+    }
+    constexpr std::size_t kMaxRects = 8;
+    while (rects.size() > kMaxRects) {
+        std::size_t ba = 0, bb = 1;
+        long best = std::numeric_limits<long>::max();
+        for (std::size_t a = 0; a < rects.size(); ++a)
+            for (std::size_t b = a + 1; b < rects.size(); ++b) {
+                const long grow =
+                    areaOf(unite(rects[a], rects[b])) - areaOf(rects[a]) - areaOf(rects[b]);
+                if (grow < best) {
+                    best = grow;
+                    ba = a;
+                    bb = b;
+                }
+            }
+        rects[ba] = unite(rects[ba], rects[bb]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bb));
+    }
+    // Most of the screen: drawn whole in one go.
+    return drawnArea() * 10 < areaOf(screen) * 6;
+}
+
+void SdlRenderer::remember(std::size_t first, std::uint64_t extras) {
+    shown_.clear();
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        shown_[item.graphic] = {item.bounds, item.look, i, item.standIn, item.textBounds};
+    }
+    shownFirst_ = first;
+    shownExtras_ = extras;
+    shownScreen_ = screen_;
+}
+
+void SdlRenderer::drawRegion(Engine& engine, const SDL_Rect* region, std::size_t first,
+                             std::size_t under) {
+    region_ = region;
+    clipTo(nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, channel(clearColour_.r), channel(clearColour_.g),
+                           channel(clearColour_.b), 255);
+    if (region)
+        SDL_RenderFillRect(renderer_, region);
+    else
+        SDL_RenderClear(renderer_);
+    if (first < under) {  // a fade over everything hides confetti and banner too
+        drawItems(first, under);
+        particles(engine);
+        banners(engine);
+    }
+    drawItems(std::max(first, under), items_.size());
+    advertisements(engine);
+    region_ = nullptr;
+    clipTo(nullptr);
+}
+
 void SdlRenderer::drawScene(Engine& engine) {
+    const std::uint64_t piecesBefore = pieces_;
     catalog_ = engine.findService<ui::SpriteCatalog>();
     auto* ui = engine.findService<ui::Ui>();
     const auto keep = [this](const ui::Ui::DrawItem& item) {
@@ -601,13 +919,40 @@ void SdlRenderer::drawScene(Engine& engine) {
     while (first > 0 && !coversScreen(items_[first - 1])) --first;
     first = first > 0 ? first - 1 : 0;
     covered_ = static_cast<int>(first);
-    if (first < under) {  // a fade over everything hides confetti and banner too
-        drawItems(first, under);
-        particles(engine);
-        banners(engine);
+    for (std::size_t i = first; i < items_.size(); ++i) measure(items_[i]);
+
+    // What is drawn besides the tree: confetti (drawn whole while it flies) and advertisements.
+    LookHash extras;
+    bursts_ = engine.findObjectsOfType<ParticleBurst>();
+    for (const ParticleBurst* burst : bursts_)
+        if (burst->isActiveAndEnabled() && !burst->particles().empty()) extras.pod(frame_);
+    if (auto* ads = engine.findService<ads::AdsService>()) {
+        for (const auto& banner : ads->banners())
+            if (banner && banner->isVisible()) extras.pod(banner->rect());
+        if (auto card = ads->showingInterstitial()) {
+            extras.pod(card->cardRect());
+            extras.pod(card->closeButtonRect());
+        }
     }
-    drawItems(std::max(first, under), items_.size());
-    advertisements(engine);
+    const void* scene = &engine.activeScene();
+    if (scene != shownScene_ || engine.sceneLoads() != shownLoads_) {
+        shownScene_ = scene;
+        shownLoads_ = engine.sceneLoads();
+        sceneFrame_ = frame_;
+        whole_ = true;
+    }
+
+    if (changedRegions(first, extras.h)) {
+        for (const SDL_Rect& r : drawn_) drawRegion(engine, &r, first, under);
+        drewWhole_ = false;
+    } else {
+        drawRegion(engine, nullptr, first, under);
+        drawn_.assign(1, SDL_Rect{0, 0, static_cast<int>(screen_.x), static_cast<int>(screen_.y)});
+        drewWhole_ = true;
+    }
+    whole_ = false;
+    drewPieces_ = pieces_ != piecesBefore;
+    remember(first, extras.h);
 }
 
 }  // namespace engine

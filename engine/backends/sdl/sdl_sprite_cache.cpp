@@ -21,6 +21,10 @@ namespace {
 
 constexpr std::uint64_t kKeepFrames = 600;
 constexpr std::size_t kMaxSizes = 8;  // per sprite
+// A small picture that pulses or presses goes through a dozen sizes again and again: kept at
+// all of them, it is not read and scaled again each time.
+constexpr std::size_t kMaxSmallSizes = 32;
+constexpr long kSmallArea = 160 * 160;
 constexpr int kMaxSide = 4096;
 
 Uint8 alphaAt(const SDL_Surface* s, int x, int y) {
@@ -337,7 +341,11 @@ SdlSpriteCache::Raster* SdlSpriteCache::keep(Entry& e, Size size, SDL_Surface* s
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    if (e.rasters.size() >= kMaxSizes) {
+    const bool small = static_cast<long>(size.first) * size.second <= kSmallArea &&
+                       std::all_of(e.rasters.begin(), e.rasters.end(), [](const auto& r) {
+                           return static_cast<long>(r.first.first) * r.first.second <= kSmallArea;
+                       });
+    if (e.rasters.size() >= (small ? kMaxSmallSizes : kMaxSizes)) {
         // The least recently drawn size goes; a picture keeps its own size, the source of the
         // others.
         const Size own{e.naturalW, e.naturalH};
@@ -406,7 +414,10 @@ SdlSpriteCache::Texture SdlSpriteCache::get(const std::string& name, Vec2 drawnP
         }
     }
     e.asked[size] = frame_;
-    if (!r && canMake) standIns_ = true;  // the right size is made once it is asked again
+    if (!r && canMake) {  // the right size is made once it is asked again
+        standIns_ = true;
+        ++standInsDrawn_;
+    }
     if (!r) r = const_cast<Raster*>(nearest(e, size));
     if (!r) return {};
     r->lastUsed = frame_;

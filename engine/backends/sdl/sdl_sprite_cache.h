@@ -45,6 +45,8 @@ class SdlSpriteCache {
     // Whether this frame drew a sprite at a size it has yet to be made at (an animated scale
     // that just settled): the next frame has to be drawn again to show it sharp.
     bool drewStandIns() const { return standIns_; }
+    // Draws made with a stand-in size so far: the renderer draws those graphics again.
+    std::uint64_t standInsDrawn() const { return standInsDrawn_; }
     // Frees sizes that were not drawn for a while.
     void endFrame();
 
@@ -77,6 +79,7 @@ class SdlSpriteCache {
     std::unordered_map<std::string, Entry> entries_;
     std::uint64_t frame_ = 1;
     bool standIns_ = false;
+    std::uint64_t standInsDrawn_ = 0;
 };
 
 }  // namespace engine

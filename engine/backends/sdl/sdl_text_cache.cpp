@@ -228,22 +228,51 @@ SdlTextCache::Texture SdlTextCache::get(const std::string& utf8, const Style& st
             }
             SDL_FreeSurface(s);
         }
+        const std::size_t size = bytesOf(e.tex);
+        // Within the budget: the least recently drawn texts not drawn this frame make room.
+        while (bytes_ + size > kBudget) {
+            auto oldest = entries_.end();
+            for (auto o = entries_.begin(); o != entries_.end(); ++o)
+                if (o->second.lastUsed != frame_ &&
+                    (oldest == entries_.end() || o->second.lastUsed < oldest->second.lastUsed))
+                    oldest = o;
+            if (oldest == entries_.end()) break;
+            drop(oldest);
+        }
+        bytes_ += size;
         it = entries_.emplace(std::move(key), e).first;
     }
     it->second.lastUsed = frame_;
     return it->second.tex;
 }
 
+std::size_t SdlTextCache::bytesOf(const Texture& t) {
+    return t.texture ? static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4
+                     : 0;
+}
+
+std::unordered_map<std::string, SdlTextCache::Entry>::iterator SdlTextCache::drop(
+    std::unordered_map<std::string, Entry>::iterator it) {
+    if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+    bytes_ -= std::min(bytes_, bytesOf(it->second.tex));
+    return entries_.erase(it);
+}
+
+void SdlTextCache::sceneChanged() {
+    sceneFrame_ = frame_;
+}
+
 void SdlTextCache::endFrame() {
     ++frame_;
-    if (frame_ % 60 != 0) return;
+    // The last scene's texts that the new one has not drawn in its first half second go.
+    const bool settled = sceneFrame_ > 0 && frame_ == sceneFrame_ + 30;
+    if (frame_ % 60 != 0 && !settled) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
-            it = entries_.erase(it);
-        } else {
+        if (frame_ - it->second.lastUsed > kKeepFrames ||
+            (settled && it->second.lastUsed < sceneFrame_))
+            it = drop(it);
+        else
             ++it;
-        }
     }
 }
 

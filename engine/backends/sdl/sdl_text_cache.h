@@ -45,6 +45,11 @@ class SdlTextCache {
     SDL_Surface* renderSurface(const std::string& utf8, const Style& style);
     // Frees texts that were not drawn for a while.
     void endFrame();
+    // A new screen: what it does not draw in its first frames is freed.
+    void sceneChanged();
+    // Bytes the texts' pixels take, kept within the budget.
+    std::size_t bytes() const { return bytes_; }
+    static constexpr std::size_t kBudget = 8u << 20;
 
   private:
     struct Entry {
@@ -52,6 +57,9 @@ class SdlTextCache {
         std::uint64_t lastUsed = 0;
     };
 
+    static std::size_t bytesOf(const Texture& t);
+    std::unordered_map<std::string, Entry>::iterator drop(
+        std::unordered_map<std::string, Entry>::iterator it);
     TTF_Font* font(const std::string& family, int size);
     std::string fileFor(const std::string& family);
     void warnOnce(const std::string& key, const std::string& text);
@@ -65,6 +73,8 @@ class SdlTextCache {
     std::unordered_map<std::string, Entry> entries_;
     std::unordered_set<std::string> warned_;
     std::uint64_t frame_ = 0;
+    std::uint64_t sceneFrame_ = 0;
+    std::size_t bytes_ = 0;
     bool shapingChecked_ = false;
 };
 

@@ -3,11 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/backends/sdl/renderer_choice.h"
 #include "engine/core/math.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -15,9 +17,12 @@ struct SdlWindowConfig {
     std::string title = "Lumora";
     int width = 1280, height = 720;  // in screen points; high-DPI screens have more pixels
     bool fullscreen = false;
-    // "" takes an accelerated renderer when there is one and the software one otherwise;
-    // "software" forces the software renderer (tests and benchmarks compare its pixels).
+    // "" chooses by `renderer`; "software" forces the software renderer (tests and benchmarks
+    // compare its pixels); another SDL driver name takes that driver when it exists.
     std::string renderDriver;
+    // With no driver named: automatic takes the accelerated renderer unless OpenGL is a
+    // software rasteriser or there is no graphics device (see chooseRenderer).
+    RendererRequest renderer = RendererRequest::Automatic;
 };
 
 // The window and its renderer. Fullscreen is the desktop's own resolution, so switching it
@@ -45,6 +50,16 @@ class SdlWindow {
     bool accelerated() const { return accelerated_; }
     bool vsync() const { return vsync_; }
     const std::string& rendererName() const { return rendererName_; }
+    // SDL's software renderer drawing straight into the window's surface: a frame shows by
+    // copying only the rectangles that changed to the screen (presentRects).
+    bool softwareSurface() const { return softwareSurface_; }
+    // With the software surface: shows what was drawn inside those rectangles (window pixels
+    // from the top left) and nothing else; false on other renderers (they present whole).
+    bool presentRects(const SDL_Rect* rects, int count);
+    // Why this renderer draws, for the log.
+    const std::string& rendererReason() const { return rendererReason_; }
+    // The OpenGL implementation's name, when OpenGL was looked at.
+    const std::string& glRenderer() const { return glRenderer_; }
 
   private:
     SdlWindow() = default;
@@ -54,7 +69,10 @@ class SdlWindow {
     bool fullscreen_ = false;
     bool accelerated_ = false;
     bool vsync_ = false;
+    bool softwareSurface_ = false;
     std::string rendererName_;
+    std::string rendererReason_;
+    std::string glRenderer_;
 };
 
 }  // namespace engine

@@ -106,3 +106,17 @@ TEST(Settings, AMissingFileIsQuietUnlessItWasNamed) {
     ASSERT_EQ(rec.ofType("log").size(), 1u);
     EXPECT_NE(rec.ofType("log")[0].str("text").find("absent.json"), std::string::npos);
 }
+
+TEST(Settings, TheRendererIsAutoGlOrSoftwareAndAnythingElseWarnsAndKeepsAuto) {
+    EXPECT_EQ(loadWith(nlohmann::json::object()).settings.renderer, "auto");
+    for (const char* r : {"auto", "gl", "software"}) {
+        const Loaded l = loadWith({{"renderer", r}});
+        EXPECT_EQ(l.settings.renderer, r);
+        EXPECT_TRUE(l.warnings.empty());
+    }
+    const Loaded bad = loadWith({{"renderer", "vulkan"}});
+    EXPECT_EQ(bad.settings.renderer, "auto");
+    ASSERT_EQ(bad.warnings.size(), 1u);
+    EXPECT_NE(bad.warnings[0].find("\"renderer\" \"vulkan\""), std::string::npos)
+        << bad.warnings[0];
+}

@@ -5,6 +5,16 @@
 
 #include <cmath>
 #include <filesystem>
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMORA_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMORA_LEAK_CHECK 1
+#endif
+#endif
+#ifdef LUMORA_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "engine/ads/ads_service.h"
 #include "engine/backends/sdl/sdl_backend.h"
@@ -13,6 +23,7 @@
 #include "engine/core/engine.h"
 #include "engine/particles/particle_burst.h"
 #include "engine/ui/ui.h"
+#include "layouts/layouts.h"
 #include "tests/engine/backends/sdl/sdl_test_env.h"
 #include "tests/support/scene_driver.h"
 
@@ -415,4 +426,228 @@ TEST_F(RenderTest, AdvertisementsCarryTheirLabelAndTheBannerLiesUnderTheFade) {
     const Rgb covered = at(static_cast<int>(strip.width) - 3, static_cast<int>(strip.height) - 3);
     EXPECT_EQ(covered.b, 255);
     EXPECT_EQ(covered.r, 0);
+}
+
+namespace {
+
+std::vector<std::uint8_t> frameOf(const engine::SdlBackend& b) {
+    return b.lastFrame();
+}
+
+// Pixels of two frames of the same size farther apart than `tolerance` in any channel.
+long differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+               int tolerance = 0) {
+    if (a.size() != b.size()) return -1;
+    long n = 0;
+    for (std::size_t i = 0; i + 2 < a.size(); i += 3)
+        for (std::size_t k = 0; k < 3; ++k)
+            if (std::abs(int{a[i + k]} - int{b[i + k]}) > tolerance) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+}  // namespace
+
+TEST_F(RenderTest, OnlyTheRectanglesOfWhatMovedAreDrawnAndTheyMatchAWholeRedraw) {
+    writeCard((dir.path() / "sprites" / "card.png").string(), 60, 40);
+    image("Still", {300, 300}, {120, 80}, "card", {1, 1, 1, 1});
+    ui::Image* moving = image("Moving", {200, 200}, {120, 80}, "card", {1, 1, 1, 1});
+    ui::Image* bar = image("Bar", {900, 100}, {400, 40}, "", {0, 0.8f, 0, 1});
+    bar->setType(ui::ImageType::Filled);
+    bar->setFillMethod(ui::FillMethod::Horizontal);
+    frame();
+    EXPECT_TRUE(backend->renderer().drewWhole());  // the first frame
+
+    auto& r = backend->renderer();
+    for (int k = 1; k <= 10; ++k) {
+        SCOPED_TRACE(k);
+        // Over the still card, then away from it; the bar empties.
+        ui::rectOf(&moving->gameObject())->setAnchoredPosition({200.0f + 24 * k, 200.0f + 9 * k});
+        bar->setFillAmount(1 - 0.05f * static_cast<float>(k));
+        frame();
+        ASSERT_FALSE(r.drewWhole());
+        EXPECT_LT(r.drawnArea(), kW * kH / 4);
+        const auto partial = frameOf(*backend);
+        r.invalidate();
+        eng->markChanged();
+        frame();
+        ASSERT_TRUE(r.drewWhole());
+        EXPECT_EQ(differing(partial, frameOf(*backend)), 0);
+    }
+    // Gone: its old place (its middle at 220, 145 pixels) is drawn again, without it.
+    EXPECT_EQ(at(220, 145), (Rgb{255, 0, 0}));
+    moving->gameObject().setActive(false);
+    frame();
+    EXPECT_FALSE(r.drewWhole());
+    EXPECT_EQ(at(220, 145), (Rgb{0, 0, 0}));
+}
+
+TEST(TracingScreenRender, TheHintDrawnByRectanglesIsTheHintDrawnWhole) {
+    sdl_testing::useDummyDrivers();
+    // Two runs of the same tracing screen, one redrawing only what changed, one whole.
+    struct Run {
+        engine::SdlBackend* backend = nullptr;
+        std::unique_ptr<engine::Engine> eng;
+    };
+    auto start = [](bool partial) {
+        Run run;
+        auto c = engine::SdlBackendConfig::offscreen(1024, 768);
+        c.keepLastFrame = true;
+        c.audio = false;
+        c.assets.addRoot(LUMORA_ASSET_DIR);
+        std::string error;
+        auto b = engine::SdlBackend::create(c, error);
+        EXPECT_TRUE(b) << error;
+        if (!b) return run;
+        b->renderer().setPartialRedraw(partial);
+        run.backend = b.get();
+        run.eng = std::make_unique<engine::Engine>(std::move(b));
+        run.eng->random().seed(7);
+        run.eng->setScreenSize({1024, 768});
+        run.eng->backend().attach(*run.eng);
+        layouts::setupGame(*run.eng);
+        run.eng->bootScene("MenulisHuruf");
+        return run;
+    };
+    Run partial = start(true), whole = start(false);
+    ASSERT_TRUE(partial.eng && whole.eng);
+    long drawn = 0, frames = 0;
+    for (int k = 1; k <= 240; ++k) {
+        partial.eng->step(1.0 / 60);
+        whole.eng->step(1.0 / 60);
+        if (!partial.backend->renderer().drewWhole()) {
+            drawn += partial.backend->renderer().drawnArea();
+            ++frames;
+        }
+        if (k % 40 == 0) {
+            SCOPED_TRACE(k);
+            ASSERT_EQ(partial.eng->presents(), whole.eng->presents());
+            EXPECT_EQ(differing(frameOf(*partial.backend), frameOf(*whole.backend)), 0);
+        }
+    }
+    // The hand and the markers moved in small rectangles most of the time.
+    ASSERT_GT(frames, 120);
+    EXPECT_LT(drawn / frames, 1024L * 768 / 8);
+}
+
+TEST_F(RenderTest, AFillThatMovesLessThanAPixelPresentsNothing) {
+    // 400 units are 200 pixels here: a step of 1/1000 is a fifth of a pixel.
+    ui::Image* bar = image("Bar", {640, 100}, {400, 40}, "", {0, 0.8f, 0, 1});
+    bar->setType(ui::ImageType::Filled);
+    bar->setFillMethod(ui::FillMethod::Horizontal);
+    frame();
+    const auto before = eng->presents();
+    for (int k = 1; k <= 100; ++k) {
+        bar->setFillAmount(1 - 0.001f * static_cast<float>(k));
+        frame();
+    }
+    // A tenth of the bar, twenty pixels: about twenty presents, not a hundred.
+    const auto presents = eng->presents() - before;
+    EXPECT_GE(presents, 18);
+    EXPECT_LE(presents, 22);
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 0.9f);  // the value itself is kept exactly
+}
+
+TEST_F(RenderTest, APanelScalingInIsDrawnPieceByPieceAndComposedOnceItsSizeStays) {
+    writeCard((dir.path() / "sprites" / "card.png").string(), 120, 90);
+    eng->service<ui::SpriteCatalog>().setBorder("card", {12, 12, 12, 12});
+    ui::Image* panel = image("Panel", {640, 360}, {900, 500}, "card", {1, 1, 1, 1});
+    panel->setType(ui::ImageType::Sliced);
+    auto& r = backend->renderer();
+    auto* rect = ui::rectOf(&panel->gameObject());
+    // A dialog's opening: from 0.8 to its size over twenty frames.
+    for (int k = 0; k < 20; ++k) {
+        const float s = 0.8f + 0.01f * static_cast<float>(k);
+        rect->setLocalScale({s, s, 1});
+        frame();
+        EXPECT_EQ(r.composedCount(), 0u) << k;
+    }
+    rect->setLocalScale({1, 1, 1});
+    frame();
+    EXPECT_EQ(r.composedCount(), 0u);
+    // The same size again (the picture at its size first, then the panel), drawn for that
+    // without anything else changing: composed.
+    const auto presents = eng->presents();
+    frame();
+    frame();
+    EXPECT_EQ(r.composedCount(), 1u);
+    EXPECT_EQ(eng->presents(), presents + 2);
+    const auto opening = frameOf(*backend);
+    r.invalidate();
+    eng->markChanged();
+    frame();
+    EXPECT_LE(r.composedBytes(), engine::SdlRenderer::kComposedBudget);
+    EXPECT_EQ(r.composedBytes(), std::size_t{450} * 250 * 4);
+    // Drawn again whole from the composed panel: the same picture.
+    EXPECT_EQ(differing(opening, frameOf(*backend)), 0);
+    // Composing every size, as before, would hold one texture a frame.
+    r.setComposeSteadySizesOnly(false);
+    for (int k = 0; k < 10; ++k) {
+        const float s = 0.8f + 0.02f * static_cast<float>(k);
+        rect->setLocalScale({s, s, 1});
+        frame();
+    }
+    EXPECT_GE(r.composedCount(), 10u);
+    EXPECT_LE(r.composedBytes(), engine::SdlRenderer::kComposedBudget);
+}
+
+namespace {
+
+#ifdef LUMORA_LEAK_CHECK
+struct LeaksIgnored {
+    LeaksIgnored() { __lsan_disable(); }
+    ~LeaksIgnored() { __lsan_enable(); }
+};
+#else
+struct LeaksIgnored {
+    LeaksIgnored() {}  // nothing to ignore without a leak checker
+};
+#endif
+
+}  // namespace
+
+TEST(TracingScreenRender, OpenGlAndTheSoftwareRendererDrawTheSamePicture) {
+    // OpenGL through EGL without a display (Mesa's software rasteriser here), then SDL's own
+    // software renderer, on the same tracing screen after the same frames.
+    auto shot = [](const std::string& driver, std::string& name) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        auto c = engine::SdlBackendConfig::offscreen(1280, 720);
+        c.window.renderDriver = driver;
+        c.keepLastFrame = true;
+        c.audio = false;
+        c.assets.addRoot(LUMORA_ASSET_DIR);
+        std::string error;
+        auto b = engine::SdlBackend::create(c, error);
+        EXPECT_TRUE(b) << error;
+        if (!b) return std::vector<std::uint8_t>{};
+        name = b->window().rendererName();
+        engine::SdlBackend* backend = b.get();
+        engine::Engine eng(std::move(b));
+        eng.random().seed(3);
+        eng.setScreenSize({1280, 720});
+        eng.backend().attach(eng);
+        layouts::setupGame(eng);
+        eng.bootScene("MenulisHuruf");
+        for (int k = 0; k < 100; ++k) eng.step(1.0 / 60);
+        return frameOf(*backend);
+    };
+    std::string gl, software;
+    std::vector<std::uint8_t> a;
+    {
+        // Mesa's OpenGL keeps allocations past its unloading: not this program's leaks.
+        LeaksIgnored ignored;
+        a = shot("opengl", gl);
+    }
+    const auto b = shot("software", software);
+    sdl_testing::useDummyDrivers();
+    ASSERT_EQ(gl, "opengl");
+    ASSERT_EQ(software, "software");
+    ASSERT_EQ(a.size(), std::size_t{1280} * 720 * 3);
+    // Edges are rounded a little differently: fewer than one pixel in two hundred differs by
+    // more than 5 %, fewer than one in five hundred (edge pixels a half pixel apart) by half.
+    EXPECT_LT(differing(a, b, 13), 1280L * 720 / 200);
+    EXPECT_LT(differing(a, b, 128), 1280L * 720 / 500);
 }
