@@ -8,6 +8,7 @@
 #include "game/menus/bilingual_text.h"
 #include "game/menus/credits_controller.h"
 #include "game/menus/scroll_snap_rect.h"
+#include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
@@ -69,8 +70,9 @@ void defineCredits(engine::SceneRegistry& scenes) {
         bilingual(widgets::text(e, canvas, "Title", "Kredit", {0, 300}, {800, 90}, 64), "Kredit",
                   "Credits")
             ->setFont("Andika-Bold");
-        widgets::button(e, canvas, "BackButton", "back", {-572, 300}, {110, 110},
-                        engine::bind(cc, &lumora::CreditsController::BackPress));
+        frame::placeNav(widgets::button(e, canvas, "BackButton", "back", {0, 0}, {112, 112},
+                                        engine::bind(cc, &lumora::CreditsController::BackPress)),
+                        0);
 
         // The pages run the whole width of the screen, so only the one shown is in view.
         GameObject* view = widgets::box(e, canvas, "ScrollView", {0, -10}, {0, 440});

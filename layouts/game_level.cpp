@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game/menus/escape_event.h"
 #include "game/menus/game_controller.h"
+#include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
@@ -53,8 +54,9 @@ void buildLevel(engine::Engine& e) {
     widgets::background(e, canvas, "bg_hills");
 
     // The frame: back, the level and the mistakes.
-    widgets::button(e, canvas, "BackButton", "back", {-560, 290}, {112, 112},
-                    engine::bind(gc, &lumora::GameController::BackPress));
+    frame::placeNav(widgets::button(e, canvas, "BackButton", "back", {0, 0}, {112, 112},
+                                    engine::bind(gc, &lumora::GameController::BackPress)),
+                    0);
     widgets::image(e, canvas, "Counters", "panel", {40, 292}, {760, 100}, {1, 1, 1, 0.9f});
     gc->lvShow = boldText(e, canvas, "lvShow", "Level 1", {-160, 292}, {320, 80}, 52);
     gc->scoreShow = boldText(e, canvas, "scoreShow", "Kesalahan : 0", {200, 292}, {380, 70}, 40,

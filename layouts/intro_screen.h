@@ -7,8 +7,10 @@
 #include "engine/ui/ui.h"
 #include "game/intro/intro_browser.h"
 #include "game/intro/scroll_rect_snap.h"
+#include "layouts/common/frame.h"
 #include "layouts/common/key_button.h"
 #include "layouts/common/persistent.h"
+#include "layouts/common/strip_fade.h"
 #include "layouts/common/widgets.h"
 
 namespace layouts {
@@ -32,7 +34,11 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
                              const IntroScreen& s) {
     using engine::Vec2;
     namespace ui = engine::ui;
-    engine::GameObject* canvas = widgets::canvas(e, "Canvas");
+    // Upright: the card large at the top, the name, the arrows with the speaker between them,
+    // and a shorter strip.
+    const bool upright = frame::upright(e);
+    auto place = [upright](Vec2 wide, Vec2 tall) { return upright ? tall : wide; };
+    engine::GameObject* canvas = frame::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_hills");
     auto on = [browser](void (lumora::IntroBrowser::*fn)()) { return engine::bind(browser, fn); };
     // The controller's own dimming is the only dimming an arrow shows.
@@ -46,43 +52,54 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
     for (int i = 0; i < s.items; ++i)
         browser->GambarIntro.push_back(s.spritePrefix + std::to_string(s.firstSprite + i));
 
-    browser->GambarShow =
-        &widgets::image(e, canvas, "GambarShow", browser->GambarIntro.front(), {0, 140}, {320, 320})
-             ->gameObject();
-    ui::Text* name = widgets::text(e, canvas, "namaShow", "", {0, -62}, {640, 80}, 56);
+    browser->GambarShow = &widgets::image(e, canvas, "GambarShow", browser->GambarIntro.front(),
+                                          place({0, 140}, {0, 290}), place({320, 320}, {460, 460}))
+                               ->gameObject();
+    ui::Text* name =
+        widgets::text(e, canvas, "namaShow", "", place({0, -62}, {0, -12}), {640, 80}, 56);
     name->setFont("Andika-Bold");
     browser->namaShow = name;
     // The strip runs right to left: Next goes to the left and points that way, Back to the
     // right; the desktop's arrow keys step the same ways.
-    browser->BackBtn =
-        plainDisabled(widgets::button(e, canvas, "BackButton", "next", {400, 140}, {140, 140},
-                                      on(&lumora::IntroBrowser::BackPress)));
-    browser->NextBtn =
-        plainDisabled(widgets::button(e, canvas, "NextButton", "previous", {-400, 140}, {140, 140},
-                                      on(&lumora::IntroBrowser::NextPress)));
+    browser->BackBtn = plainDisabled(widgets::button(e, canvas, "BackButton", "next",
+                                                     place({400, 140}, {220, -160}), {140, 140},
+                                                     on(&lumora::IntroBrowser::BackPress)));
+    browser->NextBtn = plainDisabled(widgets::button(e, canvas, "NextButton", "previous",
+                                                     place({-400, 140}, {-220, -160}), {140, 140},
+                                                     on(&lumora::IntroBrowser::NextPress)));
     for (const auto& [key, button] : {std::pair{engine::Key::Left, browser->NextBtn},
                                       std::pair{engine::Key::Right, browser->BackBtn}}) {
         auto* k = canvas->addComponent<KeyButton>();
         k->key = key;
         k->button = button;
     }
-    widgets::button(e, canvas, "SpeakerButton", "speaker", {390, -62}, {100, 100},
-                    on(&lumora::IntroBrowser::SpeakerPress));
-    widgets::button(e, canvas, "HomeButton", "home", {-560, 280}, {112, 112},
-                    on(&lumora::IntroBrowser::HomePress));
+    widgets::button(e, canvas, "SpeakerButton", "speaker", place({390, -62}, {0, -160}),
+                    place({100, 100}, {112, 112}), on(&lumora::IntroBrowser::SpeakerPress));
+    frame::placeNav(widgets::button(e, canvas, "HomeButton", "home", {0, 0}, {112, 112},
+                                    on(&lumora::IntroBrowser::HomePress)),
+                    0);
 
     // The strip: 136 px high, its bottom 94 px above the screen's, clear of the banner.
     const float stripHeight = 136;
+    // The soft band behind the strip runs from side to side of the window; the strip's buttons
+    // fade out where the strip ends inside a wider window.
+    const float stripY = upright ? -390 : -198;
+    const float viewWidth = upright ? 640 : 1280;  // a whole number of cells
+    engine::GameObject* band = widgets::box(e, canvas, "StripBand", {0, stripY}, {0, stripHeight});
+    ui::rectOf(band)->setAnchors({0, 0.5f}, {1, 0.5f});
+    auto* bandImage = band->addComponent<ui::Image>();
+    bandImage->setColor({1, 1, 1, 0.45f});
+    bandImage->setRaycastTarget(false);
     engine::GameObject* view =
-        widgets::box(e, canvas, "ScrollView", {0, -198}, {1280, stripHeight});
-    view->addComponent<ui::Image>()->setColor({1, 1, 1, 0.45f});
+        widgets::box(e, canvas, "ScrollView", {0, stripY}, {viewWidth, stripHeight});
+    view->addComponent<ui::Image>()->setColor({1, 1, 1, 0});  // takes the drags between buttons
     engine::GameObject* contentObject = ui::createUiObject(e, "Content", view);
     ui::RectTransform* content = ui::rectOf(contentObject);
     const float width = s.cell * s.items;
     content->setAnchors({0, 0.5f}, {0, 0.5f});
     content->setPivot({0, 0.5f});
     content->setSizeDelta({width, stripHeight});
-    content->setAnchoredPosition({1280 - width, 0});  // right end in view: position 1
+    content->setAnchoredPosition({viewWidth - width, 0});  // right end in view: position 1
     for (int i = 0; i < s.items; ++i) {
         const float x = (s.items - 1 - i) * s.cell + s.cell / 2 - width / 2;
         // The button's own picture is the frame the browser tints (red for the current card);
@@ -101,12 +118,16 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
     scroll->setContent(content);
     scroll->setVertical(false);
     auto* snap = view->addComponent<lumora::ScrollRectSnap>();
-    snap->screens = s.snapPoints;
+    // One snap point more for every cell the narrower view hides.
+    snap->screens = s.snapPoints + static_cast<int>((1280 - viewWidth) / s.cell);
     snap->snapSpeed = 8;
     snap->inertiaCutoffMagnitude = 400;
     snap->snapInV = false;
     snap->controllTag = s.tag;
     browser->ScrollView = view;
+    auto* fade = view->addComponent<StripFade>();
+    fade->view = view;
+    fade->content = contentObject;
 }
 
 }  // namespace layouts

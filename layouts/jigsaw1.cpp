@@ -10,6 +10,7 @@
 #include "game/core/root.h"
 #include "game/jigsaw/jigsaw_game_controller.h"
 #include "game/jigsaw/ui_element_dragger_jigsaw.h"
+#include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/rewards.h"
 #include "layouts/common/widgets.h"
@@ -79,11 +80,13 @@ void buildJigsawScreen(engine::Engine& e, lumora::JigsawGame* game, lumora::Piec
     widgets::background(e, canvas, "bg_garden");
 
     // Top bar: back, the level, one dot per level, the wrong drops, help.
-    widgets::button(e, canvas, "BackButton", "back", {-570, 290}, {112, 112},
-                    engine::bind(game, &JigsawGame::BackPress));
+    frame::placeNav(widgets::button(e, canvas, "BackButton", "back", {0, 0}, {112, 112},
+                                    engine::bind(game, &JigsawGame::BackPress)),
+                    0);
     widgets::button(e, canvas, "HelpButton", "help", {570, 290}, {112, 112},
                     engine::bind(game, &JigsawGame::HelpPress));
-    rewards::panel(e, canvas, "Counters", {0, 292}, {960, 104}, {1, 1, 1, 0.9f});
+    dragger->counters =
+        &rewards::panel(e, canvas, "Counters", {0, 292}, {960, 104}, {1, 1, 1, 0.9f})->gameObject();
     game->lvShow = widgets::boldText(e, canvas, "lvShow", "Level 1", {-360, 292}, {200, 70}, 40);
     GameObject* dots = widgets::box(e, canvas, "Dots", {-20, 292}, {440, 44});
     for (int i = 0; i < 10; ++i) {
@@ -105,6 +108,13 @@ void buildJigsawScreen(engine::Engine& e, lumora::JigsawGame* game, lumora::Piec
     game->dropObject2 = slot(e, canvas, "dropObject2", kSlotX);
 
     GameObject* pieces = widgets::fill(e, canvas, "Pieces");
+    // The shadow under a held piece: the piece's own picture, dark and soft.
+    ui::Image* shadow = widgets::image(e, pieces, "HeldShadow", "", {0, 0},
+                                       {kPieceUnits, kPieceUnits}, {0.12f, 0.16f, 0.33f, 0.3f});
+    shadow->setPreserveAspect(true);
+    shadow->gameObject().setActive(false);
+    dragger->heldShadow = &shadow->gameObject();
+    dragger->slots = {game->dropObject, game->dropObject2};
     const engine::Vec3 trayScale = dragger->wrongDropScale();
     for (int i = 0; i < 4; ++i) {
         const Vec2 at{(i < 2 ? -1.f : 1.f) * kTrayX, kPlayY + (i % 2 == 0 ? 105.f : -105.f)};

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "game/tracing/play/ui_events.h"
 #include "game/tracing/play/win_dialog.h"
 #include "layouts/common/assets.h"
+#include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
@@ -243,26 +245,46 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
         return widgets::button(e, parent, name, sprite, pos, size, withSound(std::move(act)));
     };
 
-    GameObject* canvas = widgets::canvas(e, "Canvas");
+    // Upright: the clock beside the corner buttons, the instruction under them, the shape as
+    // large as the width allows, then the pencils in a row and the other buttons under them,
+    // above the banner's strip.
+    const bool upright = frame::upright(e);
+    const Vec2 screen = frame::canvasSize(e);
+    const float topY = screen.y / 2 - 72;
+    const float titleY = topY - 118;
+    const float controlsY = -screen.y / 2 + 112 + 72;
+    const float pencilsY = controlsY + 136;
+    const float shapeRoom = (titleY - 58) - (pencilsY + 60) - 20;
+    const float shapeScale = upright ? std::clamp(shapeRoom / 600, 0.5f, 1.15f) : 0.88f;
+    const Vec2 shapeAt = upright ? Vec2{0, ((titleY - 58) + (pencilsY + 60)) / 2} : Vec2{0, -44};
+    // The clock's panel and what it holds move together.
+    const Vec2 clock = upright ? Vec2{179, topY} - Vec2{465, 292} : Vec2{0, 0};
+    auto place = [upright](Vec2 wide, Vec2 tall) { return upright ? tall : wide; };
+    GameObject* canvas = frame::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_garden");
 
     // Top bar: home, album, the instruction, the position, the clock.
-    button(canvas, "BackButton", "home", {-572, 292}, {112, 112},
-           engine::bind(menu, &lumora::MenulisHurufMenu::BackPress));
-    button(canvas, "LoadAlbumSceneButton", "back", {-452, 292}, {112, 112},
-           engine::bind(events, &lumora::UIEvents::LoadAlbumScene));
-    widgets::image(e, canvas, "TitlePanel", "panel", {-48, 292}, {676, 96}, {1, 1, 1, 0.92f});
-    gm->writeText = boldText(e, canvas, "writeText", "", {-100, 292}, {548, 80}, 34);
-    gm->shapeOrder = boldText(e, canvas, "shapeOrder", "", {226, 292}, {104, 80}, 36);
+    frame::placeNav(button(canvas, "BackButton", "home", {0, 0}, {112, 112},
+                           engine::bind(menu, &lumora::MenulisHurufMenu::BackPress)),
+                    0);
+    frame::placeNav(button(canvas, "LoadAlbumSceneButton", "back", {0, 0}, {112, 112},
+                           engine::bind(events, &lumora::UIEvents::LoadAlbumScene)),
+                    1);
+    const Vec2 title = place({-48, 292}, {0, titleY});
+    widgets::image(e, canvas, "TitlePanel", "panel", title, {676, 96}, {1, 1, 1, 0.92f});
+    gm->writeText = boldText(e, canvas, "writeText", "", title + Vec2{-52, 0}, {548, 80}, 34);
+    gm->shapeOrder = boldText(e, canvas, "shapeOrder", "", title + Vec2{274, 0}, {104, 80}, 36);
 
-    widgets::image(e, canvas, "TimePanel", "panel", {465, 292}, {330, 112}, {1, 1, 1, 0.92f});
-    bilingual(widgets::text(e, canvas, "TimeCaption", "Waktu", {372, 318}, {116, 44}, 32), "Waktu",
-              "Time");
-    ui::Text* seconds = boldText(e, canvas, "Time", "0", {372, 274}, {110, 52}, 40);
+    widgets::image(e, canvas, "TimePanel", "panel", Vec2{465, 292} + clock, {330, 112},
+                   {1, 1, 1, 0.92f});
+    bilingual(
+        widgets::text(e, canvas, "TimeCaption", "Waktu", Vec2{372, 318} + clock, {116, 44}, 32),
+        "Waktu", "Time");
+    ui::Text* seconds = boldText(e, canvas, "Time", "0", Vec2{372, 274} + clock, {110, 52}, 40);
     auto* timer = seconds->gameObject().addComponent<lumora::Timer>();
     timer->uiText = seconds;
     gm->timer = timer;
-    GameObject* bar = widgets::box(e, canvas, "Progress", {528, 268}, {150, 26});
+    GameObject* bar = widgets::box(e, canvas, "Progress", Vec2{528, 268} + clock, {150, 26});
     widgets::image(e, bar, "Track", "", {0, 0}, {156, 32}, palette::navy);
     ui::Image* barFill = widgets::image(e, bar, "Bar", "", {0, 0}, {150, 26}, palette::grass);
     barFill->setType(ui::ImageType::Filled);
@@ -273,18 +295,20 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     for (int k = 0; k < 3; ++k)
         progress->levelStars[static_cast<std::size_t>(k)] =
             widgets::image(e, canvas, "levelStars" + std::to_string(k), "star_on",
-                           {478.f + 52.f * k, 318}, {48, 48});
+                           Vec2{478.f + 52.f * k, 318} + clock, {48, 48});
     timer->progress = progress;
 
     // The shape, large in the middle.
-    GameObject* shapeParent = widgets::box(e, canvas, "shapeParent", {0, -44}, {600, 600});
-    shapeParent->transform().setLocalScale({0.88f, 0.88f, 1});
+    GameObject* shapeParent = widgets::box(e, canvas, "shapeParent", shapeAt, {600, 600});
+    shapeParent->transform().setLocalScale({shapeScale, shapeScale, 1});
     gm->shapeParent = shapeParent;
 
     // The pencils, two columns on the left.
     const auto& colours = pencilColours();
     for (std::size_t k = 0; k < colours.size(); ++k) {
-        const Vec2 at{k % 2 == 0 ? -562.f : -452.f, 150.f - 112.f * static_cast<float>(k / 2)};
+        const Vec2 at =
+            place({k % 2 == 0 ? -562.f : -452.f, 150.f - 112.f * static_cast<float>(k / 2)},
+                  {-280.f + 112.f * static_cast<float>(k), pencilsY});
         ui::Button* b = widgets::button(e, canvas, "Pencil" + std::to_string(k), "cell", at,
                                         {104, 104}, nullptr);
         b->addListener(engine::bind(sounds, &lumora::AudioSources::PlayBubbleSFX));
@@ -296,16 +320,16 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
         b->gameObject().addComponent<engine::Animator>()->controller = pencilController();
         if (k == 0) gm->currentPencil = pencil;
     }
-    button(canvas, "PreviousClickEventButton", "previous", {-507, -236}, {128, 128},
-           engine::bind(events, &lumora::UIEvents::PreviousClickEvent));
+    button(canvas, "PreviousClickEventButton", "previous", place({-507, -236}, {-276, controlsY}),
+           {128, 128}, engine::bind(events, &lumora::UIEvents::PreviousClickEvent));
 
     // The speaker, reset and next on the right.
-    button(canvas, "SpeechClickEventButton", "speaker", {452, 150}, {112, 112},
-           engine::bind(events, &lumora::UIEvents::SpeechClickEvent));
-    button(canvas, "ResetShapeButton", "reset", {572, 150}, {112, 112},
+    button(canvas, "SpeechClickEventButton", "speaker", place({452, 150}, {-92, controlsY}),
+           {112, 112}, engine::bind(events, &lumora::UIEvents::SpeechClickEvent));
+    button(canvas, "ResetShapeButton", "reset", place({572, 150}, {92, controlsY}), {112, 112},
            engine::bind(events, &lumora::UIEvents::ResetShape));
-    ui::Button* next = button(canvas, "NextButton", "next", {512, -236}, {128, 128},
-                              engine::bind(events, &lumora::UIEvents::NextClickEvent));
+    ui::Button* next = button(canvas, "NextButton", "next", place({512, -236}, {276, controlsY}),
+                              {128, 128}, engine::bind(events, &lumora::UIEvents::NextClickEvent));
     ui::Image* glow = widgets::image(e, &next->gameObject(), "Glow", "star_on", {46, 46}, {60, 60});
     glow->gameObject().setActive(false);
     next->gameObject().addComponent<engine::Animator>()->controller = inviteController();

@@ -25,6 +25,7 @@
 #include "game/tracing/play/singleton_manager.h"
 #include "game/tracing/play/ui_events.h"
 #include "layouts/common/assets.h"
+#include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/press_pop.h"
 #include "layouts/common/widgets.h"
@@ -65,13 +66,6 @@ constexpr float kPageInset = 12;
 constexpr float kDot = 56;
 constexpr float kDotPitch = 96;
 constexpr float kDotsWidth = 720;
-
-// The canvas size for the screen (Expand: the whole reference layout always shows).
-Vec2 canvasSize(const engine::Engine& e) {
-    const Vec2 s = e.screenSize();
-    const float scale = std::min(s.x / 1280.0f, s.y / 720.0f);
-    return scale > 0 && std::isfinite(scale) ? Vec2{s.x / scale, s.y / scale} : Vec2{1280, 720};
-}
 
 // Keeps the anchored position, now measured from `anchor` of the parent.
 GameObject* anchored(GameObject* g, Vec2 anchor) {
@@ -202,7 +196,7 @@ int shapeFileCount(const std::string& prefix) {
 template <class Menu>
 void buildAlbum(engine::Engine& e, const Album& a) {
     addPersistentObjects(e);
-    const Vec2 screen = canvasSize(e);
+    const Vec2 screen = frame::canvasSize(e);
 
     auto* managers = e.createObject("SingletonManager")->addComponent<lumora::SingletonManager>();
     managers->values.push_back(catalogueTemplate(a.shapePrefix));
@@ -212,35 +206,42 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     events->SelectionName = a.scene;
     events->GameName = a.game;
 
-    GameObject* canvas = widgets::canvas(e, "Canvas");
+    GameObject* canvas = frame::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_garden");
 
-    // The top bar: back, the title, the stars collected.
-    GameObject* bar = widgets::box(e, canvas, "TopBar", {0, -kTopBar / 2}, {0, kTopBar});
+    // The top bar: back, the title, the stars collected. Upright the title has a row of its
+    // own under the other two, the pages are narrower and the dots fewer in a row.
+    const bool upright = frame::upright(e);
+    const float topBar = upright ? kTopBar + 104 : kTopBar;
+    const float sideMargin = upright ? 124 : kSideMargin;
+    const float dotsWidth = upright ? 4 * kDotPitch : kDotsWidth;
+    const float firstRow = upright ? (topBar - kTopBar) / 2 : 0;  // from the bar's middle
+    const float titleRow = upright ? firstRow - kTopBar / 2 - 44 : 0;
+    GameObject* bar = widgets::box(e, canvas, "TopBar", {0, -topBar / 2}, {0, topBar});
     ui::RectTransform* barRect = ui::rectOf(bar);
     barRect->setAnchors({0, 1}, {1, 1});
-    widgets::button(e, bar, "BackButton", "back", {84, 0}, {112, 112},
-                    engine::bind(menu, &Menu::BackPress));
-    anchored(bar->findChild("BackButton"), {0, 0.5f});
-    widgets::image(e, bar, "TitlePanel", "panel", {0, 0}, {560, 96}, {1, 1, 1, 0.92f});
-    widgets::bilingual(boldText(e, bar, "Title", a.indonesian, {0, 0}, {540, 84}, 52), a.indonesian,
-                       a.english);
-    GameObject* starsBox = anchored(
-        &widgets::image(e, bar, "StarsPanel", "panel", {-150, 0}, {244, 96}, {1, 1, 1, 0.92f})
-             ->gameObject(),
-        {1, 0.5f});
+    frame::placeNav(widgets::button(e, canvas, "BackButton", "back", {0, 0}, {112, 112},
+                                    engine::bind(menu, &Menu::BackPress)),
+                    0);
+    widgets::image(e, bar, "TitlePanel", "panel", {0, titleRow}, {560, 96}, {1, 1, 1, 0.92f});
+    widgets::bilingual(boldText(e, bar, "Title", a.indonesian, {0, titleRow}, {540, 84}, 52),
+                       a.indonesian, a.english);
+    GameObject* starsBox = anchored(&widgets::image(e, bar, "StarsPanel", "panel", {-150, firstRow},
+                                                    {244, 96}, {1, 1, 1, 0.92f})
+                                         ->gameObject(),
+                                    {1, 0.5f});
     widgets::image(e, starsBox, "StarIcon", "star_on", {-74, 2}, {76, 76});
     ui::Text* starsText =
         boldText(e, starsBox, "collectedStarsText", "", {38, 0}, {150, 80}, 44, palette::navy);
 
     // The pages: a horizontal scroll view whose content holds the groups side by side.
     const float pagesBottom = kBanner + kDotsRow + 8;
-    const Vec2 page{screen.x - 2 * kSideMargin, screen.y - pagesBottom - kTopBar - 8};
+    const Vec2 page{screen.x - 2 * sideMargin, screen.y - pagesBottom - topBar - 8};
     GameObject* view = widgets::box(e, canvas, "ScrollSlider", {0, 0}, page);
     ui::RectTransform* viewRect = ui::rectOf(view);
     viewRect->setAnchors({0, 0}, {1, 1});
-    viewRect->setOffsetMin({kSideMargin, pagesBottom});
-    viewRect->setOffsetMax({-kSideMargin, -kTopBar - 8});
+    viewRect->setOffsetMin({sideMargin, pagesBottom});
+    viewRect->setOffsetMax({-sideMargin, -topBar - 8});
     auto* catcher = view->addComponent<ui::Image>();  // a swipe between the cells still drags
     catcher->setColor({1, 1, 1, 0});
     GameObject* content = ui::createUiObject(e, "groupsParent", view);
@@ -267,20 +268,20 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     const int pages = std::max(1, (shapeFileCount(a.shapePrefix) + kPerGroup - 1) / kPerGroup);
     anchored(
         &widgets::image(e, canvas, "DotsPanel", "panel", {0, kBanner + kDotsRow / 2},
-                        {std::min(kDotsWidth, pages * kDotPitch + 24), kDot + 20}, {1, 1, 1, 0.85f})
+                        {std::min(dotsWidth, pages * kDotPitch + 24), kDot + 20}, {1, 1, 1, 0.85f})
              ->gameObject(),
         {0.5f, 0});
     GameObject* dots = anchored(widgets::box(e, canvas, "pointersParent",
-                                             {0, kBanner + kDotsRow / 2}, {kDotsWidth, kDotsRow}),
+                                             {0, kBanner + kDotsRow / 2}, {dotsWidth, kDotsRow}),
                                 {0.5f, 0});
     auto* dotsGrid = dots->addComponent<ui::GridLayoutGroup>();
     dotsGrid->setChildAlignment(ui::TextAnchor::MiddleCenter);
     dotsGrid->setConstraint(ui::GridConstraint::FixedRowCount);
     dotsGrid->setConstraintCount(1);
-    GameObject* label =
-        anchored(widgets::box(e, canvas, "PagePanel",
-                              {kDotsWidth / 2 + 110, kBanner + kDotsRow / 2}, {150, 76}),
-                 {0.5f, 0});
+    GameObject* label = anchored(
+        widgets::box(e, canvas, "PagePanel",
+                     {dotsWidth / 2 + (upright ? 32 : 110), kBanner + kDotsRow / 2}, {150, 76}),
+        {0.5f, 0});
     auto* labelPanel = label->addComponent<ui::Image>();
     labelPanel->setSprite("panel");
     labelPanel->setColor({1, 1, 1, 0.92f});
@@ -289,14 +290,16 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     ui::Text* pageText = boldText(e, label, "currentGroupText", "", {0, 0}, {140, 70}, 40);
 
     // The page buttons beside the pages, in front of a gliding page.
-    const float pagesMiddle = (pagesBottom + screen.y - kTopBar - 8) / 2 - screen.y / 2;
+    const float pagesMiddle = (pagesBottom + screen.y - topBar - 8) / 2 - screen.y / 2;
     ui::Button* previous =
-        widgets::button(e, canvas, "previousButton", "previous", {kSideMargin / 2 + 4, pagesMiddle},
-                        {124, 124}, engine::bind(slider, &lumora::ScrollSlider::PreviousGroup));
+        widgets::button(e, canvas, "previousButton", "previous", {sideMargin / 2 + 4, pagesMiddle},
+                        upright ? Vec2{112, 112} : Vec2{124, 124},
+                        engine::bind(slider, &lumora::ScrollSlider::PreviousGroup));
     anchored(&previous->gameObject(), {0, 0.5f});
     ui::Button* next =
-        widgets::button(e, canvas, "nextButton", "next", {-kSideMargin / 2 - 4, pagesMiddle},
-                        {124, 124}, engine::bind(slider, &lumora::ScrollSlider::NextGroup));
+        widgets::button(e, canvas, "nextButton", "next", {-sideMargin / 2 - 4, pagesMiddle},
+                        upright ? Vec2{112, 112} : Vec2{124, 124},
+                        engine::bind(slider, &lumora::ScrollSlider::NextGroup));
     anchored(&next->gameObject(), {1, 0.5f});
 
     // While the album is built.
@@ -332,9 +335,9 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     slider->currentGroupText = pageText;
     slider->pointerEnabled = "dot_on";
     slider->pointerDisabled = "dot_off";
-    slider->pointersWidthRatio = kDot / kDotsWidth;
+    slider->pointersWidthRatio = kDot / dotsWidth;
     slider->pointersHeightRatio = kDot / kDotsRow;
-    slider->pointersSpacingRatio = (kDotPitch - kDot) / kDotsWidth;
+    slider->pointersSpacingRatio = (kDotPitch - kDot) / dotsWidth;
     slider->callBackHolder = &table->gameObject();
 
     // The back key leads where the back button does.

@@ -5,6 +5,7 @@
 #include "engine/ui/ui.h"
 #include "game/menus/escape_event.h"
 #include "game/menus/level_controller.h"
+#include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
@@ -33,8 +34,9 @@ void definePilihLevel(engine::SceneRegistry& scenes) {
 
         GameObject* canvas = widgets::canvas(e, "Canvas");
         widgets::background(e, canvas, "bg_garden");
-        widgets::button(e, canvas, "BackButton", "back", {-560, 290}, {112, 112},
-                        engine::bind(lc, &lumora::LevelController::BackPress));
+        frame::placeNav(widgets::button(e, canvas, "BackButton", "back", {0, 0}, {112, 112},
+                                        engine::bind(lc, &lumora::LevelController::BackPress)),
+                        0);
         bilingual(widgets::text(e, canvas, "Title", "Pilih Level", {0, 290}, {800, 90}, 64),
                   "Pilih Level", "Choose a level")
             ->setFont("Andika-Bold");

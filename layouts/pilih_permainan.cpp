@@ -6,6 +6,7 @@
 #include "engine/ui/ui.h"
 #include "game/menus/bilingual_text.h"
 #include "game/menus/games_controller.h"
+#include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
@@ -25,31 +26,35 @@ enum class Picture { Intro, Tracing, Quiz, Jigsaw };
 
 // What each activity looks like on its button, drawn from the row's card so that the letters
 // and the numbers each keep their own glyph.
-void drawPicture(engine::Engine& e, GameObject* button, Picture kind, const std::string& card) {
-    const Vec2 at{0, 30};
-    const Vec2 cardSize{140, 140};
+void drawPicture(engine::Engine& e, GameObject* button, Picture kind, const std::string& card,
+                 float k) {
+    const Vec2 at{0, 30 * k};
+    const Vec2 cardSize{140 * k, 140 * k};
     switch (kind) {
         case Picture::Intro:  // look and listen
             widgets::image(e, button, "Card", card, at, cardSize);
-            widgets::image(e, button, "Badge", "speaker", {at.x + 62, at.y - 52}, {84, 84});
+            widgets::image(e, button, "Badge", "speaker", {at.x + 62 * k, at.y - 52 * k},
+                           {84 * k, 84 * k});
             break;
         case Picture::Tracing:  // write it
             widgets::image(e, button, "Card", card, at, cardSize);
-            widgets::image(e, button, "Badge", "pencil", {at.x + 58, at.y - 40}, {100, 100});
+            widgets::image(e, button, "Badge", "pencil", {at.x + 58 * k, at.y - 40 * k},
+                           {100 * k, 100 * k});
             break;
         case Picture::Quiz:  // which one is it?
             widgets::image(e, button, "Card", card, at, cardSize);
-            widgets::image(e, button, "Badge", "help", {at.x + 62, at.y - 52}, {84, 84});
+            widgets::image(e, button, "Badge", "help", {at.x + 62 * k, at.y - 52 * k},
+                           {84 * k, 84 * k});
             break;
         case Picture::Jigsaw: {  // the card in two pieces coming together
-            ui::Image* left =
-                widgets::image(e, button, "PieceLeft", card, {at.x - 8, at.y - 4}, cardSize);
+            ui::Image* left = widgets::image(e, button, "PieceLeft", card,
+                                             {at.x - 8 * k, at.y - 4 * k}, cardSize);
             left->setType(ui::ImageType::Filled);
             left->setFillMethod(ui::FillMethod::Horizontal);
             left->setFillOrigin(0);
             left->setFillAmount(0.5f);
-            ui::Image* right =
-                widgets::image(e, button, "PieceRight", card, {at.x + 14, at.y + 8}, cardSize);
+            ui::Image* right = widgets::image(e, button, "PieceRight", card,
+                                              {at.x + 14 * k, at.y + 8 * k}, cardSize);
             right->setType(ui::ImageType::Filled);
             right->setFillMethod(ui::FillMethod::Horizontal);
             right->setFillOrigin(1);
@@ -68,11 +73,26 @@ struct Activity {
     void (GamesController::*press)();
 };
 
-// One row of the hub: the kind's big card, then its four activities.
+// Where one kind's panel puts its parts: a row of four in a wide window, two by two upright.
+struct RowLayout {
+    Vec2 size;
+    Vec2 kindCard;
+    float kindCardSide;
+    Vec2 first;  // the first activity button
+    Vec2 step;   // to the next one, wrapping after `columns`
+    int columns;
+    Vec2 button;
+    float picture;  // the activity's picture, as a part of its size in a wide window
+};
+constexpr RowLayout kWideRow{{1240, 250}, {-505, 0}, 180, {-250, 0}, {245, -250}, 4, {224, 230}, 1};
+constexpr RowLayout kUprightRow{{700, 560},  {-285, 222}, 96,         {-160, 56},
+                                {320, -220}, 2,           {300, 210}, 0.8f};
+
+// One panel of the hub: the kind's big card, then its four activities.
 void buildRow(engine::Engine& e, GameObject* canvas, GamesController* gc, const std::string& name,
               float y, const std::string& card, engine::Color tint, const Activity (&acts)[4],
-              int number) {
-    GameObject* row = widgets::box(e, canvas, name, {0, y}, {1240, 250});
+              int number, const RowLayout& l) {
+    GameObject* row = widgets::box(e, canvas, name, {0, y}, l.size);
     ui::Image* strip = row->addComponent<ui::Image>();
     strip->setSprite("panel");
     strip->setColor(tint);
@@ -80,19 +100,21 @@ void buildRow(engine::Engine& e, GameObject* canvas, GamesController* gc, const 
     strip->setRaycastTarget(false);
     // The row's title: its kind's card, tilted like a sticker and without a button's frame,
     // so it does not look like something to press.
-    ui::Image* title = widgets::image(e, row, "KindCard", card, {-505, 0}, {180, 180});
+    ui::Image* title =
+        widgets::image(e, row, "KindCard", card, l.kindCard, {l.kindCardSide, l.kindCardSide});
     title->transform().setLocalRotation(6);
     for (int i = 0; i < 4; ++i) {
         const Activity& a = acts[i];
         auto press = a.press;
-        ui::Button* b =
-            widgets::button(e, row, a.handler + std::to_string(number) + "Button", "cell",
-                            {-250 + i * 245.f, 0}, {224, 230}, engine::bind(gc, press));
-        drawPicture(e, &b->gameObject(), a.picture, card);
+        const Vec2 at{l.first.x + static_cast<float>(i % l.columns) * l.step.x,
+                      l.first.y + static_cast<float>(i / l.columns) * l.step.y};
+        ui::Button* b = widgets::button(e, row, a.handler + std::to_string(number) + "Button",
+                                        "cell", at, l.button, engine::bind(gc, press));
+        drawPicture(e, &b->gameObject(), a.picture, card, l.picture);
         // Inside the cell's outline, clear of its bottom edge.
-        bilingual(
-            widgets::text(e, &b->gameObject(), "Label", a.indonesian, {0, -72}, {204, 44}, 32),
-            a.indonesian, a.english)
+        bilingual(widgets::text(e, &b->gameObject(), "Label", a.indonesian,
+                                {0, -l.button.y / 2 + 43}, {204, 44}, 32),
+                  a.indonesian, a.english)
             ->setFont("Andika-Bold");
     }
 }
@@ -103,13 +125,18 @@ void definePilihPermainan(engine::SceneRegistry& scenes) {
     scenes.define("PilihPermainan", [](engine::Engine& e) {
         addPersistentObjects(e);
         auto* gc = e.createObject("GamesController")->addComponent<GamesController>();
-        GameObject* canvas = widgets::canvas(e, "Canvas");
+        const bool upright = frame::upright(e);
+        GameObject* canvas = frame::canvas(e, "Canvas");
         widgets::background(e, canvas, "bg_hills");
-        bilingual(widgets::text(e, canvas, "Title", "Pilih Permainan", {0, 305}, {800, 80}, 56),
+        // Upright: the title under the corner's home, the two panels one above the other.
+        bilingual(widgets::text(e, canvas, "Title", "Pilih Permainan",
+                                upright ? Vec2{72, 568} : Vec2{0, 305},
+                                {upright ? 520.f : 800.f, 80}, upright ? 52 : 56),
                   "Pilih Permainan", "Choose a Game")
             ->setFont("Andika-Bold");
-        widgets::button(e, canvas, "HomeButton", "home", {-572, 302}, {110, 110},
-                        engine::bind(gc, &GamesController::HomePress));
+        frame::placeNav(widgets::button(e, canvas, "HomeButton", "home", {0, 0}, {112, 112},
+                                        engine::bind(gc, &GamesController::HomePress)),
+                        0);
 
         const Activity letters[4] = {
             {Picture::Intro, "Kenali", "Learn", "Intro", &GamesController::Intro1Press},
@@ -125,8 +152,10 @@ void definePilihPermainan(engine::SceneRegistry& scenes) {
         };
         const engine::Color sunny{1.0f, 0.93f, 0.62f, 0.92f};
         const engine::Color lilac{0.86f, 0.80f, 1.0f, 0.92f};
-        buildRow(e, canvas, gc, "Letters", 118, "huruf_2", sunny, letters, 1);
-        buildRow(e, canvas, gc, "Numbers", -150, "angka_3", lilac, numbers, 2);
+        const RowLayout& row = upright ? kUprightRow : kWideRow;
+        buildRow(e, canvas, gc, "Letters", upright ? 225 : 118, "huruf_2", sunny, letters, 1, row);
+        buildRow(e, canvas, gc, "Numbers", upright ? -350 : -150, "angka_3", lilac, numbers, 2,
+                 row);
     });
 }
 

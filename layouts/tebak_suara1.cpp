@@ -10,6 +10,7 @@
 #include "game/core/root.h"
 #include "game/menus/blink.h"
 #include "game/quiz/tebak_suara_game_controller.h"
+#include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/rewards.h"
 #include "layouts/common/state_end_event.h"
@@ -70,31 +71,44 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     const lumora::Root* root = lumora::Root::instance.get();
     const bool english = root && root->noBahasa == 2;
 
-    GameObject* canvas = widgets::canvas(e, "Canvas");
+    // Upright: the counters under the corner's buttons, the question, and the four pictures
+    // two by two.
+    const bool upright = frame::upright(e);
+    auto place = [upright](Vec2 wide, Vec2 tall) { return upright ? tall : wide; };
+    GameObject* canvas = frame::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_hills");
 
     // Top bar: back, the counters, help.
-    widgets::button(e, canvas, "BackButton", "back", {-560, 290}, {112, 112},
-                    engine::bind(q, &lumora::TebakSuaraQuiz::BackPress));
-    widgets::button(e, canvas, "HelpButton", "help", {560, 290}, {112, 112},
-                    engine::bind(q, &lumora::TebakSuaraQuiz::HelpPress));
-    panel(e, canvas, "Counters", {0, 292}, {820, 100}, {1, 1, 1, 0.9f});
-    q->benarShow = boldText(e, canvas, "benarShow", "Benar : 0", {-260, 292}, {280, 70}, 36,
-                            palette::grassText);
-    q->lvShow = boldText(e, canvas, "lvShow", "1/10", {0, 292}, {200, 80}, 52);
-    q->salahShow = boldText(e, canvas, "salahShow", "Salah : 0", {260, 292}, {280, 70}, 36,
-                            palette::coralText);
+    frame::placeNav(widgets::button(e, canvas, "BackButton", "back", {0, 0}, {112, 112},
+                                    engine::bind(q, &lumora::TebakSuaraQuiz::BackPress)),
+                    0);
+    ui::Button* help = widgets::button(e, canvas, "HelpButton", "help", {560, 290}, {112, 112},
+                                       engine::bind(q, &lumora::TebakSuaraQuiz::HelpPress));
+    if (upright) frame::placeNav(help, 0, true);
+    const float countersY = upright ? 440 : 292;
+    const float countersX = upright ? 230 : 260;
+    panel(e, canvas, "Counters", {0, countersY}, {upright ? 690.f : 820.f, 100}, {1, 1, 1, 0.9f});
+    q->benarShow = boldText(e, canvas, "benarShow", "Benar : 0", {-countersX, countersY},
+                            {upright ? 210.f : 280.f, 70}, 36, palette::grassText);
+    q->lvShow = boldText(e, canvas, "lvShow", "1/10", {0, countersY}, {200, 80}, 52);
+    q->salahShow = boldText(e, canvas, "salahShow", "Salah : 0", {countersX, countersY},
+                            {upright ? 210.f : 280.f, 70}, 36, palette::coralText);
 
     // The written question, with the speaker that asks it again.
-    panel(e, canvas, "Question", {-40, 168}, {900, 116}, {1, 1, 1, 0.95f});
-    q->soalShow = boldText(e, canvas, "soalShow", "", {-40, 168}, {860, 100}, 54);
-    widgets::button(e, canvas, "TombolSpeakerQuestionButton", "speaker", {500, 168}, {116, 116},
+    const Vec2 question = place({-40, 168}, {-62, 306});
+    panel(e, canvas, "Question", question, place({900, 116}, {566, 116}), {1, 1, 1, 0.95f});
+    q->soalShow = boldText(e, canvas, "soalShow", "", question, place({860, 100}, {536, 100}),
+                           upright ? 40 : 54);
+    widgets::button(e, canvas, "TombolSpeakerQuestionButton", "speaker",
+                    place({500, 168}, {290, 306}), {116, 116},
                     engine::bind(q, &lumora::TebakSuaraQuiz::TombolSpeakerQuestion));
 
     // The four picture buttons on a tray that blinks after a wrong answer.
-    GameObject* tray = widgets::box(e, canvas, "BlinkAnim", {0, -50}, {1210, 300});
-    panel(e, tray, "Panel", {0, 0}, {1210, 300}, {1, 1, 1, 0.85f});
-    GameObject* cards = widgets::box(e, tray, "Cards", {0, 0}, {1210, 300});
+    const Vec2 trayAt = place({0, -50}, {0, -150});
+    const Vec2 traySize = place({1210, 300}, {680, 640});
+    GameObject* tray = widgets::box(e, canvas, "BlinkAnim", trayAt, traySize);
+    panel(e, tray, "Panel", {0, 0}, traySize, {1, 1, 1, 0.85f});
+    GameObject* cards = widgets::box(e, tray, "Cards", {0, 0}, traySize);
     auto* blink = tray->addComponent<engine::Animator>();
     blink->controller = blinkController();
     q->BlinkAnim = blink;
@@ -105,22 +119,24 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     atEnd->state = "Blink";
     atEnd->onEnd.push_back(engine::bind(reset, &lumora::Blink::resetBlink));
     for (int i = 0; i < 4; ++i) {
-        ui::Button* b = widgets::button(e, cards, "klikObject" + std::to_string(i), "",
-                                        {-450.f + i * 300.f, 0}, {250, 250}, nullptr);
+        ui::Button* b = widgets::button(
+            e, cards, "klikObject" + std::to_string(i), "",
+            place({-450.f + i * 300.f, 0}, {i % 2 == 0 ? -160.f : 160.f, i < 2 ? 150.f : -150.f}),
+            {250, 250}, nullptr);
         b->gameObject().getComponent<ui::Image>()->setPreserveAspect(true);
         b->addListener(engine::bind(q, &lumora::TebakSuaraQuiz::TombolPress, b));
         q->klikObject.push_back(b);
     }
 
     // The cover that takes every tap once a question is answered.
-    GameObject* cover = widgets::box(e, canvas, "Penutup", {0, -50}, {1210, 300});
+    GameObject* cover = widgets::box(e, canvas, "Penutup", trayAt, traySize);
     auto* veil = cover->addComponent<ui::Image>();
     veil->setColor({1, 1, 1, 0});
     veil->setRaycastTarget(true);
     q->Penutup = cover;
 
     // Praise after a right answer.
-    q->AnimBox = rewards::praiseBox(e, canvas, {0, -50}, {560, 320}, english);
+    q->AnimBox = rewards::praiseBox(e, canvas, trayAt, {560, 320}, english);
 
     // The end box: stars, score, best score, mistakes, again or home.
     const rewards::EndBox end = rewards::endBox(

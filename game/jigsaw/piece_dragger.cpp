@@ -1,5 +1,6 @@
 #include "game/jigsaw/piece_dragger.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/camera/camera.h"
@@ -7,10 +8,13 @@
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui.h"
 #include "game/core/root.h"
 #include "game/jigsaw/jigsaw_game.h"
 
 namespace lumora {
+
+using engine::GameObject;
 
 namespace {
 
@@ -56,7 +60,7 @@ void PieceDragger::update() {
     if (dragging && objectToDrag) {
         const engine::Vec2 p = in.pointerPosition();
         const engine::Vec3 world = engine::Camera::main(engine()).screenToWorldPoint({p.x, p.y, 0});
-        objectToDrag->setPosition({world.x, world.y, -1});
+        follow(*objectToDrag, world.xy());
     }
     if (in.pointerUp()) release();
 }
@@ -67,12 +71,67 @@ void PieceDragger::pickUp() {
     objectToDrag = piece;
     Root::instance->playSfx("button");
     dragging = true;
-    piece->setLocalScale(kPickUpScale);
+    heldScale_ = piece->localScale().x;
     piece->gameObject().setAsLastSibling();
     originalPosition = piece->position().xy();
     objectToDragImage = piece->gameObject().getComponent<engine::ui::Image>();
     // Later ray casts pass through the held piece to what lies beneath it.
     if (objectToDragImage) objectToDragImage->setRaycastTarget(false);
+    showShadow(true);
+}
+
+float PieceDragger::traySide() const {
+    return wrongDropScale_.x;
+}
+
+void PieceDragger::follow(engine::Transform& piece, engine::Vec2 finger) {
+    // The nearer a slot, the nearer the slot's size: full size within a quarter of the slot's
+    // side of its middle, the lifted size from three quarters of a side away (the tray).
+    float want = traySide() * kLiftScale;
+    for (const auto& slot : slots) {
+        const auto* rt = slot ? engine::ui::rectOf(slot.get()) : nullptr;
+        if (!rt) continue;
+        const engine::Rect r = rt->worldRect();
+        if (!(r.width > 0)) continue;
+        const engine::Vec2 middle{r.x + r.width / 2, r.y + r.height / 2};
+        const float t =
+            std::clamp((0.75f - (finger - middle).length() / r.width) / 0.5f, 0.0f, 1.0f);
+        want = std::max(want,
+                        traySide() * kLiftScale + (kPickUpScale.x - traySide() * kLiftScale) * t);
+    }
+    const float dt = time().unscaledDeltaTime;
+    heldScale_ += (want - heldScale_) * std::clamp(kGrowSpeed * dt, 0.0f, 1.0f);
+    piece.setLocalScale({heldScale_, heldScale_, kPickUpScale.z});
+    piece.setLocalRotation(kLiftTilt *
+                           (1 - (heldScale_ - traySide()) / (kPickUpScale.x - traySide())));
+    engine::Vec2 at = finger;
+    // Never over the counters: the piece's top stays under the bar's bottom.
+    const auto* pieceRect = engine::ui::rectOf(&piece.gameObject());
+    const auto* bar = counters ? engine::ui::rectOf(counters.get()) : nullptr;
+    if (pieceRect && bar) {
+        const float half = pieceRect->worldRect().height / 2;
+        at.y = std::min(at.y, bar->worldRect().y - half);
+    }
+    piece.setPosition({at.x, at.y, -1});
+    GameObject* shadow = heldShadow.get();
+    if (shadow && pieceRect) {
+        const float lift = 0.06f * pieceRect->worldRect().height;
+        shadow->transform().setPosition({at.x + lift * 0.5f, at.y - lift, 0});
+        shadow->transform().setLocalScale(piece.localScale());
+        shadow->transform().setLocalRotation(piece.localRotation());
+    }
+}
+
+void PieceDragger::showShadow(bool on) {
+    GameObject* shadow = heldShadow.get();
+    engine::Transform* piece = objectToDrag.get();
+    if (!shadow) return;
+    shadow->setActive(on && piece);
+    if (!on || !piece) return;
+    auto* image = shadow->getComponent<engine::ui::Image>();
+    if (image && objectToDragImage) image->setSprite(objectToDragImage->sprite());
+    // Just behind the held piece.
+    shadow->setSiblingIndex(std::max(0, piece->gameObject().siblingIndex() - 1));
 }
 
 void PieceDragger::release() {
@@ -92,6 +151,8 @@ void PieceDragger::release() {
         wrongDrop(*piece);
         if (objectToDragImage) objectToDragImage->setRaycastTarget(true);
     }
+    showShadow(false);
+    piece->setLocalRotation(0);
     objectToDrag.reset();
 }
 
@@ -99,6 +160,7 @@ void PieceDragger::rightDrop(engine::Transform& piece, engine::Transform& slot) 
     Root& root = *Root::instance;
     root.playSfx("terpasang");
     piece.setPosition(slot.position());
+    piece.setLocalScale(kPickUpScale);
     // A placed piece stays out of ray casts: it cannot be lifted and dropped again to count
     // twice, and a press on it is a press on its slot.
     JigsawGame* ctl = controller();

@@ -24,7 +24,13 @@ class PieceDragger : public engine::Component {
   public:
     static constexpr const char* DRAGGABLE_TAG = "UIDraggable";
     static constexpr const char* DROPPABLE_TAG = "UIDropable";
+    // A piece on its slot is drawn at this scale: as big as the slot.
     static constexpr engine::Vec3 kPickUpScale{160, 160, 80};
+    // How a held piece looks lifted: a little larger than in the tray and tilted, with a
+    // shadow under it; it grows to the slot's size as it comes near a slot.
+    static constexpr float kLiftScale = 1.25f;
+    static constexpr float kLiftTilt = -6;   // degrees
+    static constexpr float kGrowSpeed = 12;  // per second, towards the scale it should have
 
     bool dragging = false;
     engine::Vec2 originalPosition;
@@ -33,6 +39,11 @@ class PieceDragger : public engine::Component {
     engine::Ref<engine::GameObject> dropObject;
     engine::Ref<engine::GameObject> dragObject;
     std::vector<engine::ui::RaycastResult> hitObjects;  // reused by every ray cast
+    // Set in the layout: the shadow shown under a held piece, the slots it grows towards, and
+    // the bar it never covers (its bottom is the highest a held piece reaches).
+    engine::Ref<engine::GameObject> heldShadow;
+    std::vector<engine::Ref<engine::GameObject>> slots;
+    engine::Ref<engine::GameObject> counters;
 
     void update() override;
 
@@ -53,10 +64,16 @@ class PieceDragger : public engine::Component {
     void release();
     void rightDrop(engine::Transform& piece, engine::Transform& slot);
     void wrongDrop(engine::Transform& piece);
+    // Follows the finger: grows towards the slot scale near a slot, keeps below the counters,
+    // and keeps its shadow under it.
+    void follow(engine::Transform& piece, engine::Vec2 finger);
+    void showShadow(bool on);
+    float traySide() const;
     // The front-most ray-cast target at the pointer, or null.
     engine::GameObject* frontMostUnderPointer();
 
     engine::Vec3 wrongDropScale_;
+    float heldScale_ = 0;
 };
 
 }  // namespace lumora

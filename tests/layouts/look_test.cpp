@@ -288,7 +288,7 @@ std::vector<std::string> faults(SceneDriver& d, Vec2 size) {
     return out;
 }
 
-const Vec2 kSizes[] = {{1280, 720}, {2048, 1536}, {2340, 1080}, {800, 600}};
+const Vec2 kSizes[] = {{1280, 720}, {2048, 1536}, {2340, 1080}, {800, 600}, {1080, 2340}};
 const char* const kStart = "LookStart";
 
 // A screen opened in one language at one size, as the game opens it from another screen.

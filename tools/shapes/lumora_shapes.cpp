@@ -460,6 +460,36 @@ std::string strokeSvg(const StrokeDefinition& s, Vec2 size, float half) {
            "</svg>\n";
 }
 
+// A stroke's track as vector art, upright in its own rectangle (y down, `size` from
+// ShapeTemplate::TrackSize): the band as it stands on the screen, so that it is never turned.
+std::string trackSvg(const StrokeDefinition& s, Vec2 size, float half) {
+    if (s.fill == Fill::Point) return strokeSvg(s, size, half);
+    const Vec2 c{size.x / 2, size.y / 2};
+    const std::string stroke = "stroke=\"#ffffff\" stroke-width=\"" + num(2 * half) +
+                               "\" stroke-linecap=\"round\" fill=\"none\"";
+    std::string body;
+    if (s.fill == Fill::Linear) {
+        const Vec2 mid = (s.from + s.to) / 2;
+        auto at = [&](Vec2 p, const char* x, const char* y) {
+            return std::string(x) + "=\"" + num(c.x + p.x - mid.x) + "\" " + y + "=\"" +
+                   num(c.y - (p.y - mid.y)) + "\" ";
+        };
+        body = "<line " + at(s.from, "x1", "y1") + at(s.to, "x2", "y2") + stroke + "/>";
+    } else {
+        const float a0 = s.startAngle * kPi / 180;
+        const float a1 = a0 + (s.clockwise ? -1.f : 1.f) * s.sweep * kPi / 180;
+        auto at = [&](float a) {
+            return num(c.x + s.radius * std::cos(a)) + " " + num(c.y - s.radius * std::sin(a));
+        };
+        body = "<path d=\"M " + at(a0) + " A " + num(s.radius) + " " + num(s.radius) + " 0 " +
+               (s.sweep > 180 ? "1" : "0") + " " + (s.clockwise ? "1" : "0") + " " + at(a1) +
+               "\" " + stroke + "/>";
+    }
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(size.x) + "\" height=\"" +
+           num(size.y) + "\" viewBox=\"0 0 " + num(size.x) + " " + num(size.y) + "\">" + body +
+           "</svg>\n";
+}
+
 int writeSprites(const std::string& shapesDir, const std::string& outDir, TTF_Font* digits,
                  engine::Log& log) {
     std::filesystem::create_directories(outDir);
@@ -492,7 +522,7 @@ int writeSprites(const std::string& shapesDir, const std::string& outDir, TTF_Fo
                 const float inside = s.HalfWidth() - lumora::ShapeTemplate::kRimWidth;
                 if (!saveSvg(strokeSvg(s, size, inside),
                              lumora::ShapeTemplate::FillSprite(shape, k)) ||
-                    !saveSvg(strokeSvg(s, size, s.HalfWidth()),
+                    !saveSvg(trackSvg(s, lumora::ShapeTemplate::TrackSize(s), s.HalfWidth()),
                              lumora::ShapeTemplate::TrackSprite(shape, k)))
                     return 1;
             }

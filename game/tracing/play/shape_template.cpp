@@ -173,11 +173,12 @@ engine::GameObject* build(engine::Engine& e, engine::GameObject* parent,
         const std::string trackSprite = ShapeTemplate::TrackSprite(shape, k);
         const std::string markerSprite = ShapeTemplate::MarkerSprite(static_cast<int>(k) + 1);
         registerSprite(e, fillSprite, size);
-        registerSprite(e, trackSprite, size);
+        const Vec2 trackSize = ShapeTemplate::TrackSize(s);
+        registerSprite(e, trackSprite, trackSize);
         registerSprite(e, markerSprite, {ShapeTemplate::kMarkerSize, ShapeTemplate::kMarkerSize});
 
         // The track: a navy rim under a light inside.
-        auto* rim = uiChild(e, "Rim" + std::to_string(k + 1), outline, at, size, turn + fillTurn);
+        auto* rim = uiChild(e, "Rim" + std::to_string(k + 1), outline, at, trackSize);
         addImage(&rim->gameObject(), trackSprite)->setColor(kTrackRim);
 
         // The trace area, and the stroke's own band, narrower, where its fill follows the
@@ -231,10 +232,9 @@ engine::GameObject* build(engine::Engine& e, engine::GameObject* parent,
         const Vec2 startLocal = s.fill == Fill::Linear   ? Vec2{0, s.Length() / 2}
                                 : s.fill == Fill::Radial ? s.Start() - s.centre
                                                          : Vec2{0, 0};
-        // A dot is touched anywhere on it, however large it is drawn.
-        const float startRadius = s.fill == Fill::Point
-                                      ? std::max(ShapeTemplate::kStartRadius, s.HalfWidth())
-                                      : ShapeTemplate::kStartRadius;
+        // A dot is touched anywhere on it, however large it is drawn; a wide band's start
+        // anywhere across the band.
+        const float startRadius = std::max(ShapeTemplate::kStartRadius, s.HalfWidth() + 4);
         auto* start = uiChild(e, "Start", stroke, startLocal, {2 * startRadius, 2 * startRadius});
         start->gameObject().setTag("Start");
         start->gameObject().addComponent<engine::CircleCollider2D>()->radius = startRadius;
@@ -350,6 +350,11 @@ Vec2 ShapeTemplate::StrokeSize(const StrokeDefinition& s) {
             break;
     }
     return {2 * s.dotRadius, 2 * s.dotRadius};
+}
+
+Vec2 ShapeTemplate::TrackSize(const StrokeDefinition& s) {
+    if (s.fill != Fill::Linear) return StrokeSize(s);
+    return {std::fabs(s.to.x - s.from.x) + s.width, std::fabs(s.to.y - s.from.y) + s.width};
 }
 
 float ShapeTemplate::StrokeRotation(const StrokeDefinition& s) {

@@ -48,8 +48,11 @@ struct ShapeTemplate {
     static std::string FillSprite(const ShapeDefinition& shape, std::size_t k);
     static std::string TrackSprite(const ShapeDefinition& shape, std::size_t k);
     static std::string MarkerSprite(int n);
-    // The size of a stroke's rectangle, its fill and its track.
+    // The size of a stroke's rectangle and its fill.
     static engine::Vec2 StrokeSize(const StrokeDefinition& stroke);
+    // The size of a stroke's track: the upright rectangle around the band. The track is never
+    // turned, so its rounded edge is drawn as smoothly as the picture is rasterised.
+    static engine::Vec2 TrackSize(const StrokeDefinition& stroke);
     // The counter-clockwise turn of a linear stroke's object: its local "down" along the stroke.
     static float StrokeRotation(const StrokeDefinition& stroke);
     // The turn of the fill image inside its stroke (radial strokes only).

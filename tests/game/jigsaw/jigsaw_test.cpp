@@ -230,7 +230,13 @@ TEST_F(JigsawTest, AHeldPieceFollowsTheFingerInTheSameFrameAboveTheRestAndOutOfR
     d.frames(1);
     EXPECT_EQ(d.sounds(), Strings{"button"});
     EXPECT_TRUE(dragger()->dragging);
-    EXPECT_EQ(at(piece(p)).localScale(), (engine::Vec3{160, 160, 80}));
+    // Lifted, not jumped to the slot's size: a little larger than in the tray, tilted, with
+    // its shadow under it.
+    const float tray = dragger()->wrongDropScale().x;
+    EXPECT_GT(at(piece(p)).localScale().x, tray);
+    EXPECT_LT(at(piece(p)).localScale().x, 2 * tray);
+    EXPECT_NE(at(piece(p)).localRotation(), 0);
+    EXPECT_NE(d.find("HeldShadow"), nullptr);
     EXPECT_EQ(d.find(piece(p))->siblingIndex(), d.find("Pieces")->childCount() - 1);
     EXPECT_FALSE(d.component<engine::ui::Image>(piece(p))->raycastTarget());
     EXPECT_EQ(dragger()->originalPosition, home);
@@ -246,6 +252,37 @@ TEST_F(JigsawTest, AHeldPieceFollowsTheFingerInTheSameFrameAboveTheRestAndOutOfR
     d.frames(1);
     EXPECT_FALSE(dragger()->dragging);
     EXPECT_EQ(game()->terpasang, 1);
+}
+
+TEST_F(JigsawTest, AHeldPieceGrowsSmoothlyToTheSlotsSizeNearASlotAndNeverCoversTheCounters) {
+    start(kLetters);
+    const int p = pieceFor("dropObject");
+    ASSERT_TRUE(d.pressObject(piece(p)));
+    d.frames(1);
+    // From the tray to the slot's middle in small steps: the scale only grows, by small steps,
+    // and reaches the slot's size over the slot.
+    const engine::Vec2 from = at(piece(p)).position().xy(), to = d.centreOf("dropObject");
+    float last = at(piece(p)).localScale().x;
+    for (int i = 1; i <= 40; ++i) {
+        d.move(from + (to - from) * (static_cast<float>(std::min(i, 20)) / 20));
+        d.frames(1);
+        const float now = at(piece(p)).localScale().x;
+        EXPECT_GE(now, last - 0.01f) << i;
+        EXPECT_LT(now - last, 40) << i;
+        last = now;
+    }
+    EXPECT_NEAR(last, 160, 2);
+    EXPECT_NEAR(at(piece(p)).localRotation(), 0, 0.5f);
+    // Up at the counters the piece stays under them.
+    d.move(d.centreOf("lvShow"));
+    d.frames(30);
+    const engine::Rect held = engine::ui::rectOf(d.find(piece(p)))->worldRect();
+    const engine::Rect bar = engine::ui::rectOf(d.find("Counters"))->worldRect();
+    EXPECT_LE(held.y + held.height, bar.y + 1);
+    d.release();
+    d.frames(1);
+    EXPECT_EQ(d.find("HeldShadow"), nullptr);  // hidden again
+    EXPECT_EQ(at(piece(p)).localRotation(), 0);
 }
 
 TEST_F(JigsawTest, EveryReleaseAwayFromItsSlotSendsThePieceBackSmallAndCountsOneWrongDrop) {

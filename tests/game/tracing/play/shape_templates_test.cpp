@@ -321,6 +321,28 @@ TEST_P(ShapeFileTest, MeetsTheTemplateContract) {
     EXPECT_TRUE(d.warnings().empty()) << d.warnings().front();
 }
 
+// The outline is never a turned picture (which a renderer samples with jagged edges): each
+// stroke's rim stands upright and its rectangle holds the whole band, ends and all.
+TEST_P(ShapeFileTest, EveryRimStandsUprightAroundItsWholeBand) {
+    GameObject* outline = root->findChild("Outline");
+    ASSERT_NE(outline, nullptr);
+    for (std::size_t k = 0; k < def.strokes.size(); ++k) {
+        SCOPED_TRACE("stroke " + std::to_string(k + 1));
+        const StrokeDefinition& s = def.strokes[k];
+        GameObject* rim = outline->findChild("Rim" + std::to_string(k + 1));
+        ASSERT_NE(rim, nullptr);
+        EXPECT_EQ(rim->transform().localRotation(), 0);
+        const auto* rt = engine::ui::rectOf(rim);
+        const Vec2 half = rt->sizeDelta() / 2;
+        const Vec2 at = rt->anchoredPosition() + Vec2{300, 300};  // back to the box
+        for (int j = 0; j <= 100; ++j) {
+            const Vec2 p = s.PointAt(j / 100.0f) - at;
+            EXPECT_LE(std::fabs(p.x) + s.HalfWidth(), half.x + 0.5f) << j;
+            EXPECT_LE(std::fabs(p.y) + s.HalfWidth(), half.y + 0.5f) << j;
+        }
+    }
+}
+
 TEST_P(ShapeFileTest, AFingerAlongEachStrokeCompletesItInsideTheTraceArea) {
     for (std::size_t k = 0; k < def.strokes.size(); ++k) {
         const StrokeDefinition& s = def.strokes[k];
