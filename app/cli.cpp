@@ -220,6 +220,10 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
 
     auto& input = eng.service<engine::Input>();
     long framesRun = 0;
+    // A script played in a window keeps the clock on the wall, so that it can be watched;
+    // headless runs and screenshots run their frames as fast as they go.
+    const bool realTime = eng.backend().interactive() && options.screenshotPath.empty();
+    const auto scriptStart = std::chrono::steady_clock::now();
     auto frames = [&](long n) {
         for (long i = 0; i < n && !eng.quitRequested(); ++i) {
             if (stopSignal) {
@@ -229,6 +233,10 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
             eng.step(kFrame);
             ++framesRun;
             if (framesRun == 1) reportFirstFrame();
+            if (realTime)
+                std::this_thread::sleep_until(
+                    scriptStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(framesRun * kFrame)));
         }
     };
     auto centreOf = [&](const Command& c, engine::Vec2& out) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/app/settings.h"
+#include "engine/backends/sdl/picture_cache.h"
 #include "engine/backends/sdl/renderer_choice.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/recorder.h"
@@ -46,6 +47,12 @@ int runDesktop(const Options& options) {
     }
     config.window.renderer =
         engine::parseRendererRequest(renderer).value_or(engine::RendererRequest::Automatic);
+    // A screen seen before opens without rasterising its art again. A screenshot draws anew,
+    // every picture in the frame that shows it.
+#ifndef __EMSCRIPTEN__  // a browser's files are in memory: nothing to gain there
+    if (!screenshot) config.pictureCache = engine::PictureCache::defaultFolder();
+#endif
+    config.makePicturesAhead = !screenshot;
 #ifdef __EMSCRIPTEN__
     config.audioOutputOpen = browserAudioRunning;
     config.openUrl = openInNewTab;

@@ -67,7 +67,7 @@ void buildLevel(engine::Engine& e) {
         &widgets::image(e, canvas, "Stage", "panel", {0, -20}, {900, 400})->gameObject();
     widgets::image(e, stage, "Sun", "logo", {0, 60}, {180, 180});
     bilingual(boldText(e, stage, "StageCaption", "Segera hadir!", {0, -70}, {800, 80}, 56,
-                       palette::violet),
+                       palette::violetText),
               "Segera hadir!", "Coming soon!");
     bilingual(widgets::text(e, stage, "StageNote", "", {0, -130}, {800, 50}, 32),
               "Permainan level ini sedang dibuat.", "The game of this level is on its way.");

@@ -10,6 +10,7 @@
 #include "game/menus/change_sprite.h"
 #include "game/menus/consent_dialog.h"
 #include "game/menus/menu_controller.h"
+#include "game/menus/parental_gate.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
@@ -116,37 +117,70 @@ void buildMenuBox(engine::Engine& e, GameObject* canvas, MenuController* mc) {
 }
 
 void buildOptionsBox(engine::Engine& e, GameObject* canvas, MenuController* mc) {
-    const Vec2 size{780, 560};
+    const Vec2 size{820, 680};
     GameObject* panel = nullptr;
     GameObject* box = widgets::dialog(e, canvas, "OptionsBox", size, &panel);
     mc->OptionsBox = box;
     bilingual(dialogTitle(e, panel, "Title", "Pengaturan", size, 52), "Pengaturan", "Options");
 
     ui::Image* flag =
-        pictureButton(e, panel, "FlagButton", "OptionsChangeFlag", "flag_id", {-160, 55},
+        pictureButton(e, panel, "FlagButton", "OptionsChangeFlag", "flag_id", {-170, 130},
                       {240, 160}, engine::bind(mc, &MenuController::FlagPress));
     auto* changeFlag = flag->gameObject().addComponent<lumora::ChangeSprite>();
     changeFlag->indoSprite = "flag_id";
     changeFlag->engSprite = "flag_en";
     mc->OptionsChangeFlag = changeFlag;
-    caption(e, panel, "FlagLabel", "Bahasa", "Language", {-160, -65}, {300, 56}, 38);
+    caption(e, panel, "FlagLabel", "Bahasa", "Language", {-170, 14}, {300, 56}, 38);
 
     // The speaker shows the music as it is when the menu is built; afterwards the music button
     // turns it over.
     const bool musicOn = lumora::Root::instance ? lumora::Root::instance->soundOn : true;
     ui::Image* speaker = pictureButton(e, panel, "MusicButton", "OptionsChangeSpeaker",
-                                       musicOn ? "music_on" : "music_off", {160, 55}, {160, 160},
+                                       musicOn ? "music_on" : "music_off", {170, 130}, {160, 160},
                                        engine::bind(mc, &MenuController::MusicButton));
     auto* changeSpeaker = speaker->gameObject().addComponent<lumora::ChangeSpeaker>();
     changeSpeaker->onSprite = "music_on";
     changeSpeaker->offSprite = "music_off";
     mc->OptionsChangeSpeaker = changeSpeaker;
-    caption(e, panel, "MusicLabel", "Musik", "Music", {160, -65}, {300, 56}, 38);
+    caption(e, panel, "MusicLabel", "Musik", "Music", {170, 14}, {300, 56}, 38);
 
-    mc->linkGDPR = pill(e, panel, "LinkButton", "linkGDPR", "Kebijakan", {0, -178}, "button_blue",
+    // The advertising choice the consent dialog promises: the same stored answer.
+    mc->adsChoiceLabel =
+        widgets::text(e, panel, "adsChoiceLabel", "Iklan sesuai minat", {-140, -98}, {440, 64}, 36,
+                      palette::navy, ui::TextAnchor::MiddleRight);
+    mc->adsChoiceText =
+        pill(e, panel, "AdsChoiceButton", "adsChoiceText", "Nyala", {215, -98}, "button",
+             engine::bind(mc, &MenuController::AdsChoiceButton), {220, 100});
+    mc->adsChoiceImage = mc->adsChoiceText->gameObject().parent()->getComponent<ui::Image>();
+
+    mc->linkGDPR = pill(e, panel, "LinkButton", "linkGDPR", "Kebijakan", {0, -228}, "button_blue",
                         engine::bind(mc, &MenuController::LinkBtn), {380, 104});
     widgets::button(e, panel, "CloseButton", "close", {size.x / 2 - 40, size.y / 2 - 40},
                     {120, 120}, engine::bind(mc, &MenuController::CloseButton));
+    box->setActive(false);
+}
+
+// Before anything leaves the game: a sum in words, answered with two digits.
+void buildParentalGate(engine::Engine& e, GameObject* canvas, MenuController* mc) {
+    const Vec2 size{960, 680};
+    GameObject* panel = nullptr;
+    GameObject* box = widgets::dialog(e, canvas, "ParentalGate", size, &panel);
+    auto* gate = box->addComponent<lumora::ParentalGate>();
+    mc->gate = gate;
+    gate->gateTitle = dialogTitle(e, panel, "gateTitle", "Khusus Orang Tua", size, 48);
+    gate->gateQuestion = widgets::text(e, panel, "gateQuestion", "", {0, 180}, {860, 104}, 34);
+    gate->gateAnswer = widgets::boldText(e, panel, "gateAnswer", "_ _", {0, 98}, {260, 72}, 54);
+    for (int digit = 0; digit <= 9; ++digit) {
+        const int key = (digit + 9) % 10;  // 1 to 9, then 0
+        const Vec2 at{-280.f + 140.f * static_cast<float>(key % 5), key < 5 ? 2.f : -124.f};
+        pill(e, panel, "GateDigit" + std::to_string(digit) + "Button",
+             "GateDigit" + std::to_string(digit) + "Label", std::to_string(digit), at,
+             "button_blue", engine::bind(gate, &lumora::ParentalGate::GateDigitPress, digit),
+             {112, 112}, 50);
+    }
+    gate->gateCancelText =
+        pill(e, panel, "GateCancelButton", "gateCancelText", "Batal", {0, -246}, "button_alt",
+             engine::bind(gate, &lumora::ParentalGate::GateCancelPress), {300, 100});
     box->setActive(false);
 }
 
@@ -218,6 +252,7 @@ void defineMenu(engine::SceneRegistry& scenes) {
         buildOptionsBox(e, canvas, mc);
         buildConsent(e, canvas, mc);
         buildOpenLink(e, canvas, mc);
+        buildParentalGate(e, canvas, mc);
         buildExitBox(e, canvas, mc);
     });
 }

@@ -273,14 +273,14 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     const Vec2 title = place({-48, 292}, {0, titleY});
     widgets::image(e, canvas, "TitlePanel", "panel", title, {676, 96}, {1, 1, 1, 0.92f});
     gm->writeText = boldText(e, canvas, "writeText", "", title + Vec2{-52, 0}, {548, 80}, 34);
-    gm->shapeOrder = boldText(e, canvas, "shapeOrder", "", title + Vec2{274, 0}, {104, 80}, 36);
+    gm->shapeOrder = boldText(e, canvas, "shapeOrder", "", title + Vec2{260, 0}, {104, 80}, 36);
 
     widgets::image(e, canvas, "TimePanel", "panel", Vec2{465, 292} + clock, {330, 112},
                    {1, 1, 1, 0.92f});
     bilingual(
-        widgets::text(e, canvas, "TimeCaption", "Waktu", Vec2{372, 318} + clock, {116, 44}, 32),
+        widgets::text(e, canvas, "TimeCaption", "Waktu", Vec2{380, 314} + clock, {116, 44}, 32),
         "Waktu", "Time");
-    ui::Text* seconds = boldText(e, canvas, "Time", "0", Vec2{372, 274} + clock, {110, 52}, 40);
+    ui::Text* seconds = boldText(e, canvas, "Time", "0", Vec2{380, 277} + clock, {110, 52}, 40);
     auto* timer = seconds->gameObject().addComponent<lumora::Timer>();
     timer->uiText = seconds;
     gm->timer = timer;
@@ -351,7 +351,8 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     bilingual(boldText(e, winPanel, "Header", "Hebat!", {0, 176}, {560, 76}, 54, palette::white),
               "Hebat!", "Well done!");
     // The name of the shape just traced, between the stars and the buttons.
-    ui::Text* level = boldText(e, winPanel, "Level", "", {0, -44}, {560, 64}, 44, palette::violet);
+    ui::Text* level =
+        boldText(e, winPanel, "Level", "", {0, -44}, {560, 64}, 44, palette::violetText);
     GameObject* stars = widgets::box(e, winPanel, "Stars", {0, 44}, {480, 160});
     const char* starNames[] = {"FirstStarFading", "SecondStarFading", "ThirdStarFading"};
     engine::Animator* starAnimators[3] = {};
@@ -403,13 +404,28 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     white->addComponent<engine::Animator>()->controller = whiteController;
 
     GameObject* confirm = widgets::fill(e, canvas, "ResetConfirmDialog");
-    widgets::image(e, confirm, "Panel", "dialog", {0, 0}, {600, 400})->setRaycastTarget(true);
-    ui::Text* message = boldText(e, confirm, "Message", "", {0, 60}, {540, 160}, 46);
+    const Vec2 confirmSize{640, 440};
+    ui::Image* confirmPanel = widgets::image(e, confirm, "Panel", "dialog", {0, 0}, confirmSize);
+    confirmPanel->setRaycastTarget(true);
+    // The sun in the band, as every dialog of the game shows it.
+    widgets::image(e, &confirmPanel->gameObject(), "Sun", "logo", {0, confirmSize.y / 2 - 52},
+                   {96, 96});
+    ui::Text* message = boldText(e, confirm, "Message", "", {0, 48}, {560, 150}, 46);
     message->gameObject().setTag("Message");
-    ui::Button* yes =
-        widgets::labelButton(e, confirm, "YesButton", "Ya", {-130, -110}, {220, 104}, nullptr);
-    ui::Button* no = widgets::labelButton(e, confirm, "NoButton", "Tidak", {130, -110}, {220, 104},
-                                          nullptr, "button_alt");
+    // Answers with a picture and a bold word; the one that wipes the strokes is coral.
+    auto answer = [&](const char* name, const char* word, const char* icon, const char* sprite,
+                      float x) {
+        ui::Button* b =
+            widgets::labelButton(e, confirm, name, word, {x, -128}, {250, 108}, nullptr, sprite);
+        widgets::image(e, &b->gameObject(), "Icon", icon, {-78, 4}, {72, 72});
+        auto* label = b->gameObject().findChild("Label")->getComponent<ui::Text>();
+        label->setFont("Andika-Bold");
+        ui::rectOf(&label->gameObject())->setAnchoredPosition({36, 4});
+        ui::rectOf(&label->gameObject())->setSizeDelta({150, 90});
+        return b;
+    };
+    ui::Button* yes = answer("YesButton", "Ya", "reset", "button_alt", -145);
+    ui::Button* no = answer("NoButton", "Tidak", "pencil", "button", 145);
     for (ui::Button* b : {yes, no})
         b->addListener(withSound(
             engine::bind(events, &lumora::UIEvents::ResetConfirmDialogEvent, &b->gameObject())));

@@ -224,7 +224,7 @@ void buildAlbum(engine::Engine& e, const Album& a) {
                                     engine::bind(menu, &Menu::BackPress)),
                     0);
     widgets::image(e, bar, "TitlePanel", "panel", {0, titleRow}, {560, 96}, {1, 1, 1, 0.92f});
-    widgets::bilingual(boldText(e, bar, "Title", a.indonesian, {0, titleRow}, {540, 84}, 52),
+    widgets::bilingual(boldText(e, bar, "Title", a.indonesian, {0, titleRow + 8}, {540, 84}, 52),
                        a.indonesian, a.english);
     GameObject* starsBox = anchored(&widgets::image(e, bar, "StarsPanel", "panel", {-150, firstRow},
                                                     {244, 96}, {1, 1, 1, 0.92f})
@@ -287,7 +287,7 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     labelPanel->setColor({1, 1, 1, 0.92f});
     labelPanel->setRaycastTarget(false);
     widgets::dress(labelPanel);
-    ui::Text* pageText = boldText(e, label, "currentGroupText", "", {0, 0}, {140, 70}, 40);
+    ui::Text* pageText = boldText(e, label, "currentGroupText", "", {0, 4}, {140, 70}, 40);
 
     // The page buttons beside the pages, in front of a gliding page.
     const float pagesMiddle = (pagesBottom + screen.y - topBar - 8) / 2 - screen.y / 2;

@@ -49,7 +49,7 @@ void definePilihLevel(engine::SceneRegistry& scenes) {
                 widgets::button(e, canvas, name, "level_open",
                                 {-440.f + 220.f * static_cast<float>(i), 20}, {190, 190}, nullptr);
             b->addListener(engine::bind(lc, &lumora::LevelController::levelPress, b));
-            widgets::text(e, &b->gameObject(), "Label", "", {0, -2}, {150, 120}, 84, palette::white)
+            widgets::text(e, &b->gameObject(), "Label", "", {0, -2}, {150, 120}, 84, palette::navy)
                 ->setFont("Andika-Bold");
             lc->levelButtons.emplace_back(b);
         }

@@ -84,7 +84,7 @@ struct RowLayout {
     Vec2 button;
     float picture;  // the activity's picture, as a part of its size in a wide window
 };
-constexpr RowLayout kWideRow{{1240, 250}, {-505, 0}, 180, {-250, 0}, {245, -250}, 4, {224, 230}, 1};
+constexpr RowLayout kWideRow{{1240, 250}, {-505, 0}, 180, {-250, 0}, {245, -250}, 4, {234, 230}, 1};
 constexpr RowLayout kUprightRow{{700, 560},  {-285, 222}, 96,         {-160, 56},
                                 {320, -220}, 2,           {300, 210}, 0.8f};
 
@@ -113,7 +113,7 @@ void buildRow(engine::Engine& e, GameObject* canvas, GamesController* gc, const 
         drawPicture(e, &b->gameObject(), a.picture, card, l.picture);
         // Inside the cell's outline, clear of its bottom edge.
         bilingual(widgets::text(e, &b->gameObject(), "Label", a.indonesian,
-                                {0, -l.button.y / 2 + 43}, {204, 44}, 32),
+                                {0, -l.button.y / 2 + 49}, {l.button.x - 22, 44}, 32),
                   a.indonesian, a.english)
             ->setFont("Andika-Bold");
     }

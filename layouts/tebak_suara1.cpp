@@ -90,15 +90,15 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     panel(e, canvas, "Counters", {0, countersY}, {upright ? 690.f : 820.f, 100}, {1, 1, 1, 0.9f});
     q->benarShow = boldText(e, canvas, "benarShow", "Benar : 0", {-countersX, countersY},
                             {upright ? 210.f : 280.f, 70}, 36, palette::grassText);
-    q->lvShow = boldText(e, canvas, "lvShow", "1/10", {0, countersY}, {200, 80}, 52);
+    q->lvShow = boldText(e, canvas, "lvShow", "1/10", {0, countersY + 3}, {200, 80}, 52);
     q->salahShow = boldText(e, canvas, "salahShow", "Salah : 0", {countersX, countersY},
                             {upright ? 210.f : 280.f, 70}, 36, palette::coralText);
 
     // The written question, with the speaker that asks it again.
     const Vec2 question = place({-40, 168}, {-62, 306});
     panel(e, canvas, "Question", question, place({900, 116}, {566, 116}), {1, 1, 1, 0.95f});
-    q->soalShow = boldText(e, canvas, "soalShow", "", question, place({860, 100}, {536, 100}),
-                           upright ? 40 : 54);
+    q->soalShow = boldText(e, canvas, "soalShow", "", question + Vec2{0, 4},
+                           place({860, 100}, {536, 100}), upright ? 34 : 54);
     widgets::button(e, canvas, "TombolSpeakerQuestionButton", "speaker",
                     place({500, 168}, {290, 306}), {116, 116},
                     engine::bind(q, &lumora::TebakSuaraQuiz::TombolSpeakerQuestion));

@@ -63,6 +63,11 @@ class AdsService : public Service {
     static constexpr int kOverBannerOrder = 1000;
     // The label every advertisement carries, so a parent sees it is not the game.
     static constexpr const char* kLabel = "Iklan · Ad";
+    // The offer the house advertisements make, in their own words: a picture book, not the
+    // game. Their button opens nothing.
+    static constexpr const char* kBookTitle = "Rubah Kecil dan Bulan\nThe Little Fox and the Moon";
+    static constexpr const char* kBookLine = "Buku cerita bergambar\nA picture book";
+    static constexpr const char* kOfferButton = "Lihat · See";
 
     // Used by the handles.
     void record(const std::string& action, const std::string& unitId);

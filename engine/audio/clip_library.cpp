@@ -1,5 +1,7 @@
 #include "engine/audio/clip_library.h"
 
+#include <cmath>
+
 #include "engine/audio/audio_file_info.h"
 #include "engine/core/engine.h"
 
@@ -11,6 +13,14 @@ AudioClipPtr ClipLibrary::define(const std::string& name, const std::string& pat
     if (length == 0)
         warnOnce(name, path.empty() ? "Audio clip '" + name + "' has no length"
                                     : "Audio clip '" + name + "' cannot be read from " + path);
+    AudioClipPtr clip = makeClip(name, length, path);
+    clips_[name] = clip;
+    return clip;
+}
+
+AudioClipPtr ClipLibrary::defineKnown(const std::string& name, const std::string& path,
+                                      double length) {
+    if (!(length > 0) || !std::isfinite(length)) return define(name, path, length);
     AudioClipPtr clip = makeClip(name, length, path);
     clips_[name] = clip;
     return clip;

@@ -19,6 +19,10 @@ class ClipLibrary : public Service {
     // `length`; a clip with neither plays as nothing, with one warning. Defining a name again
     // replaces the clip for later lookups.
     AudioClipPtr define(const std::string& name, const std::string& path = {}, double length = 0);
+    // The same with the length known beforehand (the sound index written at build time beside
+    // the files): the file is not opened here, so start-up reads one index rather than every
+    // header. Without a length above 0 it is define().
+    AudioClipPtr defineKnown(const std::string& name, const std::string& path, double length);
     // A name never defined gives a clip of no length, which plays as nothing; the first such
     // request of each name writes a warning.
     AudioClipPtr get(std::string_view name);

@@ -28,9 +28,9 @@ class Backend {
     // Pacing of the real-time loop. False while the window is hidden or minimised: nothing
     // is drawn then (what changed is drawn once it shows again).
     virtual bool visible() const { return true; }
-    // Presenting waits for the display's refresh, so the loop needs no sleep of its own.
+    // Presenting is meant to wait for the display's refresh (the loop checks that it does).
     virtual bool vsync() const { return false; }
-    // Seconds between two refreshes of the display the game is on.
+    // Seconds between two refreshes of the display the game is on; 0 when it does not say.
     virtual double refreshInterval() const { return 1.0 / 60.0; }
     // Blocks until an event comes or the seconds pass (Due::kNever: until an event); true
     // when an event came. The event stays queued for the next frame.

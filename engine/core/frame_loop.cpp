@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "engine/core/engine.h"
@@ -30,7 +31,7 @@ bool FrameLoop::runOnce(const std::function<void()>& afterFrame) {
     last_ = start;
     const std::int64_t presentsBefore = engine_.presents();
     Backend& backend = engine_.backend();
-    const double interval = std::clamp(backend.refreshInterval(), 1.0 / 500, 1.0 / 10);
+    const double interval = std::clamp(pacer_.interval(), 1.0 / 500, 1.0 / 10);
     if (!waited_)
         engine_.step(std::min(elapsed, kMaxAwakeStep));
     else if (backend.visible())
@@ -46,6 +47,7 @@ bool FrameLoop::runOnce(const std::function<void()>& afterFrame) {
         double wait = engine_.nextTimer();
         if (moving) wait = std::min(wait, kHiddenTick);
         waited_ = wait > 0;
+        pacer_.interrupted();
         if (waited_) {
             ++waits_;
             engine_.idle(wait);
@@ -55,11 +57,11 @@ bool FrameLoop::runOnce(const std::function<void()>& afterFrame) {
     }
     waited_ = false;
     const double spent = clock_.now() - start;
-    // A present that waited for the refresh paced this frame. Some virtual displays grant
-    // vsync and do not wait: a frame that came back much sooner sleeps out its interval.
-    if (backend.vsync() && engine_.presents() != presentsBefore && spent >= interval / 2)
-        return true;
-    if (spent < interval) clock_.sleepFor(interval - spent);
+    const double sleep = pacer_.afterFrame(backend.refreshInterval(), backend.vsync(),
+                                           engine_.presents() != presentsBefore, spent);
+    if (std::string decision = pacer_.takeDecision(); !decision.empty())
+        engine_.log().info(decision);
+    if (sleep > 0) clock_.sleepFor(sleep);
     return true;
 }
 

@@ -3,14 +3,16 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/display_pacer.h"
+
 namespace engine {
 
 class Engine;
 
 // Runs the engine's frames in real time. While something moves, one frame per refresh of
-// the display: the present paces the loop when the backend has vsync, a sleep to the
-// display's refresh rate otherwise. While nothing moves, the loop waits for the next event or
-// the next timed wait the engine reports, so a still screen costs nothing; game time still
+// the display and never more (see DisplayPacer: the present paces the loop where it is found
+// to wait for the refresh, a sleep otherwise). While nothing moves, the loop waits for the next
+// event or the next timed wait the engine reports, so a still screen costs nothing; game time still
 // follows real time across the wait. While the window is hidden, nothing is drawn and the
 // loop wakes only for events and timed waits (and now and then for a screen that moves).
 // Before each wait the engine hears that it is idle (Engine::idle), for work no frame waits on.
@@ -34,6 +36,7 @@ class FrameLoop {
     std::int64_t frames() const { return frames_; }
     // Waits for events or a timed wait (not the sleeps that pace a moving screen).
     std::int64_t waits() const { return waits_; }
+    const DisplayPacer& pacer() const { return pacer_; }
 
     // The longest frame time while awake: a stall (a window being dragged) does not jump the
     // game. After a wait the clocks move on by the whole time passed, so timers keep real
@@ -45,6 +48,7 @@ class FrameLoop {
   private:
     Engine& engine_;
     Clock clock_;
+    DisplayPacer pacer_;
     double last_ = 0;
     bool started_ = false;
     bool waited_ = false;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 
@@ -192,6 +194,15 @@ Vec2 RectTransform::screenCenter() const {
     Rect r;
     resolveChain(*this, w, r);
     return w.apply(r.center());
+}
+
+void RectTransform::describe(nlohmann::json& out) const {
+    const Rect r = worldRect();
+    auto tidy = [](float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; };
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) ||
+        !std::isfinite(r.height))
+        return;
+    out["rect"] = {tidy(r.x), tidy(r.y), tidy(r.width), tidy(r.height)};
 }
 
 std::array<Vec2, 4> RectTransform::worldCorners() const {

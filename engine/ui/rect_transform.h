@@ -82,6 +82,8 @@ class RectTransform final : public Transform {
     Affine2 localMatrix() const override;
     // Centre of the world rectangle in screen pixels.
     Vec2 screenCenter() const override;
+    // "rect": the world rectangle, [x, y, w, h] in screen pixels from the bottom left.
+    void describe(nlohmann::json& out) const override;
 
     // World (= screen) placement, computed in one pass up the parents.
     Affine2 worldTransform() const;

@@ -9,6 +9,7 @@
 #include "game/menus/change_speaker.h"
 #include "game/menus/change_sprite.h"
 #include "game/menus/menu_steps.h"
+#include "game/menus/parental_gate.h"
 
 namespace lumora {
 
@@ -27,6 +28,9 @@ struct MenuTexts {
     const char* yesLink;
     const char* noLink;
     const char* link;
+    const char* adsChoice;
+    const char* on;
+    const char* off;
 };
 
 constexpr MenuTexts kIndonesian{
@@ -35,10 +39,10 @@ constexpr MenuTexts kIndonesian{
     "Tidak",
     "Apakah Anda Ingin Meningkatkan Pengalaman Iklan Anda?",
     // One line: the text widget wraps it.
-    "Game ini didukung oleh iklan. Agar iklan yang ditampilkan sesuai dengan kebutuhan anda,"
-    " kami akan mengumpulkan dan membagikan data anda kepada mitra iklan kami.Jika anda tidak"
-    " setuju iklan akan tetap tampil tetapi mungkin iklan yang tampil tidak akan sesuai"
-    " dengan kebutuhan anda.Anda dapat mengubah pilihan anda di menu Settings.",
+    "Game ini didukung oleh iklan. Agar iklan yang ditampilkan sesuai dengan kebutuhan Anda,"
+    " kami akan mengumpulkan dan membagikan data Anda kepada mitra iklan kami. Jika Anda tidak"
+    " setuju, iklan akan tetap tampil, tetapi iklan yang tampil mungkin tidak sesuai dengan"
+    " kebutuhan Anda. Anda dapat mengubah pilihan Anda di menu Pengaturan.",
     "Kebijakan Privasi",
     "Setuju",
     "Tidak Setuju",
@@ -46,6 +50,9 @@ constexpr MenuTexts kIndonesian{
     "Ya",
     "Tidak",
     "Kebijakan",
+    "Iklan sesuai minat",
+    "Nyala",
+    "Mati",
 };
 
 constexpr MenuTexts kEnglish{
@@ -53,10 +60,10 @@ constexpr MenuTexts kEnglish{
     "Yes",
     "No",
     "Do You Want To Improve Your Ad Experience?",
-    "These game is supported by ads. To make these as relevant to you as possible, we would"
-    " like to collect and share data with our ad partners.Please note that saying no will not"
-    " remove ads, instead you may see ads that may be unrelated to your interests and"
-    " therefore may not appeal to you.You can update your choice in Settings at any time.",
+    "This game is supported by ads. To make them as relevant to you as possible, we would like"
+    " to collect and share data with our ad partners. Please note that saying no will not"
+    " remove ads; instead, you may see ads that are unrelated to your interests and therefore"
+    " may not appeal to you. You can update your choice in Options at any time.",
     "Privacy Policy",
     "Yes",
     "No",
@@ -64,6 +71,9 @@ constexpr MenuTexts kEnglish{
     "Yes",
     "No",
     "Privacy Policy",
+    "Personalised ads",
+    "On",
+    "Off",
 };
 
 }  // namespace
@@ -109,6 +119,21 @@ void MenuController::setTexts(int bahasa) {
     setText(yesLinkGDPR, t.yesLink);
     setText(noLinkGDPR, t.noLink);
     setText(linkGDPR, t.link);
+    setText(adsChoiceLabel, t.adsChoice);
+    showAdsChoice();
+}
+
+bool MenuController::personalisedAds(const engine::Preferences& prefs) {
+    // Anything but the agreed value, a damaged one included, reads as no.
+    return prefs.findInt("GDPR") == kConsentYes;
+}
+
+void MenuController::showAdsChoice() {
+    const bool on = personalisedAds(engine().prefs());
+    const Root* root = Root::instance.get();
+    const MenuTexts& t = root && root->noBahasa == 2 ? kEnglish : kIndonesian;
+    setText(adsChoiceText, on ? t.on : t.off);
+    if (engine::ui::Image* img = adsChoiceImage.get()) img->setSprite(on ? "button" : "button_alt");
 }
 
 void MenuController::click() {
@@ -116,7 +141,11 @@ void MenuController::click() {
 }
 
 void MenuController::openPrivacyPolicy() {
-    engine().openUrl(engine().settings().privacyPolicyUrl);
+    // Nothing leaves the game without a grown-up: no gate, no link.
+    if (ParentalGate* g = gate.get())
+        g->Ask(engine().settings().privacyPolicyUrl);
+    else
+        engine().log().warning("No parental gate: the privacy policy stays closed");
 }
 
 void MenuController::FirstFlagPress(int no) {
@@ -157,11 +186,14 @@ void MenuController::FlagPress() {
     if (root->noBahasa == 1) {
         root->noBahasa = 2;
         setText(linkGDPR, kEnglish.link);
+        setText(adsChoiceLabel, kEnglish.adsChoice);
     } else {
         root->noBahasa = 1;
         setText(linkGDPR, kIndonesian.link);
+        setText(adsChoiceLabel, kIndonesian.adsChoice);
     }
     if (OptionsChangeFlag) OptionsChangeFlag->ubahGambar();
+    showAdsChoice();
 }
 
 void MenuController::MusicButton() {
@@ -196,7 +228,7 @@ void MenuController::ExitNo() {
 void MenuController::AgreeBtn() {
     click();
     engine::Preferences& prefs = engine().prefs();
-    prefs.setInt("GDPR", 123);
+    prefs.setInt("GDPR", kConsentYes);
     prefs.save();
     menu_steps::fadeTo(engine(), "Menu");
 }
@@ -218,8 +250,17 @@ void MenuController::LinkBtn() {
 
 void MenuController::yesLinkBtn() {
     click();
-    openPrivacyPolicy();
     setActive(OpenLink, false);
+    openPrivacyPolicy();
+}
+
+void MenuController::AdsChoiceButton() {
+    click();
+    engine::Preferences& prefs = engine().prefs();
+    // The key stays either way: the consent has been answered, and the dialog does not return.
+    prefs.setInt("GDPR", personalisedAds(prefs) ? kConsentNo : kConsentYes);
+    prefs.save();
+    showAdsChoice();
 }
 
 void MenuController::noLinkBtn() {

@@ -4,14 +4,19 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
-namespace engine::ui {
-class Text;
+namespace engine {
+class Preferences;
 }
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
 
 namespace lumora {
 
 class ChangeSpeaker;
 class ChangeSprite;
+class ParentalGate;
 
 // The main menu: the language flags at each launch, then the menu box; the options box, the
 // exit dialog and the advertising-consent dialog with its privacy-policy link.
@@ -40,6 +45,18 @@ class MenuController : public engine::Component {
     engine::Ref<engine::ui::Text> yesLinkGDPR;
     engine::Ref<engine::ui::Text> noLinkGDPR;
     engine::Ref<engine::ui::Text> linkGDPR;
+    // The advertising choice of the options box: its label, and the switch's word and picture.
+    engine::Ref<engine::ui::Text> adsChoiceLabel;
+    engine::Ref<engine::ui::Text> adsChoiceText;
+    engine::Ref<engine::ui::Image> adsChoiceImage;
+    // Asked before anything leaves the game.
+    engine::Ref<ParentalGate> gate;
+
+    // The stored consent: "GDPR" holds 123 once the agree button or the options switch said yes,
+    // and 0 when the options switch said no. Only 123 means personalised advertisements.
+    static constexpr int kConsentYes = 123;
+    static constexpr int kConsentNo = 0;
+    static bool personalisedAds(const engine::Preferences& prefs);
 
     void start() override;
     void update() override;
@@ -62,11 +79,13 @@ class MenuController : public engine::Component {
     void LinkBtn();
     void yesLinkBtn();
     void noLinkBtn();
+    void AdsChoiceButton();
 
   private:
     void setTexts(int bahasa);
     void click();
     void openPrivacyPolicy();
+    void showAdsChoice();
 };
 
 }  // namespace lumora

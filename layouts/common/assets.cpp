@@ -129,7 +129,7 @@ void readSoundIndex(engine::Engine& engine, const fs::path& path, engine::ClipLi
             }
             seconds = s->get<double>();
         }
-        clips.define(id->get<std::string>(), (path.parent_path() / file).string(), seconds);
+        clips.defineKnown(id->get<std::string>(), (path.parent_path() / file).string(), seconds);
     }
 }
 

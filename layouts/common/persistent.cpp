@@ -22,9 +22,10 @@ engine::AnimatorControllerPtr fadeController() {
         engine::AnimState in{"FadeIn", 1.0f, false, {}};
         in.tracks.push_back(
             AnimTrack::tween(AnimProperty::Alpha, 0.f, 1.f, 0.8f, {}, engine::Ease::EaseInOut));
+        // The new screen stays covered for its first frames, while its pictures are made.
         engine::AnimState out{"FadeOut", 0.7f, false, {}};
-        out.tracks.push_back(
-            AnimTrack::tween(AnimProperty::Alpha, 1.f, 0.f, 0.6f, {}, engine::Ease::EaseInOut));
+        out.tracks.push_back(AnimTrack::tween(AnimProperty::Alpha, 1.f, 0.f, 0.53f, {},
+                                              engine::Ease::EaseInOut, 0.12f));
         ctl->states = {idle, in, out};
         return ctl;
     }();

@@ -106,12 +106,12 @@ EndBox endBox(engine::Engine& e, GameObject* parent, bool english, std::function
     out.stars->controller = starsController();
     boldText(e, endPanel, "ScoreLabel", english ? "Score :" : "Skor :", {-130, 10}, {260, 60}, 44,
              palette::navy, ui::TextAnchor::MiddleRight);
-    out.score = boldText(e, endPanel, "EndScore", " 0", {110, 10}, {200, 60}, 48, palette::violet,
-                         ui::TextAnchor::MiddleLeft);
+    out.score = boldText(e, endPanel, "EndScore", " 0", {110, 10}, {200, 60}, 48,
+                         palette::violetText, ui::TextAnchor::MiddleLeft);
     boldText(e, endPanel, "BestLabel", english ? "Best :" : "Terbaik :", {-130, -38}, {260, 56}, 38,
              palette::navy, ui::TextAnchor::MiddleRight);
-    out.best = boldText(e, endPanel, "EndBest", " 0", {110, -38}, {200, 56}, 40, palette::violet,
-                        ui::TextAnchor::MiddleLeft);
+    out.best = boldText(e, endPanel, "EndBest", " 0", {110, -38}, {200, 56}, 40,
+                        palette::violetText, ui::TextAnchor::MiddleLeft);
     widgets::button(e, endPanel, "EndBoxContinueButton", "reset", {-110, -172}, {112, 112},
                     std::move(onContinue));
     widgets::button(e, endPanel, "EndBoxMenuButton", "home", {110, -172}, {112, 112},

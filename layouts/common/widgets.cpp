@@ -129,7 +129,7 @@ ui::Button* labelButton(engine::Engine& e, GameObject* parent, const std::string
                         std::function<void()> onClick, const std::string& sprite) {
     ui::Button* b = button(e, parent, name, sprite, pos, size, std::move(onClick));
     text(e, &b->gameObject(), "Label", label, {0, 4}, {size.x - 24, size.y - 16},
-         size.y >= 100 ? 40 : 34, palette::white);
+         size.y >= 100 ? 40 : 34, palette::navy);
     return b;
 }
 

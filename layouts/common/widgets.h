@@ -31,6 +31,7 @@ constexpr engine::Color white{1, 1, 1, 1};
 // Text colours that read on white (contrast 4.5:1 and more).
 constexpr engine::Color grassText{0.12f, 0.45f, 0.14f, 1};
 constexpr engine::Color coralText{0.75f, 0.22f, 0.15f, 1};
+constexpr engine::Color violetText{0.45f, 0.30f, 0.72f, 1};
 constexpr engine::Color shade{0.12f, 0.16f, 0.33f, 0.55f};  // dims what lies behind a dialog
 }  // namespace palette
 

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -120,6 +121,23 @@ TEST(Desktop, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("\"type\":\"scene\""), std::string::npos) << r.out;
+}
+
+// A script played in a window keeps the wall clock, so that it can be watched and timed; the
+// same script headless, or for a screenshot, runs as fast as it can.
+TEST(Desktop, AScriptInAWindowKeepsRealTimeAndHeadlessRunsStayFast) {
+    testing_support::TempDir dir;
+    const std::string script = dir.file("wait.txt");
+    auto timed = [&](const std::string& args, double seconds) {
+        std::ofstream(script) << "wait " << seconds << "\n";
+        const auto start = std::chrono::steady_clock::now();
+        LumoraRun r = run(args + " --scene Menu --script " + script);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    EXPECT_GE(timed("", 1.5), 1.5) << "the window";
+    EXPECT_LT(timed("--headless", 20), 10.0) << "headless: 1200 frames, not 20 s";
+    EXPECT_LT(timed("--screenshot " + dir.file("x.png"), 20), 12.0) << "a screenshot";
 }
 
 }  // namespace

@@ -128,10 +128,30 @@ TEST(Install, AnInstalledCopyPlaysFromAnyFolderAndKeepsTheDesktopFiles) {
 
     playsAFlagTap(p / "bin/lumora", "the installed data folder", data);
 
-    // The privacy link opens the page installed with the game.
+    // The privacy link opens the page installed with the game, past the grown-ups' gate: a
+    // first run reads the sum, a second with the same seed answers it.
     testing_support::TempDir elsewhere;
-    GameRun r = runIn(elsewhere.path(), p / "bin/lumora", "--headless",
-                      kFlagTap + "tap-object PrivacyButton\nwait 0.5\n");
+    const std::string toGate = kFlagTap + "tap-object PrivacyButton\nwait 0.5\n";
+    GameRun ask =
+        runIn(elsewhere.path(), p / "bin/lumora", "--headless --seed 3", toGate + "dump\n");
+    ASSERT_EQ(ask.status, 0) << ask.err;
+    std::string question;
+    for (const json& l : ask.lines)
+        if (l["type"] == "tree")
+            for (const json& o : l["objects"])
+                if (o.value("path", "").ends_with("/gateQuestion")) question = o.value("text", "");
+    const Strings words = {"two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    question = question.substr(0, question.find('?'));  // the sum, before the instruction
+    int sum = 0;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (std::size_t at = question.find(words[i]); at != std::string::npos;
+             at = question.find(words[i], at + 1))
+            sum += static_cast<int>(i) + 2;
+    ASSERT_GE(sum, 10) << question;
+    GameRun r =
+        runIn(elsewhere.path(), p / "bin/lumora", "--headless --seed 3",
+              toGate + "tap-object GateDigit" + std::to_string(sum / 10) +
+                  "Button\ntap-object GateDigit" + std::to_string(sum % 10) + "Button\nwait 0.5\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.of("url", "url"), Strings{"file://" + (data / "privacy-policy.html").string()});
 }

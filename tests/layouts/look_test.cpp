@@ -39,9 +39,9 @@ namespace {
 // The objects that cover the screen they open over; what lies inside one is not compared
 // with what it covers.
 const std::vector<std::string>& dialogNames() {
-    static const std::vector<std::string> names = {"GDPR",      "OptionsBox", "OpenLink",
-                                                   "ExitBox",   "EndBox",     "AnimBox",
-                                                   "WinDialog", "PraiseBox",  "ResetConfirmDialog"};
+    static const std::vector<std::string> names = {
+        "GDPR",      "OptionsBox", "OpenLink",           "ExitBox",     "EndBox", "AnimBox",
+        "WinDialog", "PraiseBox",  "ResetConfirmDialog", "ParentalGate"};
     return names;
 }
 

@@ -52,6 +52,15 @@ test('a new child plays in the browser, and the progress survives a reload and a
     await context.route(`${privacy}*`, (r) => r.fulfill({ contentType: 'text/html', body: '<p>Kebijakan</p>' }));
     const opened = context.waitForEvent('page', { timeout: 10000 });
     await game.tap('PrivacyButton');
+    // The grown-ups' gate: the sum in words, answered with its two digits.
+    const question = (await game.waitObject('gateQuestion')).text;
+    const words = ['dua', 'tiga', 'empat', 'lima', 'enam', 'tujuh', 'delapan', 'sembilan'];
+    const sum = question.split('?')[0].split(/\s+/)
+      .reduce((n, w) => n + (words.includes(w) ? words.indexOf(w) + 2 : 0), 0);
+    assert.ok(sum >= 10, question);
+    await game.tap(`GateDigit${Math.floor(sum / 10)}Button`);
+    await game.page.waitForTimeout(300);
+    await game.tap(`GateDigit${sum % 10}Button`);
     const tab = await opened;
     await tab.waitForLoadState();
     assert.equal(tab.url(), privacy);

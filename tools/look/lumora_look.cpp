@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/ads_service.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/sdl/sdl_text_cache.h"
 #include "engine/core/engine.h"
@@ -33,8 +34,8 @@ constexpr int kGap = 10;
 
 // Shown one at a time over their screen.
 const char* const kDialogs[] = {
-    "MenuBox", "GDPR",   "OptionsBox", "OpenLink",  "ExitBox",
-    "AnimBox", "EndBox", "WinDialog",  "PraiseBox", "ResetConfirmDialog"};
+    "MenuBox", "GDPR",      "OptionsBox", "OpenLink",           "ExitBox",     "AnimBox",
+    "EndBox",  "WinDialog", "PraiseBox",  "ResetConfirmDialog", "ParentalGate"};
 
 struct Tile {
     std::string name;
@@ -64,6 +65,56 @@ void run(engine::Engine& eng, double seconds) {
     for (double t = 0; t < seconds; t += kFrame) eng.step(kFrame);
 }
 
+// A finger on the centre of the named object, as a child taps it.
+bool tap(engine::Engine& eng, const std::string& name) {
+    engine::GameObject* g = eng.find(name);
+    if (!g) return false;
+    auto& input = eng.service<engine::Input>();
+    input.queuePress(g->transform().screenCenter());
+    eng.step(kFrame);
+    input.queueRelease();
+    eng.step(kFrame);
+    return true;
+}
+
+// Runs until the scene is on and has come to rest (or a few seconds have gone).
+void arrive(engine::Engine& eng, const std::string& scene) {
+    for (double t = 0; t < 4 && eng.activeScene().name() != scene; t += kFrame) eng.step(kFrame);
+    run(eng, scene == "Logo" ? 1.0 : 2.5);
+}
+
+// The buttons the game taps to reach a screen from the activity hub; a screen not listed is
+// opened by name, the way the menus open it.
+std::vector<std::string> road(const std::string& scene) {
+    if (scene == "Intro1") return {"Intro1Button"};
+    if (scene == "Intro2") return {"Intro2Button"};
+    if (scene == "PilihHuruf") return {"Menulis1Button"};
+    if (scene == "PilihAngka") return {"Menulis2Button"};
+    if (scene == "MenulisHuruf") return {"Menulis1Button", "Shape-0"};
+    if (scene == "MenulisAngka") return {"Menulis2Button", "Shape-0"};
+    if (scene == "GameTebakSuara1") return {"Suara1Button"};
+    if (scene == "GameTebakSuara2") return {"Suara2Button"};
+    if (scene == "GameJigsaw1") return {"Puzzle1Button"};
+    if (scene == "GameJigsaw2") return {"Puzzle2Button"};
+    return {};
+}
+
+// The full-screen advertisement the hub may show on its return: closed, so that the tile
+// shows the screen (the first one is a tile of its own).
+void closeInterstitial(engine::Engine& eng, std::vector<Tile>& tiles, engine::SdlBackend& backend,
+                       const char* tag, bool& shown) {
+    auto& ads = eng.service<engine::ads::AdsService>();
+    auto card = ads.showingInterstitial();
+    if (!card) return;
+    if (!shown) {
+        eng.step(kFrame);
+        tiles.push_back({std::string("interstitial ") + tag, grab(backend)});
+    }
+    shown = true;
+    card->close();
+    eng.step(kFrame);
+}
+
 // Every screen and dialog at one size in one language.
 std::vector<Tile> shoot(int width, int height, int bahasa, const char* tag) {
     auto config = engine::SdlBackendConfig::offscreen(width, height);
@@ -89,16 +140,38 @@ std::vector<Tile> shoot(int width, int height, int bahasa, const char* tag) {
     scenes.erase(std::remove(scenes.begin(), scenes.end(), "LookStart"), scenes.end());
     std::vector<Tile> tiles;
     eng.bootScene("LookStart");
+    lumora::Root::instance->noBahasa = bahasa;
+    bool interstitialShown = false;
     for (const std::string& scene : scenes) {
-        lumora::Root::instance->noBahasa = bahasa;
-        lumora::ShapesManager::Shape::selectedShapeID = 1;
-        // What the hub sets before it opens an activity: the kind to trace, the question order.
-        const bool numbers = scene.find("Angka") != std::string::npos || scene.back() == '2';
-        lumora::Root::instance->jenisMenulis = numbers ? "angka" : "huruf";
-        if (scene.rfind("Game", 0) == 0 && (scene.back() == '1' || scene.back() == '2'))
-            lumora::Root::instance->RandomGenerator(numbers ? 3 : 2);
-        eng.loadScene(scene);
-        run(eng, scene == "Logo" ? 1.0 : 2.5);
+        lumora::ShapesManager::Shape::selectedShapeID = 1;  // BA', a name with an apostrophe
+        const std::vector<std::string> taps = road(scene);
+        if (taps.empty()) {
+            // What every menu screen does first: the tracing catalogue goes.
+            if (auto* catalogue = lumora::Root::instance->shapeManager.get())
+                eng.destroy(catalogue);
+            eng.loadScene(scene);
+            arrive(eng, scene);
+            closeInterstitial(eng, tiles, backend, tag, interstitialShown);
+        } else {
+            eng.loadScene("PilihPermainan");
+            arrive(eng, "PilihPermainan");
+            closeInterstitial(eng, tiles, backend, tag, interstitialShown);
+            for (std::size_t i = 0; i < taps.size(); ++i) {
+                if (!tap(eng, taps[i])) {
+                    std::cerr << "lumora_look: no " << taps[i] << " on the way to " << scene
+                              << '\n';
+                    break;
+                }
+                if (i + 1 == taps.size()) {
+                    arrive(eng, scene);
+                } else {
+                    const std::string from = eng.activeScene().name();
+                    for (double t = 0; t < 4 && eng.activeScene().name() == from; t += kFrame)
+                        eng.step(kFrame);
+                    arrive(eng, eng.activeScene().name());
+                }
+            }
+        }
         if (eng.activeScene().name() != scene) continue;  // moved on by itself
         tiles.push_back({scene + " " + tag, grab(backend)});
         if (scene == "Menu") {

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include "engine/core/math.h"
 #include "engine/core/recorder.h"
+#include "engine/core/threads.h"
 
 namespace engine {
 
@@ -21,29 +23,62 @@ int mixVolume(float v) {
 
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice(Log& log, AssetPaths assets)
+SdlAudioDevice::SdlAudioDevice(Log& log, AssetPaths assets, Opening opening)
     : log_(log), assets_(std::move(assets)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log_.warning(std::string("No audio device (") + SDL_GetError() +
-                     "): the game goes on silent");
-        return;
+    if (opening == Opening::OnWorker && workerThreads() > 1) {
+        try {
+            opener_ = std::thread([this] {
+                openFailure_ = openOutput();
+                SDL_TLSCleanup();  // what SDL kept for this thread (its error text)
+                opened_.store(true, std::memory_order_release);
+            });
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had: opened here.
+        }
     }
-    subsystem_ = true;
+    finishOpening(openOutput());
+}
+
+std::string SdlAudioDevice::openOutput() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return std::string("No audio device (") + SDL_GetError() + "): the game goes on silent";
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log_.warning(std::string("No audio device (") + Mix_GetError() +
-                     "): the game goes on silent");
+        std::string failure =
+            std::string("No audio device (") + Mix_GetError() + "): the game goes on silent";
         // Without a device the subsystem would only keep its device-watching thread awake.
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystem_ = false;
+        return failure;
+    }
+    return {};
+}
+
+void SdlAudioDevice::finishOpening(const std::string& failure) {
+    opened_.store(true, std::memory_order_release);
+    if (!failure.empty()) {
+        log_.warning(failure);
         return;
     }
+    subsystem_ = true;
     open_ = true;
     channelVoice_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), 0);
 }
 
+bool SdlAudioDevice::outputReady() {
+    if (!opener_.joinable()) return opened_.load(std::memory_order_acquire);
+    if (!opened_.load(std::memory_order_acquire)) return false;
+    opener_.join();
+    finishOpening(openFailure_);
+    return true;
+}
+
 SdlAudioDevice::~SdlAudioDevice() {
+    if (opener_.joinable()) {
+        opener_.join();
+        open_ = subsystem_ = openFailure_.empty();
+    }
     if (open_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();

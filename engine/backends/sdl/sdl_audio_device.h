@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -18,14 +20,22 @@ class Log;
 // Sound through SDL2_mixer: every effect voice on a mixer channel of its own (more channels
 // are made when all are busy), music on the mixer's single music stream. Without an audio
 // device the game goes on silent after one warning. A clip whose file is missing or cannot
-// be read plays as nothing, warned about once.
+// be read plays as nothing, warned about once. Opening the output can take a tenth of a
+// second (ALSA reads its configuration several times on a machine without a sound card), so
+// it may be done on a thread of its own while the first frames are drawn: until it is done
+// the device plays nothing, and outputReady() says when it is (wrap it in a
+// DeferredAudioDevice so that the first sounds wait for it).
 class SdlAudioDevice : public AudioDevice {
   public:
-    SdlAudioDevice(Log& log, AssetPaths assets);
+    enum class Opening { Now, OnWorker };
+
+    SdlAudioDevice(Log& log, AssetPaths assets, Opening opening = Opening::Now);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
+    // Whether opening is over, opened or not (on the main thread: it writes the warning).
+    bool outputReady();
     bool silent() const { return !open_; }
 
     Voice play(const AudioClip& clip, float volume, bool loop, Kind kind) override;
@@ -34,6 +44,10 @@ class SdlAudioDevice : public AudioDevice {
     bool isPlaying(Voice voice) const override;
 
   private:
+    // SDL's audio subsystem and the mixer's output; the failure's text, empty when opened.
+    std::string openOutput();
+    void finishOpening(const std::string& failure);
+
     std::string fileOf(const AudioClip& clip);
     Mix_Chunk* chunk(const AudioClip& clip);
     Mix_Music* music(const AudioClip& clip);
@@ -44,6 +58,9 @@ class SdlAudioDevice : public AudioDevice {
     AssetPaths assets_;
     bool subsystem_ = false;
     bool open_ = false;
+    std::thread opener_;
+    std::atomic<bool> opened_{false};  // the opener is done
+    std::string openFailure_;          // written by the opener before opened_
     Voice next_ = 1;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::unordered_map<std::string, Mix_Music*> musics_;

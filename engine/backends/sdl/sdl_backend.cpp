@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_service.h"
@@ -12,6 +13,7 @@
 #include "engine/backends/sdl/sdl_sprite_cache.h"
 #include "engine/backends/sdl/sdl_text_cache.h"
 #include "engine/core/engine.h"
+#include "engine/core/threads.h"
 #include "engine/input/input.h"
 #include "engine/ui/sprite_catalog.h"
 
@@ -81,6 +83,12 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendConfig& config, s
     b->sprites_ = std::make_unique<SdlSpriteCache>(b->window_->renderer(), config.assets);
     b->texts_ = std::make_unique<SdlTextCache>(b->window_->renderer(), config.assets);
     b->renderer_ = std::make_unique<SdlRenderer>(b->window_->renderer(), *b->sprites_, *b->texts_);
+    if (!config.pictureCache.empty())
+        b->sprites_->setPictureCache(std::make_shared<PictureCache>(config.pictureCache));
+    if (config.makePicturesAhead) {
+        b->sprites_->setThreads(std::max(1u, workerThreads()) - 1);
+        b->renderer_->setPrepareCovered(true);
+    }
     return b;
 }
 
@@ -109,25 +117,33 @@ void SdlBackend::attach(Engine& engine) {
             return std::nullopt;
         });
     if (config_.audio) {
-        std::unique_ptr<AudioDevice> device =
-            std::make_unique<SdlAudioDevice>(engine.log(), config_.assets);
+        // The output opens while the first frames are drawn; sounds asked for meanwhile wait.
+        auto sdl = std::make_unique<SdlAudioDevice>(engine.log(), config_.assets,
+                                                    config_.audioOpensLater
+                                                        ? SdlAudioDevice::Opening::OnWorker
+                                                        : SdlAudioDevice::Opening::Now);
+        SdlAudioDevice* output = sdl.get();  // owned by the device made here, with its test
+        std::function<bool()> open = [output] { return output->outputReady(); };
         if (config_.audioOutputOpen)
-            device =
-                std::make_unique<DeferredAudioDevice>(std::move(device), config_.audioOutputOpen);
-        engine.service<AudioService>().setDevice(std::move(device));
+            open = [output, heard = config_.audioOutputOpen] {
+                return output->outputReady() && heard();
+            };
+        engine.service<AudioService>().setDevice(
+            std::make_unique<DeferredAudioDevice>(std::move(sdl), std::move(open)));
     }
     syncSize(engine);
     readRefreshRate();
 }
 
 void SdlBackend::readRefreshRate() {
-    // The mode of the display the window is on; unknown (0) on some drivers: 60 Hz.
+    // The mode of the display the window is on; unknown (0) on some drivers (Xvfb): the
+    // frame loop measures it then.
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(window_->window());
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
         refreshInterval_ = 1.0 / mode.refresh_rate;
     else
-        refreshInterval_ = 1.0 / 60.0;
+        refreshInterval_ = 0;
 }
 
 bool SdlBackend::visible() const {

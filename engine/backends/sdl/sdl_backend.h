@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,16 @@ struct SdlBackendConfig {
     bool requireDisplay = false;
     // Sound through SDL2_mixer; off, the engine's silent device keeps recording sounds.
     bool audio = true;
+    // The sound output opens on a thread of its own, so that the first frame does not wait
+    // for it; the first sounds wait for it instead.
+    bool audioOpensLater = true;
+    // Pictures are made on threads of their own ahead of the frames that show them: under a
+    // fade, the next screen's; a settled size while the nearest stands in. Off, every picture
+    // is made in the frame that first draws it (what a run that checks pixels wants).
+    bool makePicturesAhead = true;
+    // Where rasterised vector pictures are kept between runs (see PictureCache); empty: not
+    // kept.
+    std::filesystem::path pictureCache;
     // Whether sound can be heard yet (a browser's opens on the first tap or key); empty: from
     // the start. Until then voices wait for it instead of running out unheard.
     std::function<bool()> audioOutputOpen;
@@ -47,6 +58,8 @@ struct SdlBackendConfig {
         c.window.height = height;
         c.window.renderDriver = "software";
         c.interactive = false;
+        c.audioOpensLater = false;  // what a run checks sounds from its first frame
+        c.makePicturesAhead = false;
         return c;
     }
 };
@@ -98,7 +111,7 @@ class SdlBackend : public Backend {
     Vec2 pixels_{0, 0};
     std::vector<std::uint8_t> lastFrame_;
     int lastW_ = 0, lastH_ = 0;
-    double refreshInterval_ = 1.0 / 60.0;
+    double refreshInterval_ = 0;
     std::uint64_t sceneLoads_ = 0;
 };
 

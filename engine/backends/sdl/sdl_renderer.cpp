@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/sdl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -217,6 +218,7 @@ long SdlRenderer::drawnArea() const {
 }
 
 void SdlRenderer::fill(const Affine2& world, Rect local, Color colour) {
+    if (preparing_) return;
     const Uint8 alpha = channel(colour.a);
     if (alpha == 0 || !(local.width > 0) || !(local.height > 0)) return;
     if (!axisAligned(world)) {
@@ -237,6 +239,7 @@ void SdlRenderer::fill(const Affine2& world, Rect local, Color colour) {
 
 void SdlRenderer::copyPixels(const SdlTexture& tex, SDL_Rect src, SDL_Rect dst,
                              SDL_RendererFlip flip, bool opaqueColour) {
+    if (preparing_) return;
     SDL_Texture* t = tex.texture;
     SDL_Rect core{};
     // An unscaled, unmirrored copy of an opaque colour copies the picture's opaque middle
@@ -307,7 +310,7 @@ void SdlRenderer::copy(const Affine2& world, Rect local, const SdlTexture& tex, 
 
 void SdlRenderer::triangles(const Affine2& world, const std::vector<FillGeometry::Vertex>& tris,
                             const SdlTexture* tex, Color colour) {
-    if (tris.empty() || !(colour.a > 0)) return;
+    if (preparing_ || tris.empty() || !(colour.a > 0)) return;
     SDL_Texture* t = tex ? tex->texture : nullptr;
     if (tex && !t) return;
     const SDL_Color c{channel(colour.r), channel(colour.g), channel(colour.b), channel(colour.a)};
@@ -406,6 +409,7 @@ bool SdlRenderer::sliced(const ui::Image& img, const Affine2& world, Rect rect, 
                    {dx[0], dy[0], whole.width, whole.height}, SDL_FLIP_NONE, opaque);
         return true;
     }
+    if (preparing_) return true;
     // Piece by piece for now; composed when drawn again at this size.
     if (found == composed_.end()) ++pieces_;
     SDL_SetTextureColorMod(tex.texture, channel(colour.r), channel(colour.g), channel(colour.b));
@@ -632,6 +636,25 @@ void SdlRenderer::adLabel(Rect area, float height) {
          Color::white());
 }
 
+void SdlRenderer::adText(const std::string& words, Rect art, Vec2 artSize, Rect box,
+                         float pixelSize, SDL_Color colour, bool bold) {
+    if (!(artSize.x > 0) || !(artSize.y > 0) || !(art.width > 0)) return;
+    const float s = art.width / artSize.x;
+    const Rect at{art.x + box.x * s, art.y + art.height - (box.y + box.height) * s, box.width * s,
+                  box.height * s};
+    SdlTextCache::Style style;
+    style.font = bold ? "Andika-Bold" : "Andika";
+    style.pixelSize = std::max(10, static_cast<int>(std::lround(pixelSize * s)));
+    style.wrapWidth = std::max(1, static_cast<int>(std::floor(at.width)));
+    style.align = SdlTextCache::Align::Center;
+    style.colour = colour;
+    const SdlTexture tex = texts_.get(words, style);
+    if (!tex.texture) return;
+    const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+    copy(Affine2{}, {at.x + (at.width - w) / 2, at.y + (at.height - h) / 2, w, h}, tex,
+         {0, 0, 1, 1}, Color::white());
+}
+
 void SdlRenderer::banners(Engine& engine) {
     auto* ads = engine.findService<ads::AdsService>();
     if (!ads) return;
@@ -640,12 +663,17 @@ void SdlRenderer::banners(Engine& engine) {
         if (!banner || !banner->isVisible()) continue;
         const Rect r = banner->rect();
         if (!(r.width > 0) || !(r.height > 0)) continue;
-        // The strip in the advertisement's own paper grey, its picture in proportion on it.
-        fill(screen, r, {0.925f, 0.906f, 0.875f, 1});
+        // The strip in the advertisement's own plum, its picture in proportion on it, the
+        // book's title and the offer's button in its own words.
+        fill(screen, r, {0.29f, 0.17f, 0.37f, 1});
         const Vec2 own = sprites_.naturalSize(ads::BannerView::kSprite);
         const Rect at = fitted(r, own.x, own.y);
         const SdlTexture tex = sprites_.get(ads::BannerView::kSprite, at.size());
         if (tex.texture) copy(screen, at, tex, {0, 0, 1, 1}, Color::white());
+        adText(ads::AdsService::kBookTitle, at, own, {600, 8, 390, 84}, 28, {255, 243, 214, 255},
+               true);
+        adText(ads::AdsService::kOfferButton, at, own, {1000, 20, 230, 60}, 30, {74, 34, 8, 255},
+               true);
         const float rule = std::max(2.0f, std::round(r.height / 30));
         fill(screen, {r.x, r.y + r.height - rule, r.width, rule}, {0.36f, 0.35f, 0.4f, 1});
         adLabel(r, std::min(r.height * 0.42f, 40.0f));
@@ -659,11 +687,17 @@ void SdlRenderer::advertisements(Engine& engine) {
     if (!card) return;
     const Affine2 screen;
     const Rect all{0, 0, screen_.x, screen_.y};
-    fill(screen, all, {0.925f, 0.906f, 0.875f, 1});
+    // The backdrop is one plain colour to every edge; the art keeps its proportions on it.
+    fill(screen, all, {0.29f, 0.17f, 0.37f, 1});
     const Vec2 own = sprites_.naturalSize(ads::InterstitialAd::kSprite);
     const Rect at = fitted(card->cardRect(), own.x, own.y);
     const SdlTexture tex = sprites_.get(ads::InterstitialAd::kSprite, at.size());
     if (tex.texture) copy(screen, at, tex, {0, 0, 1, 1}, Color::white());
+    adText(ads::AdsService::kBookTitle, at, own, {480, 110, 440, 160}, 30, {255, 243, 214, 255},
+           true);
+    adText(ads::AdsService::kBookLine, at, own, {480, 290, 440, 100}, 24, {240, 220, 250, 255},
+           false);
+    adText(ads::AdsService::kOfferButton, at, own, {530, 420, 340, 96}, 38, {74, 34, 8, 255}, true);
     adLabel(all, std::clamp(std::min(screen_.x, screen_.y) * 0.06f, 28.0f, 72.0f));
     const Rect close = card->closeButtonRect();
     const SdlTexture x = sprites_.get(ads::InterstitialAd::kCloseSprite, close.size());
@@ -739,6 +773,25 @@ void SdlRenderer::drawItems(std::size_t first, std::size_t end) {
         item.standIn = item.standIn || sprites_.standInsDrawn() + pieces_ != standIns;
     }
     clipTo(nullptr);
+}
+
+bool SdlRenderer::prepareCovered(std::size_t end) {
+    // A few milliseconds a frame: a frame under the cover is as smooth as any other.
+    constexpr std::chrono::milliseconds kBudget{8};
+    const auto start = std::chrono::steady_clock::now();
+    preparing_ = true;
+    sprites_.setMakeAhead(true);
+    std::size_t i = 0;
+    for (; i < end && std::chrono::steady_clock::now() - start < kBudget; ++i) {
+        const Item& item = items_[i];
+        if (const auto* img = dynamic_cast<const ui::Image*>(item.graphic))
+            image(*img, item.world, item.rect);
+        else if (const auto* txt = dynamic_cast<const ui::Text*>(item.graphic))
+            text(*txt, item.world, item.rect);
+    }
+    sprites_.setMakeAhead(false);
+    preparing_ = false;
+    return i == end && !sprites_.makingAhead();
 }
 
 void SdlRenderer::measure(Item& item) {
@@ -919,6 +972,7 @@ void SdlRenderer::drawScene(Engine& engine) {
     while (first > 0 && !coversScreen(items_[first - 1])) --first;
     first = first > 0 ? first - 1 : 0;
     covered_ = static_cast<int>(first);
+    if (first > 0 && prepareAhead_ && !prepareCovered(first)) engine.markChanged();
     for (std::size_t i = first; i < items_.size(); ++i) measure(items_[i]);
 
     // What is drawn besides the tree: confetti (drawn whole while it flies) and advertisements.

@@ -89,6 +89,10 @@ class SdlRenderer {
     // Graphics the last drawn frame skipped because an opaque picture in front covered the
     // whole screen.
     int coveredLastFrame() const { return covered_; }
+    // What such a cover hides (the next screen under a fade) has its pictures and texts made
+    // while it is hidden, a little each frame, pictures on the sprite cache's threads; the
+    // frames that uncover it then only draw.
+    void setPrepareCovered(bool on) { prepareAhead_ = on; }
 
   private:
     struct Item {
@@ -123,9 +127,15 @@ class SdlRenderer {
     bool coversScreen(const Item& item);
     // Draws items_ [first, end).
     void drawItems(std::size_t first, std::size_t end);
+    // Makes what items_ [0, end) need without drawing them; false while work is left.
+    bool prepareCovered(std::size_t end);
     // False when nothing of the item can show (clipped away).
     bool clipTo(const Rect* clip);
     void adLabel(Rect area, float height);
+    // A house advertisement's own words, centred in a box given in its art's pixels (from the
+    // art's top left) over the art drawn at `art`.
+    void adText(const std::string& words, Rect art, Vec2 artSize, Rect box, float pixelSize,
+                SDL_Color colour, bool bold);
     // Draws a sliced image; false when it cannot be sliced (no border, turned or mirrored).
     bool sliced(const ui::Image& img, const Affine2& world, Rect rect, Color colour);
     // The nine pieces put together once at their size on screen: the software renderer
@@ -164,6 +174,8 @@ class SdlRenderer {
     std::vector<Item> items_;             // reused each frame
     std::vector<ParticleBurst*> bursts_;  // this frame's
     int covered_ = 0;
+    bool prepareAhead_ = false;
+    bool preparing_ = false;  // the draw calls only make what they need
     struct Composed {
         SdlTexture tex;
         std::uint64_t lastUsed = 0;

@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <locale>
 #include <regex>
@@ -113,6 +115,26 @@ bool svgSize(const std::string& svg, int& w, int& h) {
     return true;
 }
 
+// A PNG file's width and height from its header; false when it does not look like one.
+bool pngSize(const std::filesystem::path& file, int& w, int& h) {
+    unsigned char head[24];
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](int at) {
+        return (static_cast<std::uint32_t>(head[at]) << 24) |
+               (static_cast<std::uint32_t>(head[at + 1]) << 16) |
+               (static_cast<std::uint32_t>(head[at + 2]) << 8) | head[at + 3];
+    };
+    const std::uint32_t pw = be32(16), ph = be32(20);
+    if (pw < 1 || ph < 1 || pw > 4 * kMaxSide || ph > 4 * kMaxSide) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
+}
+
 struct ViewBox {
     double x = 0, y = 0, w = 1, h = 1;
 };
@@ -202,7 +224,11 @@ SDL_Surface* rasteriseInBands(const std::string& svg, int w, int h, const ViewBo
     };
     std::vector<std::thread> pool;
     try {
-        for (std::size_t k = 1; k < parts.size(); ++k) pool.emplace_back(work, k);
+        for (std::size_t k = 1; k < parts.size(); ++k)
+            pool.emplace_back([&work, k] {
+                work(k);
+                SDL_TLSCleanup();
+            });
     } catch (const std::system_error&) {
         // No more threads to be had: the rest is done here.
     }
@@ -280,6 +306,8 @@ SdlSpriteCache::Entry& SdlSpriteCache::entry(const std::string& name, bool quiet
     if (auto png = paths_.find({"sprites/" + name + ".png", "art/" + name + ".png"});
         !png.empty()) {
         e.file = png;
+        // Its size from its header: the picture itself is read when it is first drawn.
+        if (pngSize(png, e.naturalW, e.naturalH)) return e;
         SDL_Surface* s = IMG_Load(png.string().c_str());
         if (!s) {
             warnOnce(e,
@@ -301,10 +329,11 @@ SdlSpriteCache::Entry& SdlSpriteCache::entry(const std::string& name, bool quiet
         std::ifstream in(svg, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        e.svg = text.str();
-        if (svgSize(e.svg, e.naturalW, e.naturalH)) return e;
+        e.svg = std::make_shared<const std::string>(text.str());
+        e.drawing = PictureCache::hash(*e.svg);
+        if (svgSize(*e.svg, e.naturalW, e.naturalH)) return e;
         // No plain size in its root element: the rasteriser knows it, at the cost of a drawing.
-        SDL_RWops* rw = SDL_RWFromConstMem(e.svg.data(), static_cast<int>(e.svg.size()));
+        SDL_RWops* rw = SDL_RWFromConstMem(e.svg->data(), static_cast<int>(e.svg->size()));
         SDL_Surface* s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (!s || s->w < 1 || s->h < 1) {
@@ -325,10 +354,85 @@ SdlSpriteCache::Entry& SdlSpriteCache::entry(const std::string& name, bool quiet
     return e;
 }
 
-SDL_Surface* SdlSpriteCache::loadAt(Entry& e, Size size) {
-    if (e.vector)
-        return rasteriseInBands(e.svg, size.first, size.second,
-                                viewBoxOf(e.svg, e.naturalW, e.naturalH));
+SdlSpriteCache::Made::~Made() {
+    if (surface) SDL_FreeSurface(surface);
+}
+
+void SdlSpriteCache::setPictureCache(std::shared_ptr<PictureCache> disk) {
+    disk_ = std::move(disk);
+}
+
+void SdlSpriteCache::setThreads(unsigned n) {
+    jobs_.clear();
+    pool_ = n > 0 ? std::make_unique<WorkPool>(n, [] { SDL_TLSCleanup(); }) : nullptr;
+}
+
+void SdlSpriteCache::startJob(const std::string& name, Entry& e, Size size) {
+    if (!pool_ || jobs_.count({name, size})) return;
+    auto made = std::make_shared<Made>();
+    std::function<void()> work;
+    if (e.vector) {
+        // A large drawing in bands on threads of its own: it is the one the frame waits for.
+        work = [made, svg = e.svg, drawing = e.drawing, disk = disk_, size,
+                vb = viewBoxOf(*e.svg, e.naturalW, e.naturalH)] {
+            if (disk) made->surface = disk->load(drawing, size.first, size.second, made->opaque);
+            if (made->surface) return;
+            made->surface = rasteriseInBands(*svg, size.first, size.second, vb);
+            made->opaque = opaqueCore(made->surface);
+            if (disk && made->surface) disk->store(drawing, made->surface, made->opaque);
+        };
+    } else {
+        work = [made, file = e.file, size] {
+            if (SDL_Surface* full = IMG_Load(file.string().c_str())) {
+                made->surface = shrink(full, size.first, size.second);
+                SDL_FreeSurface(full);
+            }
+            made->opaque = opaqueCore(made->surface);
+        };
+    }
+    jobs_[{name, size}] = Job{made, pool_->submit(std::move(work))};
+}
+
+SdlSpriteCache::Raster* SdlSpriteCache::adopt(const std::string& name, Entry& e, Size size,
+                                              bool wait) {
+    auto it = jobs_.find({name, size});
+    if (it == jobs_.end()) return nullptr;
+    Job& job = it->second;
+    if (!wait && job.done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return nullptr;
+    job.done.wait();
+    std::shared_ptr<Made> made = job.made;
+    jobs_.erase(it);
+    if (!made->surface) return nullptr;  // made in the usual way, which warns
+    return keep(e, size, made->surface, &made->opaque);
+}
+
+SDL_Surface* SdlSpriteCache::loadAt(Entry& e, Size size, SDL_Rect& opaque, bool& knowOpaque) {
+    knowOpaque = false;
+    if (e.vector) {
+        if (disk_)
+            if (SDL_Surface* s = disk_->load(e.drawing, size.first, size.second, opaque)) {
+                knowOpaque = true;
+                return s;
+            }
+        SDL_Surface* s = rasteriseInBands(*e.svg, size.first, size.second,
+                                          viewBoxOf(*e.svg, e.naturalW, e.naturalH));
+        if (s && disk_) {
+            // Written on a thread where there is one: the frame does not wait for the disk.
+            opaque = opaqueCore(s);
+            knowOpaque = true;
+            SDL_Surface* copy = SDL_DuplicateSurface(s);
+            auto write = [disk = disk_, drawing = e.drawing, copy, opaque] {
+                if (copy) disk->store(drawing, copy, opaque);
+                SDL_FreeSurface(copy);
+            };
+            if (pool_)
+                pool_->submit(write);
+            else
+                write();
+        }
+        return s;
+    }
     SDL_Surface* full = IMG_Load(e.file.string().c_str());
     if (!full) return nullptr;
     SDL_Surface* s = shrink(full, size.first, size.second);
@@ -336,7 +440,8 @@ SDL_Surface* SdlSpriteCache::loadAt(Entry& e, Size size) {
     return s;
 }
 
-SdlSpriteCache::Raster* SdlSpriteCache::keep(Entry& e, Size size, SDL_Surface* surface) {
+SdlSpriteCache::Raster* SdlSpriteCache::keep(Entry& e, Size size, SDL_Surface* surface,
+                                             const SDL_Rect* opaque) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -361,7 +466,7 @@ SdlSpriteCache::Raster* SdlSpriteCache::keep(Entry& e, Size size, SDL_Surface* s
     }
     Raster& r = e.rasters[size];
     if (r.tex.texture) SDL_DestroyTexture(r.tex.texture);
-    r.tex = {t, surface->w, surface->h, opaqueCore(surface)};
+    r.tex = {t, surface->w, surface->h, opaque ? *opaque : opaqueCore(surface)};
     r.lastUsed = frame_;
     return &r;
 }
@@ -390,21 +495,41 @@ SdlSpriteCache::Texture SdlSpriteCache::get(const std::string& name, Vec2 drawnP
     Entry& e = entry(name);
     if (e.missing) return {};
     const float fw = std::fabs(drawnPixels.x), fh = std::fabs(drawnPixels.y);
-    const Size size{std::clamp(static_cast<int>(std::lround(fw)), 1, kMaxSide),
-                    std::clamp(static_cast<int>(std::lround(fh)), 1, kMaxSide)};
+    Size size{std::clamp(static_cast<int>(std::lround(fw)), 1, kMaxSide),
+              std::clamp(static_cast<int>(std::lround(fh)), 1, kMaxSide)};
     if (!(fw >= 0.5f) || !(fh >= 0.5f)) return {};
+    // A picture is never scaled up here: it is drawn larger from its own size.
+    if (!e.vector && !e.made && (size.first > e.naturalW || size.second > e.naturalH))
+        size = {e.naturalW, e.naturalH};
 
     Raster* r = nullptr;
     if (auto it = e.rasters.find(size); it != e.rasters.end()) r = &it->second;
-    // A picture is never scaled up here: it is drawn larger from its own size.
     const bool canMake =
         !e.made && (e.vector || (size.first <= e.naturalW && size.second <= e.naturalH));
+    if (!r && canMake && !jobs_.empty()) r = adopt(name, e, size, !ahead_ && e.rasters.empty());
+    if (!r && canMake && pool_) {
+        auto asked = e.asked.find(size);
+        const bool steady = asked != e.asked.end() && asked->second + 1 >= frame_;
+        // Ahead of its frame, or settled with a stand-in to show meanwhile: made on a thread.
+        if (ahead_ || (steady && !e.rasters.empty())) {
+            startJob(name, e, size);
+            e.asked[size] = frame_;
+            if (ahead_) return {};
+            standIns_ = true;  // drawn again once it is made
+            ++standInsDrawn_;
+            r = const_cast<Raster*>(nearest(e, size));
+            if (r) r->lastUsed = frame_;
+            return r ? r->tex : Texture{};
+        }
+    }
     if (!r && canMake) {
         auto asked = e.asked.find(size);
         const bool steady = asked != e.asked.end() && asked->second + 1 >= frame_;
         if (steady || e.rasters.empty()) {
-            if (SDL_Surface* s = loadAt(e, size)) {
-                r = keep(e, size, s);
+            SDL_Rect opaque{};
+            bool knowOpaque = false;
+            if (SDL_Surface* s = loadAt(e, size, opaque, knowOpaque)) {
+                r = keep(e, size, s, knowOpaque ? &opaque : nullptr);
                 SDL_FreeSurface(s);
             } else if (e.rasters.empty()) {
                 warnOnce(e, "Sprite \"" + name + "\" could not be drawn from " + e.file.string() +
@@ -450,6 +575,18 @@ void SdlSpriteCache::add(const std::string& name, SDL_Surface* surface) {
 }
 
 void SdlSpriteCache::endFrame() {
+    // What the threads made is kept now, so that only work still running counts as making.
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+        auto next = std::next(it);
+        if (it->second.done.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            const auto [name, size] = it->first;
+            if (auto e = entries_.find(name); e != entries_.end())
+                adopt(name, e->second, size, false);
+            else
+                jobs_.erase(it);
+        }
+        it = next;
+    }
     ++frame_;
     standIns_ = false;
     if (frame_ % 120 != 0) return;

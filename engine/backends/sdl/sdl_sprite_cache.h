@@ -4,14 +4,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
 #include "engine/backends/sdl/asset_paths.h"
+#include "engine/backends/sdl/picture_cache.h"
 #include "engine/backends/sdl/sdl_texture.h"
 #include "engine/core/math.h"
+#include "engine/core/work_pool.h"
 
 namespace engine {
 
@@ -23,6 +27,10 @@ class Log;
 // (sharp on any screen, and the cheapest copy for a software renderer). A size that changes
 // every frame (an animated scale) uses the nearest size at hand until it settles. A sprite
 // that cannot be found or read is drawn as nothing and warned about once.
+// With threads (setThreads), pictures are made off the main thread where that costs nothing
+// seen: those asked for ahead of the frame that shows them (setMakeAhead), and a settled size
+// while the nearest one stands in for it; a frame that needs a picture not made yet waits for
+// it.
 class SdlSpriteCache {
   public:
     using Texture = SdlTexture;
@@ -50,6 +58,15 @@ class SdlSpriteCache {
     // Frees sizes that were not drawn for a while.
     void endFrame();
 
+    // Threads that make pictures ahead; 0 (the default): every picture is made when asked.
+    void setThreads(unsigned n);
+    // While on, get() of a picture not made yet starts making it and returns nothing.
+    void setMakeAhead(bool on) { ahead_ = on; }
+    // Vector pictures once rasterised are kept there, and read from there in later runs.
+    void setPictureCache(std::shared_ptr<PictureCache> disk);
+    // Pictures being made off the main thread.
+    bool makingAhead() const { return !jobs_.empty(); }
+
   private:
     using Size = std::pair<int, int>;
     struct Raster {
@@ -61,15 +78,32 @@ class SdlSpriteCache {
         bool vector = false;
         bool made = false;  // added in code: only its own size exists
         std::filesystem::path file;
-        std::string svg;  // the file's text, rasterised at any size
+        std::shared_ptr<const std::string> svg;  // the file's text, rasterised at any size
+        std::uint64_t drawing = 0;               // its hash, for the pictures kept on disk
         int naturalW = 0, naturalH = 0;
         std::map<Size, Raster> rasters;
         std::map<Size, std::uint64_t> asked;  // the frame each size was last asked for
     };
 
+    // A picture made on a thread; its surface is freed with it.
+    struct Made {
+        SDL_Surface* surface = nullptr;
+        SDL_Rect opaque{};
+        ~Made();
+    };
+    struct Job {
+        std::shared_ptr<Made> made;
+        std::future<void> done;
+    };
+    using JobKey = std::pair<std::string, Size>;
+
     Entry& entry(const std::string& name, bool quiet = false);
-    SDL_Surface* loadAt(Entry& e, Size size);
-    Raster* keep(Entry& e, Size size, SDL_Surface* surface);
+    // The picture at that size; knowOpaque when its opaque middle came with it.
+    SDL_Surface* loadAt(Entry& e, Size size, SDL_Rect& opaque, bool& knowOpaque);
+    Raster* keep(Entry& e, Size size, SDL_Surface* surface, const SDL_Rect* opaque = nullptr);
+    void startJob(const std::string& name, Entry& e, Size size);
+    // The job's picture kept, when it is done (or, with wait, once it is); null otherwise.
+    Raster* adopt(const std::string& name, Entry& e, Size size, bool wait);
     const Raster* nearest(const Entry& e, Size size) const;
     void warnOnce(Entry& e, const std::string& text, bool quiet = false);
 
@@ -80,6 +114,10 @@ class SdlSpriteCache {
     std::uint64_t frame_ = 1;
     bool standIns_ = false;
     std::uint64_t standInsDrawn_ = 0;
+    bool ahead_ = false;
+    std::map<JobKey, Job> jobs_;
+    std::shared_ptr<PictureCache> disk_;
+    std::unique_ptr<WorkPool> pool_;  // last: its threads stop before the rest goes
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/anim/animator.h"
@@ -132,19 +133,20 @@ void GameManager::CreateShape() {
     const bool english = noBahasa() == 2;
     if (writeText) {
         if (english)
-            writeText->setText("Write the " + lower(shapeLabel) + " '" + title + "'");
+            writeText->setText("Write the " + lower(shapeLabel) + " " + title);
         else
             writeText->setText(std::string("Tulis ") +
-                               (shapeLabel == "Number" ? "angka" : "huruf") + " '" + title + "'");
+                               (shapeLabel == "Number" ? "angka" : "huruf") + " " + title);
     }
     if (dialogObject)
         if (engine::GameObject* m = CommonUtil::FindChildByTag(dialogObject, "Message"))
             if (auto* text = m->getComponent<engine::ui::Text>()) {
-                std::string message = "Reset " + shapeLabel + " " + title + " ?";
+                // The name stands bare: it may end in its own apostrophe (BA').
+                std::string message = "Reset " + lower(shapeLabel) + " " + title + "?";
                 if (shapeLabel == "Letter")
-                    message = (english ? "Reset Letter " : "Reset Huruf ") + title + " ?";
+                    message = (english ? "Reset the letter " : "Ulangi huruf ") + title + "?";
                 else if (shapeLabel == "Number")
-                    message = (english ? "Reset Number " : "Reset Angka ") + title + " ?";
+                    message = (english ? "Reset the number " : "Ulangi angka ") + title + "?";
                 text->setText(message);
             }
     isRunning = true;
@@ -503,8 +505,29 @@ void GameManager::ResetTargetQuarter() {
     targetQuarter = 90;
 }
 
+namespace {
+
+float luminance(const engine::Color& c) {
+    auto lin = [](float v) {
+        return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+// The pencil's colour, darkened as little as it takes to read on the white bar (4.5:1).
+engine::Color readableOnWhite(engine::Color c) {
+    for (int i = 0; i < 40 && 1.05f / (luminance(c) + 0.05f) < 4.6f; ++i) {
+        c.r *= 0.95f;
+        c.g *= 0.95f;
+        c.b *= 0.95f;
+    }
+    return c;
+}
+
+}  // namespace
+
 void GameManager::SetShapeOrderColor() {
-    if (currentPencil && shapeOrder) shapeOrder->setColor(currentPencil->value);
+    if (currentPencil && shapeOrder) shapeOrder->setColor(readableOnWhite(currentPencil->value));
 }
 
 void GameManager::EnableGameManager() {

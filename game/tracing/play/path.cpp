@@ -1,9 +1,14 @@
 #include "game/tracing/play/path.h"
 
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "game/tracing/play/common_util.h"
 
 namespace lumora::TracingPackage {
@@ -78,6 +83,23 @@ void Path::SetStartColliderEnabled(bool enabled) {
     engine::GameObject* start = gameObject().findChild("Start");
     if (!start) return;
     if (auto* collider = start->getComponent<engine::Collider2D>()) collider->setEnabled(enabled);
+}
+
+void Path::describe(nlohmann::json& out) const {
+    if (centreLine.empty()) return;
+    const engine::GameObject* parent = gameObject().parent();
+    const auto* rt =
+        parent ? dynamic_cast<const engine::ui::RectTransform*>(&parent->transform()) : nullptr;
+    if (!rt) return;
+    const engine::Affine2 world = rt->worldTransform();
+    nlohmann::json points = nlohmann::json::array();
+    for (const engine::Vec2& p : centreLine) {
+        const engine::Vec2 s = world.apply(p);
+        if (!std::isfinite(s.x) || !std::isfinite(s.y)) return;
+        points.push_back({std::round(static_cast<double>(s.x) * 10.0) / 10.0,
+                          std::round(static_cast<double>(s.y) * 10.0) / 10.0});
+    }
+    out["points"] = std::move(points);
 }
 
 }  // namespace lumora::TracingPackage

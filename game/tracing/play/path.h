@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -32,6 +33,12 @@ class Path : public engine::Component {
     // The stroke's own band of the trace area, when the template gives it one: the fill of the
     // stroke advances only while the finger is on it.
     engine::Ref<engine::GameObject> traceArea;
+    // The centre line the finger follows, from start to end, in the space of the stroke's
+    // parent (a dot is one point); printed on screen by describe().
+    std::vector<engine::Vec2> centreLine;
+
+    // "points": the centre line in screen pixels, origin bottom left.
+    void describe(nlohmann::json& out) const override;
 
     // Fills the stroke up to 1 across frames.
     void AutoFill();

@@ -1,5 +1,7 @@
 #include "game/tracing/play/shape.h"
 
+#include "engine/ui/graphic.h"
+
 #include "engine/anim/animator.h"
 #include "engine/core/bind.h"
 #include "engine/core/engine.h"
@@ -46,6 +48,17 @@ bool Shape::IsCurrentPath(const TracingPackage::Path* path) const {
             if (before && !before->completed) return false;
         }
         return true;
+    }
+    return true;
+}
+
+bool Shape::IsBlank() const {
+    if (completed) return false;
+    for (const auto& p : paths) {
+        if (!p) continue;
+        if (p->completed) return false;
+        if (const engine::ui::Image* fill = p->FillImage(); fill && fill->fillAmount() > 0)
+            return false;
     }
     return true;
 }

@@ -29,6 +29,8 @@ class Shape : public engine::Component {
     bool IsCurrentPath(const TracingPackage::Path* path) const;
     void EnableTracingHand();
     void DisableTracingHand();
+    // Nothing of it is traced: no stroke completed, no fill begun (nothing to reset).
+    bool IsBlank() const;
     // The object's name up to its first "-".
     std::string GetTitle() const;
 

@@ -204,6 +204,14 @@ engine::GameObject* build(engine::Engine& e, engine::GameObject* parent,
         path->completeOffset = s.CompleteOffset();
         path->radialAngleOffset = s.fill == Fill::Radial ? s.Radial().alpha : 0;
         path->traceArea = &bandRect->gameObject();
+        // Every few pixels along the centre line, so that a finger from outside can follow it.
+        const int steps = std::max(1, static_cast<int>(std::ceil(s.Length() / 24.0f)));
+        if (s.fill == Fill::Point) {
+            path->centreLine = {local(s.at)};
+        } else {
+            for (int i = 0; i <= steps; ++i)
+                path->centreLine.push_back(local(s.PointAt(static_cast<float>(i) / steps)));
+        }
         shapeComponent->paths.emplace_back(path);
 
         auto* fillRect = uiChild(e, "Fill", stroke, {0, 0}, size, fillTurn);

@@ -57,6 +57,8 @@ void UIEvents::ResetShape() {
         g->ResetShape();
         return;
     }
+    // Nothing traced yet: nothing to ask about.
+    if (!g->shape || g->shape->IsBlank()) return;
     g->DisableGameManager();
     if (engine::GameObject* d = engine().find("ResetConfirmDialog"))
         if (auto* dialog = d->getComponent<Dialog>()) dialog->Show();

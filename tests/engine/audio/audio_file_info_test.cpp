@@ -113,6 +113,22 @@ TEST(AudioFileInfo, DamagedFilesGiveNoLength) {
     EXPECT_FALSE(engine::readAudioLength("/nonexistent/clip.wav"));
 }
 
+// The sound index's lengths are taken as they are, without opening the files; an entry
+// without one has its file read.
+TEST(ClipLibrary, ClipsOfKnownLengthAreDefinedWithoutReadingTheirFiles) {
+    TempDir dir;
+    { std::ofstream(dir.file("button.wav"), std::ios::binary) << wav(22050, 1, 8820); }
+    SceneDriver d(false);
+    auto& clips = d.engine().service<ClipLibrary>();
+    EXPECT_DOUBLE_EQ(clips.defineKnown("button", dir.file("button.wav"), 9)->length, 9);
+    EXPECT_DOUBLE_EQ(clips.defineKnown("menu", dir.file("menu.ogg"), 2.5)->length, 2.5);
+    EXPECT_DOUBLE_EQ(clips.defineKnown("salah", dir.file("button.wav"), 0)->length, 0.4);
+    EXPECT_FALSE(clips.defineKnown("lost", dir.file("lost.wav"), 0)->playable());
+    EXPECT_TRUE(clips.has("menu"));
+    EXPECT_EQ(d.warnings(), (std::vector<std::string>{"Audio clip 'lost' cannot be read from " +
+                                                      dir.file("lost.wav")}));
+}
+
 TEST(ClipLibrary, DefinedClipsTakeTheirLengthFromTheFileElseTheGivenOne) {
     TempDir dir;
     { std::ofstream(dir.file("button.wav"), std::ios::binary) << wav(22050, 1, 8820); }

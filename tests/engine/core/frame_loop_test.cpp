@@ -378,3 +378,54 @@ TEST(FrameLoop, NoScreenLeftAloneRunsFasterThanTheDisplay) {
         EXPECT_LE(r.presents, r.frames) << name;
     }
 }
+
+// Presents of a display that reports no rate (SDL says 0 Hz under Xvfb): the loop measures
+// whether presents wait for a refresh and how long one lasts, then keeps to it, and never runs
+// faster than the display. Each case: what the display reports, whether vsync is claimed, the
+// refresh a present really waits for (0: none), the frame's own work, the rate expected.
+TEST(FrameLoop, WithoutAReportedRateTheLoopPacesToThePresentsItMeasured) {
+    struct Case {
+        double reported;
+        bool claimed;
+        double waitsFor;
+        double work;
+        double hz;
+        const char* log;
+    };
+    const Case cases[] = {
+        {0, true, 1 / 75.0, 0.004, 75, "75 Hz measured"},
+        {0, true, 1 / 144.0, 0.003, 144, "144 Hz measured"},
+        {0, true, 1 / 60.0, 0.012, 60, "60 Hz measured"},
+        // Granted vsync that does not wait, frames of 9 or 3 ms: 60 Hz, not 111 or 333.
+        {0, true, 0, 0.009, 60, "paced to 60 Hz (the display reports no rate)"},
+        {0, true, 0, 0.003, 60, "paced to 60 Hz (the display reports no rate)"},
+        {0, false, 0, 0.002, 60, "paced to 60 Hz (the display reports no rate)"},
+        {1 / 144.0, true, 0, 0.002, 144, "paced to 144 Hz as the display reports"},
+        {1 / 120.0, true, 1 / 120.0, 0.002, 120, "120 Hz as the display reports"},
+    };
+    for (const Case& c : cases) {
+        LoopRig rig(false);
+        auto& b = rig.d.backend();
+        b.refresh = c.reported;
+        b.presentWaits = c.claimed;
+        b.onPresent = [&] {
+            rig.now += c.work;
+            if (c.waitsFor > 0) rig.now = std::ceil(rig.now / c.waitsFor - 1e-9) * c.waitsFor;
+        };
+        StillScreen screen(rig.d.engine());
+        auto* anim = screen.background->gameObject().addComponent<engine::Animator>();
+        anim->controller = popController(10.0f);
+        anim->play("Pop");
+        rig.runUntil(1);  // the measuring frames are over
+        const int before = rig.presents();
+        rig.runUntil(3);
+        const double rate = (rig.presents() - before) / 2.0;
+        const std::string what = std::to_string(c.hz) + " Hz, work " + std::to_string(c.work);
+        EXPECT_LE(rate, c.hz + 1) << what;
+        EXPECT_GE(rate, c.hz * 0.97) << what;
+        const auto infos = rig.d.logLines("info");
+        EXPECT_TRUE(std::any_of(infos.begin(), infos.end(), [&](const std::string& l) {
+            return l.find(c.log) != std::string::npos;
+        })) << what;
+    }
+}

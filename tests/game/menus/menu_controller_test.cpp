@@ -7,6 +7,7 @@
 
 #include "engine/app/settings.h"
 #include "engine/input/input.h"
+#include "game/menus/parental_gate.h"
 #include "tests/game/menus/menus_support.h"
 
 using lumora::MenuController;
@@ -82,14 +83,13 @@ TEST(MainMenu, EveryTextOfTheMenuIsInTheChosenLanguage) {
          "Do You Want To Improve Your Ad Experience?"},
         {&MenuController::isiGDPR,
          "Game ini didukung oleh iklan. Agar iklan yang ditampilkan sesuai dengan kebutuhan "
-         "anda, kami akan mengumpulkan dan membagikan data anda kepada mitra iklan kami.Jika "
-         "anda tidak setuju iklan akan tetap tampil tetapi mungkin iklan yang tampil tidak akan "
-         "sesuai dengan kebutuhan anda.Anda dapat mengubah pilihan anda di menu Settings.",
-         "These game is supported by ads. To make these as relevant to you as possible, we "
-         "would like to collect and share data with our ad partners.Please note that saying no "
-         "will not remove ads, instead you may see ads that may be unrelated to your interests "
-         "and therefore may not appeal to you.You can update your choice in Settings at any "
-         "time."},
+         "Anda, kami akan mengumpulkan dan membagikan data Anda kepada mitra iklan kami. Jika "
+         "Anda tidak setuju, iklan akan tetap tampil, tetapi iklan yang tampil mungkin tidak "
+         "sesuai dengan kebutuhan Anda. Anda dapat mengubah pilihan Anda di menu Pengaturan.",
+         "This game is supported by ads. To make them as relevant to you as possible, we would "
+         "like to collect and share data with our ad partners. Please note that saying no will "
+         "not remove ads; instead, you may see ads that are unrelated to your interests and "
+         "therefore may not appeal to you. You can update your choice in Options at any time."},
         {&MenuController::privacyGDPR, "Kebijakan Privasi", "Privacy Policy"},
         {&MenuController::agreeGDPR, "Setuju", "Yes"},
         {&MenuController::disagreeGDPR, "Tidak Setuju", "No"},
@@ -99,6 +99,7 @@ TEST(MainMenu, EveryTextOfTheMenuIsInTheChosenLanguage) {
         {&MenuController::yesLinkGDPR, "Ya", "Yes"},
         {&MenuController::noLinkGDPR, "Tidak", "No"},
         {&MenuController::linkGDPR, "Kebijakan", "Privacy Policy"},
+        {&MenuController::adsChoiceLabel, "Iklan sesuai minat", "Personalised ads"},
     };
     for (int flag : {1, 2}) {
         Driver d;
@@ -290,14 +291,29 @@ TEST(MainMenu, ExitYesDisagreeAndQuitGameCloseTheApp) {
     }
 }
 
-TEST(MainMenu, ThePrivacyPolicyOpensFromTheConsentDialogAndAfterConfirmingFromTheOptions) {
+// The grown-up at the gate: reads the sum and taps its two digits.
+void answerGate(Driver& d, int answer) {
+    ASSERT_TRUE(d.tapObject("GateDigit" + std::to_string(answer / 10) + "Button"));
+    ASSERT_TRUE(d.tapObject("GateDigit" + std::to_string(answer % 10) + "Button"));
+}
+
+int gateAnswer(Driver& d) {
+    auto* gate = d.engine().findObjectOfType<lumora::ParentalGate>();
+    return gate ? gate->expected() : -1;
+}
+
+TEST(MainMenu, ThePrivacyPolicyOpensFromTheConsentDialogAndFromTheOptionsOnlyPastTheGate) {
     Driver d;
     engine::Settings settings;
     settings.privacyPolicyUrl = "https://privacy.example.test/lumora";
     d.engine().setSettings(settings);
     chooseLanguage(d, 1);
     ASSERT_TRUE(d.tapObject("PrivacyButton"));
+    EXPECT_TRUE(d.backend().urls.empty()) << "a tap alone opens nothing";
+    EXPECT_TRUE(d.shown("ParentalGate"));
+    answerGate(d, gateAnswer(d));
     EXPECT_EQ(d.backend().urls, Strings{settings.privacyPolicyUrl});
+    EXPECT_FALSE(d.shown("ParentalGate"));
     EXPECT_TRUE(d.shown("GDPR"));
     ASSERT_TRUE(d.tapObject("AgreeButton"));
     d.settle();
@@ -312,7 +328,53 @@ TEST(MainMenu, ThePrivacyPolicyOpensFromTheConsentDialogAndAfterConfirmingFromTh
     d.clearRecord();
     ASSERT_TRUE(d.tapObject("yesLinkButton"));
     EXPECT_FALSE(d.shown("OpenLink"));
+    EXPECT_TRUE(d.shown("ParentalGate"));
+    EXPECT_EQ(d.backend().urls.size(), 1u) << "the gate first";
+    answerGate(d, gateAnswer(d));
     EXPECT_TRUE(d.shown("OptionsBox"));
     EXPECT_EQ(d.backend().urls, (Strings{settings.privacyPolicyUrl, settings.privacyPolicyUrl}));
-    EXPECT_EQ(d.sounds(), Strings{"button"});
+    EXPECT_EQ(d.sounds(), (Strings{"button", "button", "button"}));
+}
+
+// The consent promises a choice in the options: the switch stores the same key, 123 for yes
+// and 0 for no, and the key stays, so the consent dialog never returns.
+TEST(MainMenu, TheOptionsSwitchChangesTheStoredConsentAndReadsItBack) {
+    testing_support::TempDir dir;
+    const std::string prefs = dir.file("prefs.sqlite3");
+    {
+        Driver d(prefs);
+        chooseAndAgree(d, 2);
+        ASSERT_TRUE(d.tapObject("OptionsButton"));
+        EXPECT_EQ(d.text("adsChoiceText"), "On");
+        ASSERT_TRUE(d.tapObject("AdsChoiceButton"));
+        EXPECT_EQ(d.prefs().findInt("GDPR"), MenuController::kConsentNo);
+        EXPECT_EQ(d.text("adsChoiceText"), "Off");
+        EXPECT_FALSE(MenuController::personalisedAds(d.prefs()));
+        ASSERT_TRUE(d.tapObject("FlagButton"));
+        EXPECT_EQ(d.text("adsChoiceText"), "Mati") << "the switch speaks the new language";
+        EXPECT_EQ(d.text("adsChoiceLabel"), "Iklan sesuai minat");
+    }
+    {
+        // A new launch: the answer is kept, the menu greets and the dialog stays away.
+        Driver d(prefs);
+        chooseLanguage(d, 1);
+        EXPECT_FALSE(d.shown("GDPR"));
+        EXPECT_EQ(d.played("menu"), 1);
+        ASSERT_TRUE(d.tapObject("OptionsButton"));
+        EXPECT_EQ(d.text("adsChoiceText"), "Mati");
+        ASSERT_TRUE(d.tapObject("AdsChoiceButton"));
+        EXPECT_EQ(d.prefs().findInt("GDPR"), MenuController::kConsentYes);
+        EXPECT_EQ(d.text("adsChoiceText"), "Nyala");
+    }
+}
+
+TEST(MainMenu, AStoredConsentOfAnyOtherValueReadsAsNo) {
+    Driver d;
+    for (const auto& [value, on] :
+         std::vector<std::pair<int, bool>>{{123, true}, {0, false}, {1, false}, {-123, false}}) {
+        d.prefs().setInt("GDPR", value);
+        EXPECT_EQ(MenuController::personalisedAds(d.prefs()), on) << value;
+    }
+    d.prefs().setString("GDPR", "yes");
+    EXPECT_FALSE(MenuController::personalisedAds(d.prefs()));
 }

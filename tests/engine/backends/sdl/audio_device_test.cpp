@@ -165,4 +165,45 @@ TEST_F(AudioTest, ABackendWhoseSoundOpensLateKeepsTheVoicesForIt) {
     EXPECT_EQ(Mix_Playing(-1), 1);  // the tone sounds now, from its start
 }
 
+// The desktop opens its sound while the first frames are drawn: a voice asked for before the
+// output is open waits for it and then sounds; an output that cannot open says so once, from
+// the game's own thread, and the game goes on silent.
+TEST_F(AudioTest, SoundThatOpensBesideTheFirstFramesKeepsTheFirstVoices) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    writeTone(dir.file("tone.wav"));
+    for (const char* driverName : {"dummy", "no-such-driver"}) {
+        setenv("SDL_AUDIODRIVER", driverName, 1);
+        auto c = engine::SdlBackendConfig::offscreen(320, 180);
+        c.assets = engine::AssetPaths({dir.path()});
+        c.audioOpensLater = true;
+        std::string error;
+        auto backend = engine::SdlBackend::create(c, error);
+        ASSERT_TRUE(backend) << error;
+        engine::Engine eng(std::move(backend));
+        eng.backend().attach(eng);
+        auto* src = eng.createObject("voice")->addComponent<engine::AudioSource>();
+        src->clip = engine::makeClip("tone", 1.0, dir.file("tone.wav"));
+        src->play();
+        auto& deferred = dynamic_cast<engine::DeferredAudioDevice&>(
+            eng.service<engine::AudioService>().device());
+        auto& output = dynamic_cast<engine::SdlAudioDevice&>(deferred.inner());
+        // Frames of the game's clock until the output is settled (a few ms of real time).
+        for (int i = 0; i < 2000 && !output.outputReady(); ++i) {
+            eng.step(1.0 / 600);
+            SDL_Delay(1);
+        }
+        ASSERT_TRUE(output.outputReady()) << driverName;
+        eng.step(1.0 / 600);
+        const bool heard = std::string(driverName) == "dummy";
+        EXPECT_EQ(output.silent(), !heard) << driverName;
+        // The tone asked for before the output opened sounds (a closed mixer has no channels).
+        EXPECT_EQ(heard ? Mix_Playing(-1) : -1, heard ? 1 : -1) << driverName;
+        int silentWarnings = 0;
+        for (const auto& w : eng.recorder().ofType("log"))
+            silentWarnings += w.str("text").find("goes on silent") != std::string::npos;
+        EXPECT_EQ(silentWarnings, heard ? 0 : 1) << driverName;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #if defined(__SANITIZE_ADDRESS__)
 #define LUMORA_LEAK_CHECK 1
 #elif defined(__has_feature)
@@ -325,11 +326,11 @@ TEST_F(RenderTest, ConfettiAndTheAdvertisingCardAreDrawnInFront) {
     card->show();
     frame();
     // The card covers everything, the confetti too: no sprite is at hand here, so it is its
-    // paper-grey ground, with the coral close button at the top right.
+    // plum ground, with the coral close button at the top right.
     const Rgb middle = at(kW / 2, kH / 2);
-    EXPECT_EQ(middle.r, 236);
-    EXPECT_EQ(middle.g, 231);
-    EXPECT_EQ(middle.b, 223);
+    EXPECT_EQ(middle.r, 74);
+    EXPECT_EQ(middle.g, 43);
+    EXPECT_EQ(middle.b, 94);
     const auto close = card->closeButtonRect();
     const Rgb button = at(static_cast<int>(close.center().x), static_cast<int>(close.center().y));
     EXPECT_GT(button.r, 200);
@@ -409,11 +410,11 @@ TEST_F(RenderTest, AdvertisementsCarryTheirLabelAndTheBannerLiesUnderTheFade) {
     frame();
     const engine::Rect strip = banner->rect();
     ASSERT_GT(strip.height, 0);
-    // The dark label pill at the strip's top left, on the strip's paper grey.
+    // The dark label pill at the strip's top left, on the strip's plum.
     const Rgb label = at(static_cast<int>(strip.x) + 6, static_cast<int>(strip.height) - 8);
     EXPECT_LT(label.r, 80);
     const Rgb paper = at(static_cast<int>(strip.width) - 3, static_cast<int>(strip.height) - 3);
-    EXPECT_EQ(paper.r, 236);
+    EXPECT_EQ(paper.r, 74);
 
     // A fading canvas over everything covers the banner too.
     GameObject* fade = ui::createCanvas(*eng, "Fade");
@@ -426,6 +427,64 @@ TEST_F(RenderTest, AdvertisementsCarryTheirLabelAndTheBannerLiesUnderTheFade) {
     const Rgb covered = at(static_cast<int>(strip.width) - 3, static_cast<int>(strip.height) - 3);
     EXPECT_EQ(covered.b, 255);
     EXPECT_EQ(covered.r, 0);
+}
+
+// In the game's window, what an opaque full-screen panel covers (the next screen under a
+// fade) has its pictures made while it is hidden, frames going on while there is work left;
+// the first frame that uncovers it shows them.
+TEST(RenderAhead, WhatACoverHidesIsMadeWhileHiddenAndShownInTheFirstFrameThatUncoversIt) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "art");
+    std::ofstream(dir.path() / "art" / "dot.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+        << R"(<rect width="64" height="64" fill="#ff0000"/></svg>)";
+    sdl_testing::useDummyDrivers();
+    auto c = engine::SdlBackendConfig::offscreen(640, 360);
+    c.keepLastFrame = true;
+    c.makePicturesAhead = true;
+    c.assets = engine::AssetPaths({dir.path()});
+    std::string error;
+    auto b = engine::SdlBackend::create(c, error);
+    ASSERT_TRUE(b) << error;
+    engine::SdlBackend* backend = b.get();
+    engine::Engine eng(std::move(b));
+    eng.setScreenSize({640, 360});
+    eng.backend().attach(eng);
+    ui::installUi(eng);
+    GameObject* canvas = ui::createCanvas(eng, "Canvas");
+    auto place = [&](const char* name, Vec2 size, const std::string& sprite, Color colour) {
+        GameObject* g = ui::createUiObject(eng, name, canvas);
+        ui::rectOf(g)->setSizeDelta(size);
+        auto* img = g->addComponent<ui::Image>();
+        img->setSprite(sprite);
+        img->setColor(colour);
+        return img;
+    };
+    place("Dot", {400, 400}, "dot", {1, 1, 1, 1});
+    ui::Image* cover = place("Cover", {1280, 720}, "", {0, 0, 1, 1});
+
+    eng.step(1.0 / 60);
+    EXPECT_EQ(backend->renderer().coveredLastFrame(), 1);
+    // Frames go on while the picture is being made, then the still screen presents nothing.
+    int frames = 0;
+    std::int64_t presents = eng.presents();
+    while (frames < 600 && (backend->sprites().makingAhead() || eng.presents() != presents)) {
+        presents = eng.presents();
+        eng.step(1.0 / 60);
+        ++frames;
+        if (backend->sprites().makingAhead()) SDL_Delay(1);
+    }
+    EXPECT_LT(frames, 600);
+    EXPECT_FALSE(backend->sprites().makingAhead());
+    EXPECT_EQ(eng.presents(), presents);
+
+    cover->setColor({0, 0, 1, 0.5f});
+    eng.step(1.0 / 60);
+    const auto& f = backend->lastFrame();
+    const std::size_t mid = (static_cast<std::size_t>(180) * 640 + 320) * 3;
+    EXPECT_NEAR(f[mid], 128, 4);  // the red dot under the half-clear blue
+    EXPECT_NEAR(f[mid + 2], 128, 4);
+    EXPECT_FALSE(backend->sprites().drewStandIns());
 }
 
 namespace {

@@ -169,7 +169,7 @@ TEST(TracingCompletion, NextOnALockedShapeAndPreviousOnTheFirstStay) {
     EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 1);
     EXPECT_EQ(t.shape()->GetTitle(), "BA'");
     EXPECT_EQ(t.text("shapeOrder"), "2/30");
-    EXPECT_EQ(t.text("writeText"), "Tulis huruf 'BA''");
+    EXPECT_EQ(t.text("writeText"), "Tulis huruf BA'");
     EXPECT_EQ(t.count(t.d.sounds(), "BA'"), 1) << "its name is spoken";
     EXPECT_FALSE(t.d.find("WinResetButton")) << "the win dialog is closed";
     EXPECT_EQ(t.text("Time"), "0");

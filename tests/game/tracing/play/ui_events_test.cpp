@@ -59,7 +59,7 @@ TEST(TracingControls, ResetOnAnUnfinishedShapeAsksAndNothingFillsUntilAnswered) 
         ASSERT_TRUE(t.d.tapObject("ResetShapeButton"));
         t.d.frames(1);
         ASSERT_TRUE(dialogOpen(t));
-        EXPECT_EQ(t.text("Message"), "Reset Huruf BA' ?");
+        EXPECT_EQ(t.text("Message"), "Ulangi huruf BA'?");
         EXPECT_FALSE(t.gm()->isRunning);
         EXPECT_EQ(t.anim("WhiteArea"), "Shown");
         // The finger still moves the cursor, but the stroke does not fill.
@@ -101,10 +101,12 @@ TEST(TracingControls, TheResetDialogSpeaksTheChosenLanguage) {
         const char* instruction;
     };
     const Case cases[] = {
-        {&kLetters, 0, 1, "Reset Huruf ALIF ?", "Ya", "Tidak", "Tulis huruf 'ALIF'"},
-        {&kLetters, 0, 2, "Reset Letter ALIF ?", "Yes", "No", "Write the letter 'ALIF'"},
-        {&kNumbers, 3, 1, "Reset Angka THALAATHA ?", "Ya", "Tidak", "Tulis angka 'THALAATHA'"},
-        {&kNumbers, 3, 2, "Reset Number THALAATHA ?", "Yes", "No", "Write the number 'THALAATHA'"}};
+        {&kLetters, 0, 1, "Ulangi huruf ALIF?", "Ya", "Tidak", "Tulis huruf ALIF"},
+        {&kLetters, 0, 2, "Reset the letter ALIF?", "Yes", "No", "Write the letter ALIF"},
+        {&kLetters, 1, 1, "Ulangi huruf BA'?", "Ya", "Tidak", "Tulis huruf BA'"},
+        {&kNumbers, 3, 1, "Ulangi angka THALAATHA?", "Ya", "Tidak", "Tulis angka THALAATHA"},
+        {&kNumbers, 3, 2, "Reset the number THALAATHA?", "Yes", "No",
+         "Write the number THALAATHA"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         TracingScreen t;
@@ -112,17 +114,38 @@ TEST(TracingControls, TheResetDialogSpeaksTheChosenLanguage) {
         EXPECT_EQ(t.text("writeText"), c.instruction);
         EXPECT_EQ(t.text("shapeOrder"),
                   std::to_string(c.id + 1) + (c.kind == &kLetters ? "/30" : "/11"));
+        halfTrace(t, t.current().strokes[0]);  // something to reset
         ASSERT_TRUE(t.d.tapObject("ResetShapeButton"));
         t.d.frames(1);
         EXPECT_EQ(t.text("Message"), c.message);
-        EXPECT_EQ(
-            t.d.find("YesButton")->findChild("Label")->getComponent<engine::ui::Text>()->text(),
-            c.yes);
-        EXPECT_EQ(
-            t.d.find("NoButton")->findChild("Label")->getComponent<engine::ui::Text>()->text(),
-            c.no);
+        for (const auto& [name, word] :
+             {std::pair{"YesButton", c.yes}, std::pair{"NoButton", c.no}}) {
+            engine::GameObject* b = t.d.find(name);
+            ASSERT_NE(b, nullptr) << name;
+            auto* label = b->findChild("Label")->getComponent<engine::ui::Text>();
+            EXPECT_EQ(label->text(), word);
+            EXPECT_EQ(label->font(), "Andika-Bold");
+            EXPECT_NE(b->findChild("Icon"), nullptr) << "a picture with the word";
+        }
+        EXPECT_EQ(t.d.find("YesButton")->getComponent<engine::ui::Image>()->sprite(), "button_alt")
+            << "the answer that wipes the strokes is coral";
         EXPECT_EQ(t.text("TimeCaption"), c.noBahasa == 1 ? "Waktu" : "Time");
     }
+}
+
+TEST(TracingControls, ResetOnABlankShapeAsksNothing) {
+    TracingScreen t;
+    t.open(kLetters, 1);  // BA'
+    t.d.frames(2);
+    ASSERT_TRUE(t.d.tapObject("ResetShapeButton"));
+    t.d.frames(1);
+    EXPECT_FALSE(dialogOpen(t)) << "nothing to reset";
+    EXPECT_TRUE(t.gm()->isRunning);
+    // Once a stroke has begun filling, the question comes.
+    halfTrace(t, t.current().strokes[0]);
+    ASSERT_TRUE(t.d.tapObject("ResetShapeButton"));
+    t.d.frames(1);
+    EXPECT_TRUE(dialogOpen(t));
 }
 
 TEST(TracingControls, APencilChosenMidStrokeLeavesThatStrokesColour) {
@@ -145,7 +168,13 @@ TEST(TracingControls, APencilChosenMidStrokeLeavesThatStrokesColour) {
     EXPECT_EQ(t.stroke(0)->FillImage()->color(), coral->value);
     t.trace(def.strokes[1]);
     EXPECT_EQ(t.stroke(1)->FillImage()->color(), green->value);
-    EXPECT_EQ(t.d.component<engine::ui::Text>("shapeOrder")->color(), green->value);
+    // The green pencil's own hue, darkened until it reads on the white bar.
+    const engine::Color shown = t.d.component<engine::ui::Text>("shapeOrder")->color();
+    const float k = shown.g / green->value.g;
+    EXPECT_LE(k, 1.0f);
+    EXPECT_GT(k, 0.3f);
+    EXPECT_NEAR(shown.r, green->value.r * k, 1e-4f);
+    EXPECT_NEAR(shown.b, green->value.b * k, 1e-4f);
     t.d.frames(12);
     EXPECT_EQ(t.anim("Pencil0"), "Idle");
     EXPECT_EQ(t.anim("Pencil2"), "Selected");
