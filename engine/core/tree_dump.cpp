@@ -1,5 +1,7 @@
 #include "engine/core/tree_dump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 
 namespace engine {

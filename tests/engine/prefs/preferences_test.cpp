@@ -70,10 +70,6 @@ void sql(const std::string& file, const std::string& text) {
     sqlite3_close(db);
 }
 
-bool runningAsRoot() {
-    return ::geteuid() == 0;
-}
-
 // A child process that opens the file, takes an exclusive lock and holds it for `holdMs`.
 // The constructor returns once the lock is held.
 class LockHolder {
@@ -270,6 +266,15 @@ std::vector<std::string> asPlainUser(const std::function<std::vector<std::string
     return lines;
 }
 
+// Hands a folder and everything in it to the plain user of asPlainUser, so that a run as root
+// sees the store as its own user sees it: owned, but denied by its mode.
+void giveToPlainUser(const fs::path& dir) {
+    if (::geteuid() != 0) return;
+    (void)!::chown(dir.c_str(), 65534, 65534);
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        (void)!::lchown(e.path().c_str(), 65534, 65534);
+}
+
 // Overwrites one page of a closed store (its journal folded in) with other bytes.
 void damagePage(const std::string& file, int page) {
     std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
@@ -403,7 +408,6 @@ TEST(Preferences, AStoreThatCannotBeCreatedSaysSoAndClaimsNoMove) {
 }
 
 TEST(Preferences, AStoreThisUserCannotReadIsNeitherMovedNorReplaced) {
-    if (runningAsRoot()) GTEST_SKIP() << "root reads a file of mode 000";
     TempDir dir;
     Recorder rec;
     Log log(rec);
@@ -411,18 +415,27 @@ TEST(Preferences, AStoreThisUserCannotReadIsNeitherMovedNorReplaced) {
     storeWithPendingJournal(file);
     const std::string before = bytesOf(file);
     const std::string wal = bytesOf(file + "-wal");
+    giveToPlainUser(dir.path());
     ::chmod(file.c_str(), 0);
-    {
-        auto p = Preferences::open(file, log);
-        p->setInt("GDPR", 123);
-        EXPECT_EQ(p->getInt("GDPR"), 123);
-        EXPECT_FALSE(p->persistent());
-    }
+    const auto lines = asPlainUser([&] {
+        Recorder r;
+        Log l(r);
+        std::vector<std::string> out;
+        {
+            auto p = Preferences::open(file, l);
+            p->setInt("GDPR", 123);
+            out.push_back("GDPR " + std::to_string(p->getInt("GDPR")));
+            out.push_back("persistent " + std::to_string(p->persistent()));
+        }
+        for (const auto& w : warnings(r)) out.push_back(w);
+        return out;
+    });
     ::chmod(file.c_str(), 0644);
-    const auto w = warnings(rec);
-    ASSERT_EQ(w.size(), 1u) << joined(w);
-    EXPECT_NE(w[0].find("cannot be read"), std::string::npos) << w[0];
-    EXPECT_EQ(w[0].find("moved"), std::string::npos) << w[0];
+    ASSERT_EQ(lines.size(), 3u) << "one warning: " << joined(lines);
+    EXPECT_EQ(lines[0], "GDPR 123");
+    EXPECT_EQ(lines[1], "persistent 0");
+    EXPECT_NE(lines[2].find("cannot be read"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[2].find("moved"), std::string::npos) << lines[2];
     EXPECT_TRUE(otherFiles(dir.path(), "prefs.sqlite3").empty());
     EXPECT_EQ(bytesOf(file), before);
     EXPECT_EQ(bytesOf(file + "-wal"), wal);
@@ -431,7 +444,6 @@ TEST(Preferences, AStoreThisUserCannotReadIsNeitherMovedNorReplaced) {
 }
 
 TEST(Preferences, AStoreThatCannotBeWrittenIsReadAndTheRunKeepsItsChangesInMemory) {
-    if (runningAsRoot()) GTEST_SKIP() << "root writes a read-only file and folder";
     for (const bool folderReadOnly : {false, true}) {
         SCOPED_TRACE(folderReadOnly ? "read-only folder" : "read-only file");
         TempDir dir;
@@ -442,21 +454,33 @@ TEST(Preferences, AStoreThatCannotBeWrittenIsReadAndTheRunKeepsItsChangesInMemor
         const std::string file = (sub / "prefs.sqlite3").string();
         Preferences::open(file, log)->setInt("Shape-huruf0-Stars", 3);
         const std::string before = bytesOf(file);
+        giveToPlainUser(dir.path());
         ::chmod(folderReadOnly ? sub.c_str() : file.c_str(), folderReadOnly ? 0555 : 0444);
-        {
-            auto p = Preferences::open(file, log);
-            EXPECT_EQ(p->getInt("Shape-huruf0-Stars"), 3) << "the child's stars still show";
-            p->setInt("Shape-huruf0-Stars", 1);
-            p->setInt("Shape-huruf1-Stars", 2);
-            EXPECT_EQ(p->getInt("Shape-huruf0-Stars"), 1);
-            EXPECT_EQ(p->all().size(), 2u);
-            EXPECT_FALSE(p->persistent());
-        }
+        const auto lines = asPlainUser([&] {
+            Recorder r;
+            Log l(r);
+            std::vector<std::string> out;
+            {
+                auto p = Preferences::open(file, l);
+                out.push_back("stars " + std::to_string(p->getInt("Shape-huruf0-Stars")));
+                p->setInt("Shape-huruf0-Stars", 1);
+                p->setInt("Shape-huruf1-Stars", 2);
+                out.push_back("stars " + std::to_string(p->getInt("Shape-huruf0-Stars")));
+                out.push_back("keys " + std::to_string(p->all().size()));
+                out.push_back("persistent " + std::to_string(p->persistent()));
+            }
+            for (const auto& w : warnings(r)) out.push_back(w);
+            return out;
+        });
         ::chmod(sub.c_str(), 0755);
         ::chmod(file.c_str(), 0644);
-        const auto w = warnings(rec);
-        ASSERT_EQ(w.size(), 1u) << joined(w);
-        EXPECT_NE(w[0].find("cannot be saved"), std::string::npos) << w[0];
+        ASSERT_EQ(lines.size(), 5u) << "one warning: " << joined(lines);
+        EXPECT_EQ(lines[0], "stars 3") << "the child's stars still show";
+        EXPECT_EQ(lines[1], "stars 1");
+        EXPECT_EQ(lines[2], "keys 2");
+        EXPECT_EQ(lines[3], "persistent 0");
+        EXPECT_NE(lines[4].find("cannot be saved"), std::string::npos) << lines[4];
+        EXPECT_TRUE(warnings(rec).empty()) << joined(warnings(rec));
         EXPECT_EQ(bytesOf(file), before);
         EXPECT_TRUE(otherFiles(sub, "prefs.sqlite3").empty());
     }

@@ -62,7 +62,12 @@ class Child : public testing_support::SceneDriver {
     std::vector<std::pair<engine::Color, float>> fills(int id) {
         std::vector<std::pair<engine::Color, float>> out;
         GameObject* thumb = cell(id)->findChild("Content")->child(0);
-        for (GameObject* s : CommonUtil::FindChildrenByTag(thumb->findChild("Paths"), "Path")) {
+        GameObject* paths = thumb ? thumb->findChild("Paths") : nullptr;
+        if (!paths) {
+            ADD_FAILURE() << "cell " << id << " has no thumbnail strokes";
+            return out;
+        }
+        for (GameObject* s : CommonUtil::FindChildrenByTag(paths, "Path")) {
             auto* f = CommonUtil::FindChildByTag(s, "Fill")->getComponent<ui::Image>();
             out.emplace_back(f->color(), f->fillAmount());
         }
@@ -129,6 +134,7 @@ TEST(AlbumEndToEnd, TraceTheFirstShapeComeBackAndFindItAgainOnTheNextLaunch) {
             EXPECT_FALSE(c.locked(1)) << "the second cell is open";
             EXPECT_TRUE(c.locked(2));
             traced = c.fills(0);
+            ASSERT_FALSE(traced.empty()) << "the traced shape's strokes, to compare";
             for (const auto& [colour, amount] : traced) {
                 EXPECT_FLOAT_EQ(amount, 1);
                 EXPECT_NE(colour, (engine::Color{1, 1, 1, 1})) << "the pencil's colour";

@@ -178,8 +178,8 @@ TEST(DataManager, ColourComponentsArePlainShortDecimals) {
 
 namespace {
 
-// The Indonesian locale writes one half as "0,5". It is built for the test when the system has
-// its source but not the compiled locale. Null when neither works.
+// The Indonesian locale writes one half as "0,5"; scripts/setup.sh installs and generates it.
+// Where only its source is here, it is built for the test. Null when neither works.
 locale_t commaLocale(const TempDir& dir) {
     if (locale_t l = newlocale(LC_ALL_MASK, "id_ID.UTF-8", nullptr)) return l;
     const std::string cmd =
@@ -201,10 +201,9 @@ TEST_F(DataManagerTest, ColoursIgnoreACommaLocale) {
     TempDir dir;
     // The C library's numbers (this thread) and the C++ streams' both write a comma.
     locale_t comma = commaLocale(dir);
-    locale_t before = comma ? uselocale(comma) : nullptr;
-    if (comma) {
-        EXPECT_STREQ(std::localeconv()->decimal_point, ",");
-    }
+    ASSERT_TRUE(comma) << "no id_ID.UTF-8 locale: scripts/setup.sh installs and generates it";
+    locale_t before = uselocale(comma);
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
     const std::locale previous =
         std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
     EXPECT_EQ(std::use_facet<std::numpunct<char>>(std::locale()).decimal_point(), ',');
@@ -215,14 +214,11 @@ TEST_F(DataManagerTest, ColoursIgnoreACommaLocale) {
     const Color back = DataManager::GetShapePathColor(e(), 0, 1, 2);
 
     std::locale::global(previous);
-    if (comma) {
-        uselocale(before);
-        freelocale(comma);
-    }
+    uselocale(before);
+    freelocale(comma);
     EXPECT_EQ(stored, "0.5,0.25,1,0.75");
     EXPECT_EQ(back, (Color{0.5f, 0.25f, 1, 0.75f}));
     EXPECT_TRUE(d.warnings().empty());
-    if (!comma) GTEST_SKIP() << "no comma locale for the C library here; C++ streams only";
 }
 
 namespace {
