@@ -136,7 +136,7 @@ void GridLayoutGroup::layout() {
         // The cells missing from a short last line, shared out on both sides of it.
         float shiftX = 0, shiftY = 0;
         const int line = i / cellsPerMainAxis,
-                  lines = (n + cellsPerMainAxis - 1) / cellsPerMainAxis;
+                  lines = n / cellsPerMainAxis + (n % cellsPerMainAxis != 0 ? 1 : 0);
         if (centerPartialLine_ && line == lines - 1 && n % cellsPerMainAxis != 0) {
             const int missing = cellsPerMainAxis - n % cellsPerMainAxis;
             if (startAxis_ == Axis::Horizontal)

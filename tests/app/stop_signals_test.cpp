@@ -172,7 +172,8 @@ TEST(StopSignals, WhileTheScriptIsReadFromAnOpenPipeTheGameEndsAtOnce) {
         ASSERT_TRUE(game.handlersInPlace());
         std::this_thread::sleep_for(std::chrono::milliseconds(200));  // reading, and waiting
         int status = -1;
-        expectCleanEnd(status, game.stop(sig, status));
+        const double took = game.stop(sig, status);
+        expectCleanEnd(status, took);
         EXPECT_EQ(storedInt(prefs, "BestScoreLumoraJigsaw1"), 80);
         EXPECT_TRUE(game.lines.empty()) << "nothing had started";
     }
@@ -197,7 +198,8 @@ TEST(StopSignals, WhileWaitingForAStoreHeldByAnotherProgramTheGameEndsAtOnce) {
         ASSERT_TRUE(game.handlersInPlace());
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         int status = -1;
-        expectCleanEnd(status, game.stop(sig, status));
+        const double took = game.stop(sig, status);
+        expectCleanEnd(status, took);
         sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(holder);
         EXPECT_EQ(storedInt(prefs, "BestScoreLumoraJigsaw1"), 80);
@@ -216,7 +218,8 @@ TEST(StopSignals, OneMillisecondAfterTheProgramsOwnCodeBeginsTheGameEndsAtOnce) 
         ASSERT_TRUE(game.handlersInPlace());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         int status = -1;
-        expectCleanEnd(status, game.stop(sig, status));
+        const double took = game.stop(sig, status);
+        expectCleanEnd(status, took);
         EXPECT_EQ(storedInt(prefs, "BestScoreLumoraJigsaw1"), 80);
     }
 }
@@ -231,7 +234,8 @@ TEST(StopSignals, DuringTheGameTheStoreIsSavedAndQuitIsSaid) {
         Game game({"--headless", "--prefs", prefs, "--script", dir.file("s.txt")});
         ASSERT_TRUE(game.readUntil([](const nlohmann::json& l) { return isType(l, "prefs"); }));
         int status = -1;
-        expectCleanEnd(status, game.stop(sig, status));
+        const double took = game.stop(sig, status);
+        expectCleanEnd(status, took);
         ASSERT_FALSE(game.lines.empty());
         EXPECT_TRUE(isType(game.lines.back(), "quit")) << game.lines.back().dump();
         EXPECT_FALSE(std::filesystem::exists(prefs + "-wal")) << "the journal is folded in";
@@ -252,7 +256,8 @@ TEST(StopSignals, InTheWindowAStillScreenWaitingForEventsIsWokenAndEnds) {
     // The flags wait for a tap: nothing moves, and the loop sleeps until an event.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     int status = -1;
-    expectCleanEnd(status, game.stop(SIGTERM, status));
+    const double took = game.stop(SIGTERM, status);
+    expectCleanEnd(status, took);
     ASSERT_FALSE(game.lines.empty());
     EXPECT_TRUE(isType(game.lines.back(), "quit")) << game.lines.back().dump();
     EXPECT_EQ(storedInt(prefs, "BestScoreLumoraJigsaw1"), 80);
