@@ -88,9 +88,11 @@ test('the page installs as an app, shows its loading and plays offline after one
     }, null, { timeout: 20000 });
     await game.waitScene('Menu', 0, 20000);
     await game.tap('FirstFlag2Button');
-    await page.waitForTimeout(3000);
+    await page.waitForTimeout(3000);  // the consent dialog comes in
+    const mark = game.mark();
     await game.click('AgreeButton');
-    await game.page.waitForFunction(() => Module.lumoraStore && Module.lumoraStore.syncs > 0, null, { timeout: 10000 });
+    await game.waitScene('Menu', mark, 10000);  // agreeing reloads the menu
+    await game.waitFor((e) => e.type === 'web' && e.event === 'store saved', 'the store saved', 10000, mark);
     await game.storeSettled();
     assert.equal(await game.pref('GDPR'), 123);
 
