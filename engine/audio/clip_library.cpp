@@ -1,7 +1,6 @@
 #include "engine/audio/clip_library.h"
 
 #include <cmath>
-#include <filesystem>
 
 #include "engine/audio/audio_file_info.h"
 #include "engine/core/data_file.h"
@@ -35,18 +34,17 @@ AudioClipPtr ClipLibrary::defineKnown(const std::string& name, const std::string
                                       double length, std::uintmax_t bytes) {
     if (!(length > 0) || !std::isfinite(length)) return define(name, path, length);
     if (!path.empty()) {
-        // Looked at, not opened: a listed file that is missing, a folder or too large is said
-        // once and silent; one of another size than the index says is read as any other.
-        if (const DataFile::Result r = DataFile::check(path, DataFile::kSoundLimit); !r) {
+        // Checked, not read: a listed file that is missing, a folder or too large is said once
+        // and silent; one of another size than the index says is read as any other.
+        const DataFile::Result r = DataFile::check(path, DataFile::kSoundLimit);
+        if (!r) {
             unreadable(name, path, r.problem);
             AudioClipPtr clip =
                 std::make_shared<const AudioClip>(AudioClip{name, length, path, true});
             clips_[name] = clip;
             return clip;
         }
-        std::error_code ec;
-        if (bytes == 0 || std::filesystem::file_size(path, ec) != bytes || ec)
-            return define(name, path, length);
+        if (bytes == 0 || r.size != bytes) return define(name, path, length);
     }
     AudioClipPtr clip = makeClip(name, length, path);
     clips_[name] = clip;

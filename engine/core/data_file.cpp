@@ -51,7 +51,26 @@ DataFile::Result open(const std::string& path, std::uintmax_t limit, Fd& fd, std
     if (size > limit)
         return fault(DataFile::Fault::TooLarge, "is larger than " + DataFile::sizeText(limit) +
                                                     " (" + DataFile::sizeText(size) + ")");
-    return {};
+    DataFile::Result r;
+    r.size = size;
+    return r;
+}
+
+// Reads into buf[got, end) until it is full or the file ends; false, with the fault in r, when
+// the file cannot be read.
+bool readInto(int fd, std::string& buf, std::size_t& got, DataFile::Result& r) {
+    while (got < buf.size()) {
+        const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            r = fault(DataFile::Fault::Unreadable,
+                      "cannot be read (" + std::string(std::strerror(errno)) + ")");
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 }  // namespace
@@ -64,15 +83,7 @@ DataFile::Result DataFile::read(const std::string& path, std::uintmax_t limit, s
     if (head < size) {
         r.bytes.resize(head);
         std::size_t got = 0;
-        while (got < head) {
-            const ssize_t n = ::read(fd.fd, r.bytes.data() + got, head - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0)
-                return fault(Fault::Unreadable,
-                             "cannot be read (" + std::string(std::strerror(errno)) + ")");
-            if (n == 0) break;
-            got += static_cast<std::size_t>(n);
-        }
+        if (!readInto(fd.fd, r.bytes, got, r)) return r;
         r.bytes.resize(got);
         return r;
     }
@@ -83,24 +94,17 @@ DataFile::Result DataFile::read(const std::string& path, std::uintmax_t limit, s
     }
     std::size_t got = 0;
     for (;;) {
+        if (!readInto(fd.fd, r.bytes, got, r)) return r;
+        if (got < r.bytes.size()) break;  // the end of the file
         // A file that grew since it was measured is read only up to its limit.
-        if (got == r.bytes.size()) {
-            if (got >= limit) {
-                char probe;
-                const ssize_t more = ::read(fd.fd, &probe, 1);
-                if (more > 0) return fault(Fault::TooLarge, "is larger than " + sizeText(limit));
-                break;
-            }
-            r.bytes.resize(static_cast<std::size_t>(
-                std::min<std::uintmax_t>(limit, r.bytes.size() + 64 * KiB)));
+        if (got >= limit) {
+            char probe;
+            const ssize_t more = ::read(fd.fd, &probe, 1);
+            if (more > 0) return fault(Fault::TooLarge, "is larger than " + sizeText(limit));
+            break;
         }
-        const ssize_t n = ::read(fd.fd, r.bytes.data() + got, r.bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-            return fault(Fault::Unreadable,
-                         "cannot be read (" + std::string(std::strerror(errno)) + ")");
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
+        r.bytes.resize(
+            static_cast<std::size_t>(std::min<std::uintmax_t>(limit, r.bytes.size() + 64 * KiB)));
     }
     r.bytes.resize(got);
     return r;

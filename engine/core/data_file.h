@@ -15,8 +15,9 @@ class DataFile {
 
     struct Result {
         Fault fault = Fault::None;
-        std::string bytes;    // the whole file, when read
-        std::string problem;  // what is wrong, in words that follow the file's name
+        std::string bytes;        // the whole file, when read
+        std::uintmax_t size = 0;  // the file's size when it was opened
+        std::string problem;      // what is wrong, in words that follow the file's name
         explicit operator bool() const { return fault == Fault::None; }
     };
 

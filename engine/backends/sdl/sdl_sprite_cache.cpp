@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <locale>
 #include <regex>
 #include <sstream>
@@ -139,11 +138,10 @@ bool svgSize(const std::string& svg, int& w, int& h) {
     return true;
 }
 
-// A PNG file's width and height from its header; false when it does not look like one.
-bool pngSize(const std::filesystem::path& file, int& w, int& h) {
-    unsigned char head[24];
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+// A PNG's width and height from its first 24 bytes; false when they do not look like one.
+bool pngSize(const std::string& bytes, int& w, int& h) {
+    if (bytes.size() < 24) return false;
+    const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
         return false;
@@ -330,13 +328,14 @@ SdlSpriteCache::Entry& SdlSpriteCache::entry(const std::string& name, bool quiet
     if (auto png = paths_.find({"sprites/" + name + ".png", "art/" + name + ".png"});
         !png.empty()) {
         e.file = png;
-        if (const DataFile::Result r = DataFile::check(png.string(), DataFile::kPictureLimit); !r) {
+        // Its size from its header: the picture itself is read when it is first drawn.
+        const DataFile::Result r = DataFile::read(png.string(), DataFile::kPictureLimit, 24);
+        if (!r) {
             warnOnce(e, what + ": " + png.string() + " " + r.problem + "; it is drawn as nothing",
                      quiet);
             return e;
         }
-        // Its size from its header: the picture itself is read when it is first drawn.
-        if (pngSize(png, e.naturalW, e.naturalH)) return e;
+        if (pngSize(r.bytes, e.naturalW, e.naturalH)) return e;
         SDL_Surface* s = IMG_Load(png.string().c_str());
         if (!s) {
             warnOnce(e,
