@@ -499,6 +499,8 @@ TEST(RenderAhead, WhatACoverHidesIsMadeWhileHiddenAndShownInTheFirstFrameThatUnc
 
     eng.step(1.0 / 60);
     EXPECT_EQ(backend->renderer().coveredLastFrame(), 1);
+    // A fade waits while the backend says so.
+    EXPECT_TRUE(eng.backend().preparingHidden(eng));
     // Frames go on while the picture is being made, then the still screen presents nothing.
     int frames = 0;
     std::int64_t presents = eng.presents();
@@ -511,6 +513,7 @@ TEST(RenderAhead, WhatACoverHidesIsMadeWhileHiddenAndShownInTheFirstFrameThatUnc
     EXPECT_LT(frames, 600);
     EXPECT_FALSE(backend->sprites().makingAhead());
     EXPECT_EQ(eng.presents(), presents);
+    EXPECT_FALSE(eng.backend().preparingHidden(eng));
 
     cover->setColor({0, 0, 1, 0.5f});
     eng.step(1.0 / 60);
@@ -643,6 +646,39 @@ TEST_F(RenderTest, AFillThatMovesLessThanAPixelPresentsNothing) {
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0.9f);  // the value itself is kept exactly
 }
 
+TEST_F(RenderTest, AStillScreenLetsGoOfTheSizesItNoLongerShowsAndKeepsWhatItShows) {
+    writeRing((dir.path() / "sprites" / "ring.png").string(), 400);
+    // The same picture at two sizes: one stays, one scales in over most of the screen.
+    image("Small", {200, 200}, {160, 160}, "ring", {1, 1, 1, 1});
+    ui::Image* big = image("Big", {640, 360}, {700, 700}, "ring", {1, 1, 1, 1});
+    auto* rect = ui::rectOf(&big->gameObject());
+    for (int k = 0; k <= 10; ++k) {
+        const float s = 0.5f + 0.05f * static_cast<float>(k);
+        rect->setLocalScale({s, s, 1});
+        frame();
+        frame();  // each size asked twice: made
+    }
+    for (int k = 0; k < 10; ++k) frame();
+    auto& sprites = backend->sprites();
+    EXPECT_GT(sprites.sizesHeld("ring"), 2u);
+    const auto still = frameOf(*backend);
+    // The loop goes to sleep: one frame drawn whole, then at the next sleep the sizes it did
+    // not draw go.
+    eng->idle(1.0);
+    frame();
+    EXPECT_TRUE(backend->renderer().drewWhole());
+    EXPECT_EQ(differing(still, frameOf(*backend)), 0);
+    eng->idle(1.0);
+    EXPECT_EQ(sprites.sizesHeld("ring"), 2u);
+    // Drawn whole again: the same picture, from the sizes kept.
+    backend->renderer().invalidate();
+    eng->markChanged();
+    frame();
+    EXPECT_FALSE(sprites.drewStandIns());
+    EXPECT_EQ(differing(still, frameOf(*backend)), 0);
+    EXPECT_EQ(sprites.sizesHeld("ring"), 2u);
+}
+
 TEST_F(RenderTest, APanelScalingInIsDrawnPieceByPieceAndComposedOnceItsSizeStays) {
     writeCard((dir.path() / "sprites" / "card.png").string(), 120, 90);
     eng->service<ui::SpriteCatalog>().setBorder("card", {12, 12, 12, 12});
@@ -704,7 +740,7 @@ struct LeaksIgnored {
 TEST(TracingScreenRender, OpenGlAndTheSoftwareRendererDrawTheSamePicture) {
     // OpenGL through EGL without a display (Mesa's software rasteriser here), then SDL's own
     // software renderer, on the same tracing screen after the same frames.
-    auto shot = [](const std::string& driver, std::string& name) {
+    auto shot = [](const std::string& driver, std::string& name, std::size_t& composed) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         auto c = engine::SdlBackendConfig::offscreen(1280, 720);
@@ -725,20 +761,25 @@ TEST(TracingScreenRender, OpenGlAndTheSoftwareRendererDrawTheSamePicture) {
         layouts::setupGame(eng);
         eng.bootScene("MenulisHuruf");
         for (int k = 0; k < 100; ++k) eng.step(1.0 / 60);
+        composed = backend->renderer().composedCount();
         return frameOf(*backend);
     };
     std::string gl, software;
+    std::size_t composedGl = 0, composedSoftware = 0;
     std::vector<std::uint8_t> a;
     {
         // Mesa's OpenGL keeps allocations past its unloading: not this program's leaks.
         LeaksIgnored ignored;
-        a = shot("opengl", gl);
+        a = shot("opengl", gl, composedGl);
     }
-    const auto b = shot("software", software);
+    const auto b = shot("software", software, composedSoftware);
     sdl_testing::useDummyDrivers();
     ASSERT_EQ(gl, "opengl");
     ASSERT_EQ(software, "software");
     ASSERT_EQ(a.size(), std::size_t{1280} * 720 * 3);
+    // Only the software renderer keeps its panels composed.
+    EXPECT_EQ(composedGl, 0u);
+    EXPECT_GT(composedSoftware, 0u);
     // Edges are rounded a little differently: fewer than one pixel in two hundred differs by
     // more than 5 %, fewer than one in five hundred (edge pixels a half pixel apart) by half.
     EXPECT_LT(differing(a, b, 13), 1280L * 720 / 200);
