@@ -19,13 +19,13 @@ void SceneFader::MakeSingleton() {
         return;
     }
     instance = this;
-    engine().dontDestroyOnLoad(&gameObject());
+    engine().keepAcrossScenes(&gameObject());
 }
 
 void SceneFader::LoadLevel(const std::string& level) {
     // The screen that asked is leaving: nothing it had pending may run or load a screen.
     engine().stopSceneWork();
-    startCoroutine(FadeInOut(level));
+    startRoutine(FadeInOut(level));
 }
 
 engine::Routine SceneFader::FadeInOut(std::string level) {
@@ -38,9 +38,9 @@ engine::Routine SceneFader::FadeInOut(std::string level) {
     // The new screen stays covered until its pictures are made (a second at most), so the
     // frames that uncover it only draw.
     constexpr double kMaxCoverWait = 1.0;
-    const double covered = engine().time().realtimeSinceStartup;
+    const double covered = engine().time().realSeconds;
     while (engine().backend().preparingHidden(engine()) &&
-           engine().time().realtimeSinceStartup < covered + kMaxCoverWait)
+           engine().time().realSeconds < covered + kMaxCoverWait)
         co_await engine::wait::nextFrame();
     if (fadeAnim) fadeAnim->play("FadeOut");
     co_await MyCoroutine::WaitForRealSeconds(engine(), 0.7f);
