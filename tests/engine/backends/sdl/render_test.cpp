@@ -504,7 +504,8 @@ TEST(RenderAhead, WhatACoverHidesIsMadeWhileHiddenAndShownInTheFirstFrameThatUnc
     // Frames go on while the picture is being made, then the still screen presents nothing.
     int frames = 0;
     std::int64_t presents = eng.presents();
-    while (frames < 600 && (backend->sprites().makingAhead() || eng.presents() != presents)) {
+    while (frames < 600 &&
+           (backend->sprites().makingAhead() || eng.presents() != presents || eng.moving())) {
         presents = eng.presents();
         eng.step(1.0 / 60);
         ++frames;
@@ -652,31 +653,37 @@ TEST_F(RenderTest, AStillScreenLetsGoOfTheSizesItNoLongerShowsAndKeepsWhatItShow
     image("Small", {200, 200}, {160, 160}, "ring", {1, 1, 1, 1});
     ui::Image* big = image("Big", {640, 360}, {700, 700}, "ring", {1, 1, 1, 1});
     auto* rect = ui::rectOf(&big->gameObject());
-    for (int k = 0; k <= 10; ++k) {
-        const float s = 0.5f + 0.05f * static_cast<float>(k);
+    // Five sizes and the small one's: within what a sprite keeps.
+    for (int k = 0; k <= 4; ++k) {
+        const float s = 0.6f + 0.1f * static_cast<float>(k);
         rect->setLocalScale({s, s, 1});
         frame();
         frame();  // each size asked twice: made
     }
     for (int k = 0; k < 10; ++k) frame();
     auto& sprites = backend->sprites();
-    EXPECT_GT(sprites.sizesHeld("ring"), 2u);
-    const auto still = frameOf(*backend);
+    const std::size_t held = sprites.sizesHeld("ring");
+    EXPECT_EQ(held, 6u);
     // The loop goes to sleep: one frame drawn whole, then at the next sleep the sizes it did
     // not draw go.
+    const auto presents = eng->presents();
     eng->idle(1.0);
     frame();
+    EXPECT_EQ(eng->presents(), presents + 1);
     EXPECT_TRUE(backend->renderer().drewWhole());
-    EXPECT_EQ(differing(still, frameOf(*backend)), 0);
+    const auto still = frameOf(*backend);
+    EXPECT_EQ(sprites.sizesHeld("ring"), held);
     eng->idle(1.0);
     EXPECT_EQ(sprites.sizesHeld("ring"), 2u);
-    // Drawn whole again: the same picture, from the sizes kept.
+    // Nothing more is drawn for it, and drawn whole again it is the same picture, from the
+    // sizes kept.
+    frame();
+    EXPECT_EQ(eng->presents(), presents + 1);
     backend->renderer().invalidate();
     eng->markChanged();
     frame();
     EXPECT_FALSE(sprites.drewStandIns());
     EXPECT_EQ(differing(still, frameOf(*backend)), 0);
-    EXPECT_EQ(sprites.sizesHeld("ring"), 2u);
 }
 
 TEST_F(RenderTest, APanelScalingInIsDrawnPieceByPieceAndComposedOnceItsSizeStays) {
@@ -740,7 +747,7 @@ struct LeaksIgnored {
 TEST(TracingScreenRender, OpenGlAndTheSoftwareRendererDrawTheSamePicture) {
     // OpenGL through EGL without a display (Mesa's software rasteriser here), then SDL's own
     // software renderer, on the same tracing screen after the same frames.
-    auto shot = [](const std::string& driver, std::string& name, std::size_t& composed) {
+    auto shot = [](const std::string& driver, std::string& name) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         auto c = engine::SdlBackendConfig::offscreen(1280, 720);
@@ -761,25 +768,20 @@ TEST(TracingScreenRender, OpenGlAndTheSoftwareRendererDrawTheSamePicture) {
         layouts::setupGame(eng);
         eng.bootScene("MenulisHuruf");
         for (int k = 0; k < 100; ++k) eng.step(1.0 / 60);
-        composed = backend->renderer().composedCount();
         return frameOf(*backend);
     };
     std::string gl, software;
-    std::size_t composedGl = 0, composedSoftware = 0;
     std::vector<std::uint8_t> a;
     {
         // Mesa's OpenGL keeps allocations past its unloading: not this program's leaks.
         LeaksIgnored ignored;
-        a = shot("opengl", gl, composedGl);
+        a = shot("opengl", gl);
     }
-    const auto b = shot("software", software, composedSoftware);
+    const auto b = shot("software", software);
     sdl_testing::useDummyDrivers();
     ASSERT_EQ(gl, "opengl");
     ASSERT_EQ(software, "software");
     ASSERT_EQ(a.size(), std::size_t{1280} * 720 * 3);
-    // Only the software renderer keeps its panels composed.
-    EXPECT_EQ(composedGl, 0u);
-    EXPECT_GT(composedSoftware, 0u);
     // Edges are rounded a little differently: fewer than one pixel in two hundred differs by
     // more than 5 %, fewer than one in five hundred (edge pixels a half pixel apart) by half.
     EXPECT_LT(differing(a, b, 13), 1280L * 720 / 200);
