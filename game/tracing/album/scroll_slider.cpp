@@ -96,7 +96,7 @@ void ScrollSlider::CalculateGridLayoutsValues() {
 void ScrollSlider::SnapToGroup() {
     if (groups.empty()) return;
     engine::ui::forceRebuildLayouts(engine());
-    const float t = paged::glideShare(tempLerpSpeed, time().smoothDeltaTime, paged::Floor::Zero);
+    const float t = paged::glideShare(tempLerpSpeed, time().averageDelta, paged::Floor::Zero);
     const float x = paged::glide(tempAnchoredPostion.x, groupAnchoredPosition.x, t);
     tempAnchoredPostion = {x, 0, tempAnchoredPostion.z};
     if (engine::ui::RectTransform* content = scrollContent.get())
