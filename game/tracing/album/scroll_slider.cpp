@@ -15,7 +15,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/common/paged_scroll.h"
 #include "game/tracing/album/group.h"
-#include "game/tracing/play/common_util.h"
+#include "game/tracing/progress/common_util.h"
 
 namespace lumora {
 
