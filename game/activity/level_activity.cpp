@@ -20,7 +20,7 @@ void LevelActivity::update() {
     // Only a frame with the back key needs Root: a screen without it warns once per press,
     // not once per frame.
     if (!engine().service<engine::Input>().keyDown(engine::Key::Back)) return;
-    if (Root* r = liveRoot("the back key")) r->AndroidBackPress(2);
+    if (Root* r = liveRoot("the back key")) r->AndroidBackPress(Root::kBackToHub);
 }
 
 void LevelActivity::leaveForHub(std::string_view step) {
@@ -53,8 +53,8 @@ void LevelActivity::EndBoxContinuePress() {
 }
 
 void LevelActivity::praise(Root& r) {
-    if (r.noBahasa == 1) r.pujianSfx(engine().random().range(1, 5));
-    if (r.noBahasa == 2) r.pujianSfx(engine().random().range(5, 9));
+    if (r.noBahasa == Root::kIndonesian) r.pujianSfx(engine().random().range(1, 5));
+    if (r.noBahasa == Root::kEnglish) r.pujianSfx(engine().random().range(5, 9));
 }
 
 void LevelActivity::reloadScene(std::string_view step) {

@@ -51,7 +51,7 @@ void Root::MakeSingleton() {
         return;
     }
     instance = this;
-    engine().dontDestroyOnLoad(&gameObject());
+    engine().keepAcrossScenes(&gameObject());
 }
 
 engine::AudioSource* Root::makePlayer(const engine::AudioClipPtr& clip) {
@@ -139,11 +139,11 @@ void Root::NormalizeVar() {
 
 void Root::AndroidBackPress(int jenis) {
     if (!engine().service<engine::Input>().keyDown(engine::Key::Back)) return;
-    if (jenis != 1 && jenis != 2) return;
+    if (jenis != kBackToMenu && jenis != kBackToHub) return;
     // Without the fader the key does nothing at all, rather than reset a run it cannot leave.
     SceneFader* fader = SceneFader::live(engine().log(), "the back key");
     if (!fader) return;
-    if (jenis == 1) {
+    if (jenis == kBackToMenu) {
         fader->LoadLevel("Menu");
     } else {
         ChangeMusic(0);
@@ -155,13 +155,13 @@ void Root::AndroidBackPress(int jenis) {
 void Root::RandomGenerator(int jenis) {
     int n = 0;
     switch (jenis) {
-        case 1:
+        case kOrderOfThree:
             n = 3;
             break;
-        case 2:
+        case kLetterOrder:
             n = 30;
             break;
-        case 3:
+        case kNumberOrder:
             n = 10;
             break;
         default:

@@ -37,8 +37,8 @@ void JigsawGame::start() {
     if (const int n = pictureNumber(*root); n != 0) layOutLevel(n);
 
     if (root->suaraSoal) {
-        if (root->noBahasa == 1) root->playSfx(kind_.prompt);
-        if (root->noBahasa == 2) root->playSfx(kind_.prompt2);
+        if (root->noBahasa == Root::kIndonesian) root->playSfx(kind_.prompt);
+        if (root->noBahasa == Root::kEnglish) root->playSfx(kind_.prompt2);
         root->suaraSoal = false;
     }
 }
@@ -135,8 +135,8 @@ void JigsawGame::HelpPress() {
     Root* root = liveRoot("the help button");
     if (!root) return;
     root->playSfx("button");
-    if (root->noBahasa == 1) root->playSfx(kind_.prompt);
-    if (root->noBahasa == 2) root->playSfx(kind_.prompt2);
+    if (root->noBahasa == Root::kIndonesian) root->playSfx(kind_.prompt);
+    if (root->noBahasa == Root::kEnglish) root->playSfx(kind_.prompt2);
     engine::GameObject* piece = MatchingPiece();
     auto* animator = piece ? piece->getComponent<engine::Animator>() : nullptr;
     if (!animator) return;

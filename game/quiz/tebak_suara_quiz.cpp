@@ -31,11 +31,11 @@ void TebakSuaraQuiz::start() {
         layOutOptions(k);
         jawabanBenar = kind_.spritePrefix + std::to_string(k - kind_.spriteShift);
         namaTebakan = kind_.names[k - 1];
-        startCoroutine(PlayQuestionSounds());
+        startRoutine(PlayQuestionSounds());
     }
 
-    if (root->noBahasa == 1) setText(soalShow, "Yang manakah " + namaTebakan + "?");
-    if (root->noBahasa == 2) setText(soalShow, "Which one is " + namaTebakan + "?");
+    if (root->noBahasa == Root::kIndonesian) setText(soalShow, "Yang manakah " + namaTebakan + "?");
+    if (root->noBahasa == Root::kEnglish) setText(soalShow, "Which one is " + namaTebakan + "?");
 
     Shuffle(kepinganGambar);
 
@@ -89,8 +89,8 @@ engine::Routine TebakSuaraQuiz::PlayQuestionSounds() {
     {
         Root* root = liveRoot("the spoken question");
         if (!root) co_return;
-        if (root->noBahasa == 1) root->playSfx("manakah");
-        if (root->noBahasa == 2) root->playSfx("manakah2");
+        if (root->noBahasa == Root::kIndonesian) root->playSfx("manakah");
+        if (root->noBahasa == Root::kEnglish) root->playSfx("manakah2");
     }
     adaSuaraPertanyaan = true;
     co_await engine::wait::seconds(2.0);
@@ -104,7 +104,7 @@ void TebakSuaraQuiz::speakName() {
 }
 
 void TebakSuaraQuiz::TombolSpeakerQuestion() {
-    if (!adaSuaraPertanyaan) startCoroutine(PlayQuestionSounds());
+    if (!adaSuaraPertanyaan) startRoutine(PlayQuestionSounds());
 }
 
 void TebakSuaraQuiz::TombolPress(engine::ui::Button* btn) {
@@ -122,10 +122,10 @@ void TebakSuaraQuiz::TombolPress(engine::ui::Button* btn) {
         root->kebenaran += 1;
         setText(benarShow, "Benar : " + std::to_string(root->kebenaran));
         showMark(rightMark, indexOf(btn));
-        startCoroutine(ShowAnimBox());
+        startRoutine(ShowAnimBox());
     } else {
         showMark(wrongMark, indexOf(btn));
-        startCoroutine(ShowLoseBox());
+        startRoutine(ShowLoseBox());
     }
     setActive(Penutup, true);
 }

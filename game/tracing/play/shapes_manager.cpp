@@ -26,7 +26,7 @@ void ShapesManager::awake() {
         root->shapeManager = &gameObject();
     instance = this;
     lastSelectedGroup = 0;
-    engine().dontDestroyOnLoad(&gameObject());
+    engine().keepAcrossScenes(&gameObject());
 }
 
 ShapesManager::Shape* ShapesManager::GetCurrentShape() {

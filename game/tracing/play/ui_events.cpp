@@ -28,13 +28,13 @@ void UIEvents::awake() {
 }
 
 void UIEvents::LoadGameScene() {
-    startCoroutine(SceneLoader::LoadSceneAsync(engine(), GameName));
+    startRoutine(SceneLoader::LoadSceneAsync(engine(), GameName));
 }
 
 void UIEvents::LoadAlbumScene() {
     if (const Root* root = Root::instance.get())
         if (engine::GameObject* catalogue = root->shapeManager.get()) engine().destroy(catalogue);
-    startCoroutine(SceneLoader::LoadSceneAsync(engine(), SelectionName));
+    startRoutine(SceneLoader::LoadSceneAsync(engine(), SelectionName));
 }
 
 void UIEvents::NextClickEvent() {
