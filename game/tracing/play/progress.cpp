@@ -5,7 +5,6 @@
 #include "engine/core/engine.h"
 #include "engine/ui/graphic.h"
 #include "game/tracing/play/colors.h"
-#include "game/tracing/play/game_manager.h"
 #include "game/tracing/play/shape.h"
 
 namespace lumora {
@@ -22,9 +21,8 @@ void Progress::start() {
 
 void Progress::SetProgress(float currentTime) {
     using Stars = ShapesManager::Shape::StarsNumber;
-    const GameManager* game = GameManager::instance.get();
     ShapesManager* catalogue = ShapesManager::instance.get();
-    if (!game || !game->shape || !catalogue) return;
+    if (!shape || !catalogue) return;
     const ShapesManager::Shape* entry = catalogue->GetCurrentShape();
     if (!entry) return;
     const float period = static_cast<float>(entry->starsTimePeriod);
