@@ -36,3 +36,14 @@ void TableShape::OnClick() {
 }
 
 }  // namespace lumora
+
+namespace lumora {
+
+void TableShape::OnWriteClick() {
+    if (UIEvents* events = engine().findObjectOfType<UIEvents>())
+        events->AlbumWriteEvent(this);
+    else
+        engine().log().warning("No UIEvents on this screen for " + gameObject().name());
+}
+
+}  // namespace lumora

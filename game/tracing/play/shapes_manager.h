@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -9,6 +10,8 @@
 #include "engine/core/template.h"
 
 namespace lumora {
+
+struct ShapeDefinition;
 
 // The catalogue of traceable shapes of one writing kind, in album order. The index in `shapes`
 // is a shape's ID everywhere: album, stored progress and tracing screen. An entry without a
@@ -25,6 +28,8 @@ class ShapesManager : public engine::Component {
         int starsTimePeriod = 15;     // seconds of one star band of the tracing clock
         StarsNumber starsNumber = StarsNumber::ZERO;
         bool isLocked = true;
+        // The strokes the template was made from: what writing from memory is judged against.
+        std::shared_ptr<const ShapeDefinition> definition;
 
         bool available() const { return static_cast<bool>(gamePrefab); }
 

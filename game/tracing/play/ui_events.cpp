@@ -38,6 +38,11 @@ void UIEvents::LoadAlbumScene() {
     startCoroutine(SceneLoader::LoadSceneAsync(engine(), SelectionName));
 }
 
+void UIEvents::WriteFromMemoryPress() {
+    // The catalogue stays: the writing screen writes the same shape of it.
+    startCoroutine(SceneLoader::LoadSceneAsync(engine(), WriteName));
+}
+
 void UIEvents::NextClickEvent() {
     if (GameManager* g = gameManager(engine())) g->NextShape();
 }
