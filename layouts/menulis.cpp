@@ -182,7 +182,7 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     const float shapeScale = upright ? std::clamp(shapeRoom / 600, 0.5f, 1.15f) : kShapeScale;
     const Vec2 shapeAt = upright ? Vec2{0, ((titleY - 58) + (pencilsY + 60)) / 2} : Vec2{0, -2};
     // The win dialog beside the shape; upright, under it, over the pencils, above the strip.
-    const Vec2 winAt = upright ? Vec2{0, -screen.y / 2 + 90 + 248} : Vec2{432, -16};
+    const Vec2 winAt = upright ? Vec2{0, -screen.y / 2 + 90 + 268} : Vec2{432, -10};
     // The clock's panel and what it holds move together.
     const Vec2 clock = upright ? Vec2{179, topY} - Vec2{465, 292} : Vec2{0, 0};
     auto place = [upright](Vec2 wide, Vec2 tall) { return upright ? tall : wide; };
@@ -285,14 +285,14 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
 
     GameObject* win = widgets::fill(e, shapeStage, "WinDialog");
     GameObject* winPanel =
-        &widgets::image(e, win, "Panel", "dialog", winAt, {400, 560})->gameObject();
+        &widgets::image(e, win, "Panel", "dialog", winAt, {400, 500})->gameObject();
     winPanel->getComponent<ui::Image>()->setRaycastTarget(true);
-    bilingual(boldText(e, winPanel, "Header", "Hebat!", {0, 218}, {340, 70}, 48, palette::white),
+    bilingual(boldText(e, winPanel, "Header", "Hebat!", {0, 192}, {340, 70}, 48, palette::white),
               "Hebat!", "Well done!");
     // The name of the shape just traced, between the stars and the buttons.
     ui::Text* level =
-        boldText(e, winPanel, "Level", "", {0, 8}, {340, 56}, 40, palette::violetText);
-    GameObject* stars = widgets::box(e, winPanel, "Stars", {0, 106}, {360, 130});
+        boldText(e, winPanel, "Level", "", {0, 2}, {340, 44}, 34, palette::violetText);
+    GameObject* stars = widgets::box(e, winPanel, "Stars", {0, 88}, {360, 130});
     const char* starNames[] = {"FirstStarFading", "SecondStarFading", "ThirdStarFading"};
     engine::Animator* starAnimators[3] = {};
     for (int k = 0; k < 3; ++k) {
@@ -315,20 +315,20 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     ui::Button* writeButton = widgets::labelButton(
         e, winPanel, "WriteFromMemoryButton", "Tulis sendiri", {0, -84}, {344, 100},
         withSound(engine::bind(events, &lumora::UIEvents::WriteFromMemoryPress)), "button_blue");
-    widgets::image(e, &writeButton->gameObject(), "Icon", "write_self", {-120, 4}, {80, 80})
+    widgets::image(e, &writeButton->gameObject(), "Icon", "write_self", {-136, 4}, {72, 72})
         ->setRaycastTarget(false);
     auto* writeLabel = writeButton->gameObject().findChild("Label")->getComponent<ui::Text>();
     writeLabel->setFont("Andika-Bold");
-    writeLabel->setFontSize(34);
-    ui::rectOf(&writeLabel->gameObject())->setAnchoredPosition({40, 4});
-    ui::rectOf(&writeLabel->gameObject())->setSizeDelta({240, 84});
+    writeLabel->setFontSize(30);
+    ui::rectOf(&writeLabel->gameObject())->setAnchoredPosition({38, 4});
+    ui::rectOf(&writeLabel->gameObject())->setSizeDelta({272, 68});
     bilingual(writeLabel, "Tulis sendiri", "Write it yourself");
     gm->writeFromMemoryButton = &writeButton->gameObject();
-    button(winPanel, "WinResetButton", "reset", {-124, -200}, {112, 112},
+    button(winPanel, "WinResetButton", "reset", {-124, -180}, {112, 112},
            engine::bind(events, &lumora::UIEvents::ResetShape));
-    button(winPanel, "WinAlbumButton", "back", {0, -200}, {112, 112},
+    button(winPanel, "WinAlbumButton", "back", {0, -180}, {112, 112},
            engine::bind(events, &lumora::UIEvents::LoadAlbumScene));
-    button(winPanel, "WinNextButton", "next", {124, -200}, {112, 112},
+    button(winPanel, "WinNextButton", "next", {124, -180}, {112, 112},
            engine::bind(events, &lumora::UIEvents::NextClickEvent));
     winPanel->setActive(false);
     win->addComponent<engine::Animator>()->controller = runningController("Panel", true);

@@ -87,7 +87,7 @@ void buildMenulisSendiri(engine::Engine& e) {
     const float shapeRoom = (titleY - 58) - (pencilsY + 60) - 20;
     const float shapeScale = upright ? std::clamp(shapeRoom / 600, 0.5f, 1.15f) : kShapeScale;
     const Vec2 shapeAt = upright ? Vec2{0, ((titleY - 58) + (pencilsY + 60)) / 2} : Vec2{0, -2};
-    const Vec2 resultAt = upright ? Vec2{0, -screen.y / 2 + 90 + 248} : Vec2{432, -16};
+    const Vec2 resultAt = upright ? Vec2{0, -screen.y / 2 + 90 + 248} : Vec2{446, -16};
     auto place = [upright](Vec2 wide, Vec2 tall) { return upright ? tall : wide; };
 
     GameObject* canvas = frame::canvas(e, "Canvas");
@@ -138,18 +138,18 @@ void buildMenulisSendiri(engine::Engine& e) {
     // The result, beside the box, over a soft shade that leaves the written shape bright.
     GameObject* result = widgets::fill(e, shapeStage, "ResultDialog");
     GameObject* panel =
-        &widgets::image(e, result, "Panel", "dialog", resultAt, {400, 480})->gameObject();
+        &widgets::image(e, result, "Panel", "dialog", resultAt, {376, 480})->gameObject();
     panel->getComponent<ui::Image>()->setRaycastTarget(true);
-    bilingual(boldText(e, panel, "Header", "Hebat!", {0, 180}, {340, 70}, 48, palette::white),
+    bilingual(boldText(e, panel, "Header", "Hebat!", {0, 180}, {320, 70}, 48, palette::white),
               "Hebat!", "Well done!");
     writer->resultTitle =
-        boldText(e, panel, "Level", "", {0, -48}, {340, 56}, 40, palette::violetText);
-    GameObject* stars = widgets::box(e, panel, "Stars", {0, 58}, {360, 130});
+        boldText(e, panel, "Level", "", {0, -48}, {320, 56}, 40, palette::violetText);
+    GameObject* stars = widgets::box(e, panel, "Stars", {0, 58}, {340, 130});
     const char* starNames[] = {"FirstStarFading", "SecondStarFading", "ThirdStarFading"};
     for (int k = 0; k < 3; ++k) {
         const float size = k == 1 ? 124.f : 100.f;
         ui::Image* off = widgets::image(e, stars, starNames[k], "star_off",
-                                        {-116.f + 116.f * k, k == 1 ? 12.f : -4.f}, {size, size});
+                                        {-110.f + 110.f * k, k == 1 ? 12.f : -4.f}, {size, size});
         GameObject* on = widgets::fill(e, &off->gameObject(), "On");
         auto* onImage = on->addComponent<ui::Image>();
         onImage->setSprite("star_on");
