@@ -172,6 +172,13 @@ void WriteFromMemory::update() {
         return;
     }
     if (!shape_ || finished_) return;
+    // The catalogue goes as soon as the child leaves for the menus: the screen takes nothing
+    // more, and a stroke under way is dropped unjudged.
+    if (!ShapesManager::instance) {
+        if (InkStroke* ink = ink_.get()) engine().destroy(&ink->gameObject());
+        ink_.reset();
+        return;
+    }
     const engine::Vec3 world = engine::Camera::main(engine()).screenToWorldPoint(
         {input.pointerPosition().x, input.pointerPosition().y, 0});
     const Vec2 box = ScreenToBox(world.xy());

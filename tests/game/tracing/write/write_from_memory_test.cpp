@@ -10,6 +10,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/clip_library.h"
+#include "game/menus/menulis_huruf_menu.h"
 #include "game/tracing/play/game_manager.h"
 #include "game/tracing/play/ui_events.h"
 #include "game/tracing/write/ink_stroke.h"
@@ -139,6 +140,10 @@ struct WriteScreen {
     }
     void writeAll(const ShapeDefinition& s, std::vector<Vec2> (*way)(const StrokeDefinition&)) {
         for (const StrokeDefinition& stroke : s.strokes) write(way(stroke));
+    }
+    int loads(const std::string& scene) {
+        const auto s = d.scenesLoaded();
+        return static_cast<int>(std::count(s.begin(), s.end(), scene));
     }
     int played(const std::string& clip) {
         const auto s = d.sounds();
@@ -406,4 +411,95 @@ TEST(WriteFromMemory, APressOutsideTheBoxWritesNothing) {
     s.d.release();
     s.d.frames(1);
     EXPECT_EQ(s.played("hapus"), 0);
+}
+
+TEST(WriteFromMemoryLeaving, LeavingMidStrokeStaysLeftAndFilesNothing) {
+    for (const char* way : {"back key", "home"}) {
+        SCOPED_TRACE(way);
+        WriteScreen s;
+        s.open(kLetters, 0);  // ALIF: one stroke, which the lift would finish
+        const std::vector<Vec2> line = centre(s.def().strokes[0]);
+        s.d.press(s.w()->BoxToScreen(line.front()));
+        s.d.frames(1);
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            s.d.move(s.w()->BoxToScreen(line[i]));
+            s.d.frames(1);
+        }
+        ASSERT_TRUE(s.w()->writing());
+        if (std::string(way) == "back key") {
+            s.d.key(engine::Key::Back);
+            s.d.frames(1);
+            s.d.key(engine::Key::Back);  // a second press while leaving
+        } else {
+            // A second finger on home: the button's own action.
+            auto* menu = s.d.component<lumora::MenulisHurufMenu>("MenulisHurufMenu");
+            ASSERT_NE(menu, nullptr);
+            menu->BackPress();
+        }
+        s.d.release();  // the writing finger lifts as the screen goes
+        s.d.wait(2.5);
+        const std::string there = std::string(way) == "back key" ? "PilihHuruf" : "PilihPermainan";
+        EXPECT_EQ(s.d.sceneName(), there);
+        EXPECT_EQ(s.loads(there), 1);
+        EXPECT_EQ(s.loads(std::string("MenulisSendiri")), 1) << "never back";
+        EXPECT_FALSE(s.d.prefs().hasKey("Shape-huruf0-WriteStars")) << "nothing was finished";
+        EXPECT_EQ(s.played("completed") + s.played("correct") + s.played("hapus"), 0)
+            << "the stroke under way is not judged";
+        EXPECT_FALSE(WriteFromMemory::instance);
+    }
+}
+
+TEST(WriteFromMemoryLeaving, DuringThePraiseTheWayOutIsTakenOnceAndNothingComesAfter) {
+    struct Way {
+        const char* first;
+        const char* second;  // tapped while the first is under way
+        const char* scene;
+    };
+    for (const Way& way : {Way{"LoadAlbumSceneButton", "LoadAlbumSceneButton", "PilihHuruf"},
+                           Way{"BackButton", "BackButton", "PilihPermainan"},
+                           Way{"LoadAlbumSceneButton", "BackButton", "PilihPermainan"},
+                           Way{"back key", "back key", "PilihHuruf"}}) {
+        SCOPED_TRACE(std::string(way.first) + " then " + way.second);
+        WriteScreen s;
+        s.open(kLetters, 0);
+        s.writeAll(s.def(), centre);
+        ASSERT_TRUE(s.w()->finished());
+        s.d.wait(0.5);  // the name is spoken, the praise is coming
+        auto act = [&](const char* what) {
+            if (std::string(what) == "back key") {
+                s.d.key(engine::Key::Back);
+                s.d.frames(1);
+            } else {
+                s.d.tap(s.d.centreOf(what));
+            }
+        };
+        act(way.first);
+        act(way.second);
+        s.d.wait(4);
+        EXPECT_EQ(s.d.sceneName(), way.scene);
+        EXPECT_EQ(s.loads(std::string(way.scene)), 1);
+        EXPECT_EQ(s.d.prefs().getInt("Shape-huruf0-WriteStars"), 3) << "saved when finished";
+        for (const auto& w : s.d.warnings()) EXPECT_EQ(w.find("catalogue"), std::string::npos) << w;
+    }
+}
+
+TEST(WriteFromMemoryLeaving, TheResultsWayBackAndAgainTakeOneTap) {
+    WriteScreen s;
+    s.open(kLetters, 0);
+    s.writeAll(s.def(), centre);
+    s.d.wait(3.5);
+    ASSERT_EQ(s.state("ResultDialog"), "Shown");
+    // Again, tapped twice: one fresh box.
+    ASSERT_TRUE(s.d.tapObject("AgainButton"));
+    s.d.tap(s.d.centreOf("AgainButton"));
+    s.d.frames(2);
+    EXPECT_FALSE(s.w()->finished());
+    EXPECT_EQ(s.w()->currentStroke(), 0);
+    s.writeAll(s.def(), centre);
+    s.d.wait(3.5);
+    ASSERT_TRUE(s.d.tapObject("WinAlbumButton"));
+    s.d.tap(s.d.centreOf("LoadAlbumSceneButton"));
+    s.d.wait(1);
+    EXPECT_EQ(s.d.sceneName(), "PilihHuruf");
+    EXPECT_EQ(s.loads(std::string("PilihHuruf")), 1);
 }
