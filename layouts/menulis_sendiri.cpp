@@ -85,7 +85,10 @@ void buildMenulisSendiri(engine::Engine& e) {
     const float titleY = topY - 118;
     const float pencilsY = -screen.y / 2 + 112 + 72 + 136;
     const float shapeRoom = (titleY - 58) - (pencilsY + 60) - 20;
-    const float shapeScale = upright ? std::clamp(shapeRoom / 600, 0.5f, 1.15f) : kShapeScale;
+    // Upright, the guide around the box keeps a margin from the window's sides.
+    const float shapeScale =
+        upright ? std::clamp(std::min(shapeRoom / 600, (screen.x - 48) / 640), 0.5f, 1.15f)
+                : kShapeScale;
     const Vec2 shapeAt = upright ? Vec2{0, ((titleY - 58) + (pencilsY + 60)) / 2} : Vec2{0, -2};
     const Vec2 resultAt = upright ? Vec2{0, -screen.y / 2 + 90 + 248} : Vec2{446, -16};
     auto place = [upright](Vec2 wide, Vec2 tall) { return upright ? tall : wide; };
