@@ -44,7 +44,7 @@ void UIEvents::AlbumWriteEvent(TableShape* tableShape) {
         return;
     }
     ShapesManager::Shape::selectedShapeID = id;
-    startCoroutine(SceneLoader::LoadSceneAsync(engine(), WriteName));
+    startRoutine(SceneLoader::LoadSceneAsync(engine(), WriteName));
 }
 
 void UIEvents::PointerButtonEvent(Pointer* pointer) {

@@ -40,7 +40,7 @@ void UIEvents::LoadAlbumScene() {
 
 void UIEvents::WriteFromMemoryPress() {
     // The catalogue stays: the writing screen writes the same shape of it.
-    startCoroutine(SceneLoader::LoadSceneAsync(engine(), WriteName));
+    startRoutine(SceneLoader::LoadSceneAsync(engine(), WriteName));
 }
 
 void UIEvents::NextClickEvent() {

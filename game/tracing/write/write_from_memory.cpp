@@ -30,7 +30,7 @@ engine::Ref<WriteFromMemory> WriteFromMemory::instance;
 namespace {
 
 int noBahasa() {
-    return Root::instance ? Root::instance->noBahasa : 1;
+    return Root::instance ? Root::instance->noBahasa : Root::kIndonesian;
 }
 
 bool numbers() {
@@ -82,7 +82,7 @@ WriteFromMemory::StarsNumber WriteFromMemory::StarsFor(int retried) {
 }
 
 void WriteFromMemory::CreateShape() {
-    stopAllCoroutines();
+    stopAllRoutines();
     hinting_ = false;
     HideResult();
     if (Shape* old = shape_.get()) engine().destroy(&old->gameObject());
@@ -135,7 +135,7 @@ void WriteFromMemory::CreateShape() {
     inkHolder_ = holder;
 
     const std::string title = s->GetTitle();
-    const bool english = noBahasa() == 2;
+    const bool english = noBahasa() == Root::kEnglish;
     if (writeText)
         writeText->setText(english ? std::string("Write the ") +
                                          (numbers() ? "number " : "letter ") + title + " yourself"
@@ -149,7 +149,7 @@ Vec2 WriteFromMemory::BoxToScreen(Vec2 box) const {
     const Shape* s = shape_.get();
     if (!s) return box;
     const engine::Transform& t = s->transform();
-    const Vec2 scale = t.lossyScale();
+    const Vec2 scale = t.worldScale();
     const float half = ShapeDefinition::kBoxSize / 2;
     return t.position().xy() + Vec2{(box.x - half) * scale.x, (box.y - half) * scale.y};
 }
@@ -158,7 +158,7 @@ Vec2 WriteFromMemory::ScreenToBox(Vec2 screen) const {
     const Shape* s = shape_.get();
     if (!s) return screen;
     const engine::Transform& t = s->transform();
-    const Vec2 scale = t.lossyScale();
+    const Vec2 scale = t.worldScale();
     const float half = ShapeDefinition::kBoxSize / 2;
     const Vec2 d = screen - t.position().xy();
     return {d.x / (scale.x != 0 ? scale.x : 1) + half, d.y / (scale.y != 0 ? scale.y : 1) + half};
@@ -231,10 +231,10 @@ void WriteFromMemory::EndStroke() {
     }
     lastVerdict_ = judges_[static_cast<std::size_t>(k)].Judge(ink->points());
     if (lastVerdict_.fits) {
-        ink->startCoroutine(ink->FadeOut(0.2));
+        ink->startRoutine(ink->FadeOut(0.2));
         Fit(k);
     } else {
-        ink->startCoroutine(ink->FadeOut(inkFade));
+        ink->startRoutine(ink->FadeOut(inkFade));
         Miss(k);
     }
 }
@@ -261,13 +261,13 @@ void WriteFromMemory::Miss(int k) {
     missed_[static_cast<std::size_t>(k)] = true;
     PlayEffect(missSFX);
     StopHint();
-    hint_ = startCoroutine(HintOnce(k));
+    hint_ = startRoutine(HintOnce(k));
     hinting_ = true;
 }
 
 void WriteFromMemory::StopHint() {
     if (!hinting_) return;
-    stopCoroutine(hint_);
+    stopRoutine(hint_);
     hinting_ = false;
     if (Shape* s = shape_.get()) s->DisableTracingHand();
 }
@@ -304,7 +304,7 @@ void WriteFromMemory::Finish() {
         engine().log().warning("A shape written as its screen was left is not saved");
     }
     PlayEffect(completedSFX);
-    startCoroutine(Celebrate());
+    startRoutine(Celebrate());
 }
 
 engine::Routine WriteFromMemory::Celebrate() {
@@ -312,7 +312,7 @@ engine::Routine WriteFromMemory::Celebrate() {
     Spell();
     co_await engine::wait::seconds(std::max(0.0, praiseAfter - nameAfter));
     if (Root* root = Root::instance.get())
-        root->pujianSfx(engine().random().range(1, 5) + (root->noBahasa == 2 ? 4 : 0));
+        root->pujianSfx(engine().random().range(1, 5) + (root->noBahasa == Root::kEnglish ? 4 : 0));
     co_await engine::wait::seconds(std::max(0.0, resultAfter - praiseAfter));
     if (engine::Animator* dialog = resultDialog.get()) {
         dialog->setBool("Running", true);

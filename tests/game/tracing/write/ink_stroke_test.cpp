@@ -85,7 +85,7 @@ TEST(InkStroke, AFingerAtRestAddsNothingAndAFinishedStrokeTakesNoMore) {
 TEST(InkStroke, ItFadesAwayAndGoes) {
     Ink t;
     for (int i = 0; i <= 10; ++i) t.ink->AddPoint({100.0f + 20.0f * static_cast<float>(i), 300});
-    t.ink->startCoroutine(t.ink->FadeOut(0.5));
+    t.ink->startRoutine(t.ink->FadeOut(0.5));
     t.d.wait(0.25);
     ASSERT_TRUE(t.ink);
     const float alpha =
