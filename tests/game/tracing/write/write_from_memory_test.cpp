@@ -236,6 +236,26 @@ TEST_P(EveryShape, WrittenRightItPassesWrittenWrongItFails) {
         EXPECT_FALSE(s.w()->lastVerdict().fits);
         EXPECT_EQ(s.w()->currentStroke(), 0);
     }
+    {
+        SCOPED_TRACE("left in the middle of the last stroke");
+        s.w()->AgainPress();
+        for (std::size_t k = 0; k + 1 < n; ++k) s.write(centre(def.strokes[k]));
+        const std::vector<Vec2> last = centre(def.strokes.back());
+        s.d.press(s.w()->BoxToScreen(last.front()));
+        s.d.frames(1);
+        for (std::size_t i = 1; i < last.size(); ++i) {
+            s.d.move(s.w()->BoxToScreen(last[i]));
+            s.d.frames(1);
+        }
+        s.d.prefs().deleteKey(s.writeKey());
+        s.d.key(engine::Key::Back);
+        s.d.frames(1);
+        s.d.release();
+        s.d.frames(3);
+        EXPECT_EQ(s.d.sceneName(), c.kind->album);
+        EXPECT_EQ(s.loads(c.kind->album), 1);
+        EXPECT_FALSE(s.d.prefs().hasKey(s.writeKey())) << "the lift came too late to finish it";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllShapes, EveryShape, ::testing::ValuesIn(allShapes()), caseName);
