@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "game/core/root.h"
 #include "game/tracing/play/audio_sources.h"
-#include "game/tracing/play/shapes_manager.h"
+#include "game/tracing/progress/shapes_manager.h"
 #include "layouts/common/widgets.h"
 
 namespace layouts::tracing_parts {

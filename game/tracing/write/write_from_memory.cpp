@@ -11,13 +11,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
 #include "game/core/root.h"
-#include "game/tracing/album/data_manager.h"
 #include "game/tracing/play/audio_sources.h"
-#include "game/tracing/play/common_util.h"
 #include "game/tracing/play/path.h"
 #include "game/tracing/play/shape.h"
 #include "game/tracing/play/shape_definition.h"
-#include "game/tracing/play/ui_events.h"
+#include "game/tracing/progress/common_util.h"
+#include "game/tracing/progress/data_manager.h"
+#include "game/tracing/progress/ui_events.h"
 #include "game/tracing/write/ink_stroke.h"
 
 namespace lumora {

@@ -10,7 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/tracing/play/shapes_manager.h"
+#include "game/tracing/progress/shapes_manager.h"
 #include "game/tracing/write/stroke_judge.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include "engine/audio/clip_library.h"
 #include "game/menus/menulis_huruf_menu.h"
 #include "game/tracing/play/game_manager.h"
-#include "game/tracing/play/ui_events.h"
+#include "game/tracing/progress/ui_events.h"
 #include "game/tracing/write/ink_stroke.h"
 #include "tests/game/tracing/play/tracing_screen_support.h"
 
