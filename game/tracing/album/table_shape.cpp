@@ -26,10 +26,6 @@ void TableShape::OnClick() {
         engine().log().warning("No UIEvents on this screen for " + gameObject().name());
 }
 
-}  // namespace lumora
-
-namespace lumora {
-
 void TableShape::OnWriteClick() {
     if (UIEvents* events = engine().findObjectOfType<UIEvents>())
         events->AlbumWriteEvent(this);

@@ -101,7 +101,15 @@ struct WriteScreen {
 
     WriteScreen() {
         defineClips(d.engine());
-        d.engine().service<engine::ClipLibrary>().define("hapus", {}, 0.4);
+        // The soft miss and the praise play whether or not the build generated them.
+        auto& clips = d.engine().service<engine::ClipLibrary>();
+        std::vector<std::string> names = {"hapus"};
+        for (int k = 1; k <= 4; ++k) {
+            names.push_back("pujian" + std::to_string(k));
+            names.push_back("pujianE" + std::to_string(k));
+        }
+        for (const std::string& n : names)
+            if (!clips.has(n)) clips.define(n, {}, 0.4);
     }
     void open(const Kind& k, int id, int noBahasa = 1) {
         kind = k;
