@@ -21,13 +21,6 @@ constexpr float kStepPerWidth = 0.1f;
 constexpr float kBackPerWidth = 1.0f;
 constexpr float kAheadPerWidth = 2.0f;
 
-float distanceToSegment(Vec2 p, Vec2 a, Vec2 b, float& u) {
-    const Vec2 ab = b - a;
-    const float len2 = Vec2::dot(ab, ab);
-    u = len2 > 0 ? std::clamp(Vec2::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return (p - (a + ab * u)).length();
-}
-
 }  // namespace
 
 StrokeJudge::StrokeJudge(const StrokeDefinition& stroke) : StrokeJudge(stroke, Tolerance{}) {}
@@ -46,6 +39,12 @@ StrokeJudge::StrokeJudge(const StrokeDefinition& stroke, Tolerance tolerance)
         line_.push_back(p);
         along_.push_back(s);
     }
+    for (std::size_t i = 0; i + 1 < line_.size(); ++i) {
+        const Vec2 d = line_[i + 1] - line_[i];
+        const float len2 = Vec2::dot(d, d);
+        step_.push_back(d);
+        inverse_.push_back(len2 > 0 ? 1 / len2 : 0);
+    }
 }
 
 float StrokeJudge::StartRadius(const StrokeDefinition& stroke) {
@@ -53,21 +52,28 @@ float StrokeJudge::StartRadius(const StrokeDefinition& stroke) {
 }
 
 void StrokeJudge::Nearest(Vec2 p, std::size_t first, std::size_t last, float& distance,
-                          float& along) const {
-    distance = std::numeric_limits<float>::max();
+                          float& along, std::size_t& segment) const {
+    segment = 0;
     along = 0;
-    if (line_.size() == 1) {
-        distance = (p - line_.front()).length();
+    if (step_.empty()) {
+        distance = line_.empty() ? 0 : (p - line_.front()).length();
         return;
     }
-    for (std::size_t i = first; i < last && i + 1 < line_.size(); ++i) {
-        float u = 0;
-        const float d = distanceToSegment(p, line_[i], line_[i + 1], u);
-        if (d < distance) {
-            distance = d;
-            along = along_[i] + u * (along_[i + 1] - along_[i]);
+    float best = std::numeric_limits<float>::max(), bestU = 0;
+    last = std::min(last, step_.size());
+    for (std::size_t i = first; i < last; ++i) {
+        const Vec2 a = p - line_[i];
+        const float u = std::clamp(Vec2::dot(a, step_[i]) * inverse_[i], 0.0f, 1.0f);
+        const Vec2 off = a - step_[i] * u;
+        const float d2 = Vec2::dot(off, off);
+        if (d2 < best) {
+            best = d2;
+            bestU = u;
+            segment = i;
         }
     }
+    distance = std::sqrt(best);
+    along = along_[segment] + bestU * (along_[segment + 1] - along_[segment]);
 }
 
 StrokeJudge::Verdict StrokeJudge::JudgeDot(const std::vector<Vec2>& ink) const {
@@ -112,19 +118,20 @@ StrokeJudge::Verdict StrokeJudge::Judge(const std::vector<Vec2>& ink) const {
     bool strayed = false;
     auto visit = [&](Vec2 p) {
         float d = 0, s = 0;
-        Nearest(p, 0, line_.size(), d, s);
+        std::size_t at = 0;
+        Nearest(p, 0, step_.size(), d, s, at);
         sum += d;
         ++count;
         if (d > farthest) strayed = true;
-        // The window of the centre line just behind and ahead of the progress.
+        // The window of the centre line just behind and ahead of the progress; when the
+        // nearest point of the whole line lies in it, it is the window's nearest too.
         const auto lo = std::lower_bound(along_.begin(), along_.end(), progress - back);
         const auto hi = std::upper_bound(along_.begin(), along_.end(), progress + ahead);
         const std::size_t first = static_cast<std::size_t>(
             std::max<std::ptrdiff_t>(0, std::distance(along_.begin(), lo) - 1));
         const std::size_t last = static_cast<std::size_t>(std::distance(along_.begin(), hi));
-        float dw = 0, sw = 0;
-        Nearest(p, first, last, dw, sw);
-        if (dw <= follow) progress = std::max(progress, sw);
+        if (at < first || at >= last) Nearest(p, first, last, d, s, at);
+        if (d <= follow) progress = std::max(progress, s);
     };
     visit(ink.front());
     for (std::size_t i = 1; i < ink.size(); ++i) {

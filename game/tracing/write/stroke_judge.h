@@ -61,15 +61,19 @@ class StrokeJudge {
   private:
     Verdict JudgeDot(const std::vector<engine::Vec2>& ink) const;
     // The nearest point of the centre line to `p` among the segments from `first` to `last`:
-    // its distance, and its arc length from the start.
-    void Nearest(engine::Vec2 p, std::size_t first, std::size_t last, float& distance,
-                 float& along) const;
+    // its distance, its arc length from the start, and the segment it lies on.
+    void Nearest(engine::Vec2 p, std::size_t first, std::size_t last, float& distance, float& along,
+                 std::size_t& segment) const;
 
     StrokeDefinition stroke_;
     Tolerance tolerance_;
     float width_ = 1;
     std::vector<engine::Vec2> line_;  // the centre line, a few pixels apart
     std::vector<float> along_;        // arc length at each point of line_
+    // Each segment from line_[i] to line_[i + 1]: its direction and one over its squared
+    // length (0 for a point), so the search needs no division.
+    std::vector<engine::Vec2> step_;
+    std::vector<float> inverse_;
 };
 
 }  // namespace lumora
