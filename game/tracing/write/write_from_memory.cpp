@@ -311,7 +311,7 @@ engine::Routine WriteFromMemory::Celebrate() {
     co_await engine::wait::seconds(nameAfter);
     Spell();
     co_await engine::wait::seconds(std::max(0.0, praiseAfter - nameAfter));
-    if (Root* root = Root::instance.get())
+    if (Root* root = Root::live(engine().log(), "the praise of a shape written from memory"))
         root->pujianSfx(engine().random().range(1, 5) + (root->noBahasa == Root::kEnglish ? 4 : 0));
     co_await engine::wait::seconds(std::max(0.0, resultAfter - praiseAfter));
     if (engine::Animator* dialog = resultDialog.get()) {
