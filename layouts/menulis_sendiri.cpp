@@ -43,8 +43,8 @@ constexpr float kShapeScale = 0.79f;
 // The catalogue of the writing kind Root holds when the screen wakes: the screen serves both.
 engine::Template writingCatalogue() {
     return {"ShapesManager", [](engine::Engine& e, GameObject* parent) {
-                const bool numbers =
-                    lumora::Root::instance && lumora::Root::instance->jenisMenulis == "angka";
+                const lumora::Root* root = lumora::Root::instance.get();
+                const bool numbers = root && root->jenisMenulis == "angka";
                 return catalogueTemplate(numbers ? "angka" : "huruf",
                                          numbers ? kNumberShapes : kLetterShapes)
                     .build(e, parent);

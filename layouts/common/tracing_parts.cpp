@@ -104,8 +104,8 @@ engine::Template catalogueTemplate(const char* jenis, ShapeFiles shapes) {
     return {"ShapesManager", [jenis, shapes](engine::Engine& e, GameObject* parent) {
                 GameObject* g = e.createObject("ShapesManager", parent);
                 // The screen's own catalogue files its progress under its own kind.
-                if (!lumora::ShapesManager::instance && lumora::Root::instance)
-                    lumora::Root::instance->jenisMenulis = jenis;
+                lumora::Root* root = lumora::Root::instance.get();
+                if (!lumora::ShapesManager::instance && root) root->jenisMenulis = jenis;
                 auto* m = g->addComponent<lumora::ShapesManager>();
                 m->shapes = loadShapes(e, shapes);
                 return g;

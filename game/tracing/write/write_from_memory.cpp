@@ -30,11 +30,13 @@ engine::Ref<WriteFromMemory> WriteFromMemory::instance;
 namespace {
 
 int noBahasa() {
-    return Root::instance ? Root::instance->noBahasa : Root::kIndonesian;
+    const Root* root = Root::instance.get();
+    return root ? root->noBahasa : Root::kIndonesian;
 }
 
 bool numbers() {
-    return Root::instance && Root::instance->jenisMenulis == "angka";
+    const Root* root = Root::instance.get();
+    return root && root->jenisMenulis == "angka";
 }
 
 void setChildActive(engine::GameObject* g, const char* name, bool on) {
@@ -96,8 +98,8 @@ void WriteFromMemory::CreateShape() {
     finished_ = false;
     earned_ = StarsNumber::ZERO;
 
-    ShapesManager::Shape* entry =
-        ShapesManager::instance ? ShapesManager::instance->GetCurrentShape() : nullptr;
+    ShapesManager* catalogue = ShapesManager::instance.get();
+    ShapesManager::Shape* entry = catalogue ? catalogue->GetCurrentShape() : nullptr;
     engine::GameObject* parent = shapeParent.get();
     if (!entry || !entry->gamePrefab || !entry->definition || !parent) {
         engine().log().warning("No shape to write from memory");
@@ -353,11 +355,11 @@ void WriteFromMemory::AgainPress() {
 }
 
 void WriteFromMemory::Spell() {
-    ShapesManager::Shape* entry =
-        ShapesManager::instance ? ShapesManager::instance->GetCurrentShape() : nullptr;
+    ShapesManager* catalogue = ShapesManager::instance.get();
+    ShapesManager::Shape* entry = catalogue ? catalogue->GetCurrentShape() : nullptr;
     if (!entry || !entry->clip) return;
-    engine::AudioSource* voice =
-        AudioSources::instance ? AudioSources::instance->player(1) : nullptr;
+    const AudioSources* sources = AudioSources::instance.get();
+    engine::AudioSource* voice = sources ? sources->player(1) : nullptr;
     if (!voice) return;
     voice->stop();
     voice->clip = entry->clip;
