@@ -77,15 +77,8 @@ class Metrics {
     }
 
   private:
-    static engine::AssetPaths paths() {
-        engine::AssetPaths p;
-#ifdef LUMORA_ASSET_DIR
-        p.addRoot(LUMORA_ASSET_DIR);
-#endif
-        return p;
-    }
     engine::SdlLibrary library_;
-    engine::SdlTextCache texts_{nullptr, paths()};
+    engine::SdlTextCache texts_{nullptr, builtAssets()};
     std::map<std::string, TextInk> cache_;
 };
 

@@ -77,7 +77,7 @@ class Drawn {
   public:
     Drawn(Vec2 size, int bahasa) : size_(size) {
         auto owned = sdl_testing::softwareBackend(static_cast<int>(size.x),
-                                                  static_cast<int>(size.y), assets());
+                                                  static_cast<int>(size.y), builtAssets());
         if (!owned) return;
         backend_ = owned.get();
         eng_ = std::make_unique<engine::Engine>(std::move(owned));
@@ -138,13 +138,6 @@ class Drawn {
     }
 
   private:
-    static engine::AssetPaths assets() {
-        engine::AssetPaths p;
-#ifdef LUMORA_ASSET_DIR
-        p.addRoot(LUMORA_ASSET_DIR);
-#endif
-        return p;
-    }
     Vec2 size_;
     engine::SdlBackend* backend_ = nullptr;
     std::unique_ptr<engine::Engine> eng_;

@@ -22,6 +22,15 @@
 
 namespace screen_checks {
 
+// The build's generated assets, where the build made them.
+inline engine::AssetPaths builtAssets() {
+    engine::AssetPaths p;
+#ifdef LUMORA_ASSET_DIR
+    p.addRoot(LUMORA_ASSET_DIR);
+#endif
+    return p;
+}
+
 // The objects that cover the screen they open over.
 inline bool isDialog(const std::string& name) {
     static const char* const kDialogs[] = {
