@@ -50,14 +50,14 @@ else
   echo "lumora-web: pyftsubset (Debian's fonttools) is missing: the fonts go whole" >&2
 fi
 
-# The pictures recompressed (optipng keeps every pixel and the colour type); again only for
-# a picture the copy above brought back as the desktop made it.
+# The pictures recompressed (optipng keeps every pixel, the colour type and the depth); again
+# only for a picture the copy above brought back as the desktop made it.
 if command -v optipng >/dev/null 2>&1; then
   for f in "$native"/assets/sprites/*.png "$native"/assets/art/*.png; do
     [ -f "$f" ] || continue
     rel=${f#"$native/assets/"}
     if cmp -s "$f" "$pack/$rel"; then echo "$pack/$rel"; fi
-  done | xargs -r -P "$jobs" -n 4 optipng -quiet -o2 -strip all
+  done | xargs -r -P "$jobs" -n 4 optipng -quiet -o2 -nb -nc -strip all
 else
   echo "lumora-web: optipng is missing: the pictures go as made" >&2
 fi
