@@ -79,6 +79,8 @@ index = json.loads(text)
 for clip in index["clips"]:
     if clip.get("id") in ids:
         clip["later"] = True
+    else:
+        clip.pop("later", None)
 new = json.dumps(index, ensure_ascii=False, indent=1) + "\n"
 if new != text:  # written only when it changes, so the package is not linked again for nothing
     with open(path, "w", encoding="utf-8") as f:
@@ -143,9 +145,8 @@ for size in 32 192 512; do "$cards" svg "$logo" "$site/icon-$size.png" $size $si
 
 # The service worker keeps exactly this build's files.
 files=(./ index.html "lumora.$build.js" "lumora.$build.wasm" "lumora.$build.data" "${fetched[@]}"
-  settings.json
-  manifest.webmanifest andika-bold.ttf icon.svg icon-32.png icon-180.png icon-192.png
-  icon-512.png icon-maskable-512.png)
+  settings.json manifest.webmanifest andika-bold.ttf icon.svg icon-32.png icon-180.png
+  icon-192.png icon-512.png icon-maskable-512.png)
 list=$(printf '"%s",' "${files[@]}")
 sed -e "s/@LUMORA_BUILD@/$build/" -e "s|@LUMORA_FILES@|[${list%,}]|" "$top/web/sw.js" > "$site/sw.js"
 
