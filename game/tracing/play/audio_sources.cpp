@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "game/tracing/play/common_util.h"
+#include "game/tracing/progress/common_util.h"
 
 namespace lumora {
 
@@ -17,7 +17,7 @@ void AudioSources::awake() {
     audioSources.clear();
     for (engine::AudioSource* s : gameObject().getComponents<engine::AudioSource>())
         audioSources.emplace_back(s);
-    engine().dontDestroyOnLoad(&gameObject());
+    engine().keepAcrossScenes(&gameObject());
 }
 
 engine::AudioSource* AudioSources::player(std::size_t index) const {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <stdexcept>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -15,20 +14,21 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/root.h"
-#include "game/tracing/album/data_manager.h"
 #include "game/tracing/play/area.h"
 #include "game/tracing/play/audio_sources.h"
-#include "game/tracing/play/common_util.h"
 #include "game/tracing/play/dialog.h"
 #include "game/tracing/play/path.h"
 #include "game/tracing/play/pencil.h"
 #include "game/tracing/play/progress.h"
 #include "game/tracing/play/shape.h"
-#include "game/tracing/play/shapes_manager.h"
 #include "game/tracing/play/timer.h"
 #include "game/tracing/play/tracing_fill.h"
-#include "game/tracing/play/ui_events.h"
 #include "game/tracing/play/win_dialog.h"
+#include "game/tracing/progress/common_util.h"
+#include "game/tracing/progress/data_manager.h"
+#include "game/tracing/progress/shape_key.h"
+#include "game/tracing/progress/shapes_manager.h"
+#include "game/tracing/progress/ui_events.h"
 
 namespace lumora {
 
@@ -48,7 +48,7 @@ std::string lower(std::string s) {
 }
 
 int noBahasa() {
-    return Root::instance ? Root::instance->noBahasa : 1;
+    return Root::instance ? Root::instance->noBahasa : Root::kIndonesian;
 }
 
 int catalogueSize() {
@@ -74,7 +74,7 @@ void GameManager::start() {
     targetQuarter = 90;
     SetShapeOrderColor();
     CreateShape();
-    const bool english = noBahasa() == 2;
+    const bool english = noBahasa() == Root::kEnglish;
     if (resetNo) resetNo->setText(english ? "No" : "Tidak");
     if (resetYes) resetYes->setText(english ? "Yes" : "Ya");
 }
@@ -99,7 +99,7 @@ void GameManager::SetNextButtonInviting(bool on, bool trigger) {
 
 void GameManager::CreateShape() {
     if (Timer* t = timer.get()) t->Wait();
-    stopAllCoroutines();
+    stopAllRoutines();
     if (engine::GameObject* g = shapeGlow.get()) g->setActive(false);
     if (engine::GameObject* w = winEffect.get()) w->setActive(false);
 
@@ -112,6 +112,9 @@ void GameManager::CreateShape() {
 
     if (Shape* old = shape.get()) engine().destroy(&old->gameObject());
     shape.reset();
+    // The bar this screen's clock fills times the shape this controller holds.
+    Progress* bar = timer ? timer->progress.get() : nullptr;
+    if (bar) bar->shape.reset();
     path.reset();
     pathFillImage.reset();
     targetQuarter = 90;
@@ -129,10 +132,11 @@ void GameManager::CreateShape() {
     copy->setName(entry->gamePrefab.name);
     shape = copy->getComponent<Shape>();
     if (!shape) return;
+    if (bar) bar->shape = shape;
 
     Spell();
     const std::string title = shape->GetTitle();
-    const bool english = noBahasa() == 2;
+    const bool english = noBahasa() == Root::kEnglish;
     if (writeText) {
         if (english)
             writeText->setText("Write the " + lower(shapeLabel) + " " + title);
@@ -188,7 +192,7 @@ void GameManager::update() {
             if (hit2d.tag == "Start") {
                 OnStartHitCollider(hit2d);
                 if (!shape) return;
-                s->cancelInvoke();
+                s->cancelCalls();
                 s->DisableTracingHand();
                 EnableHand();
             } else if (hit2d.tag == "Collider") {
@@ -198,8 +202,8 @@ void GameManager::update() {
         }
     } else if (input.pointerUp()) {
         DisableHand();
-        s->invoke("EnableTracingHand", engine::bind(s, &Shape::EnableTracingHand),
-                  kHintAfterRelease);
+        s->callAfter("EnableTracingHand", engine::bind(s, &Shape::EnableTracingHand),
+                     kHintAfterRelease);
         ResetPath();
     }
 
@@ -251,7 +255,7 @@ void GameManager::OnStartHitCollider(const engine::RaycastHit2D& hit) {
         pathFillImage.reset();
         return;
     }
-    p->stopAllCoroutines();
+    p->stopAllRoutines();
     freshStroke = true;
     tracedFill = pathFillImage ? pathFillImage->fillAmount() : 0;
     if (pathFillImage && currentPencil) pathFillImage->setColor(currentPencil->value);
@@ -311,7 +315,7 @@ bool GameManager::FollowsTheFinger(float next, float worldPerFill) const {
     const Path* p = path.get();
     if (!p || !p->traceArea || freshStroke || next <= tracedFill) return true;
     if (!(worldPerFill > 0)) return false;
-    const float lead = maxFillLead * p->transform().lossyScale().x / worldPerFill;
+    const float lead = maxFillLead * p->transform().worldScale().x / worldPerFill;
     return next - tracedFill <= lead;
 }
 
@@ -387,17 +391,12 @@ void GameManager::OnShapeComplete() {
     for (engine::GameObject* stroke :
          CommonUtil::FindChildrenByTag(s->gameObject().findChild("Paths"), "Path")) {
         const std::string& name = stroke->name();
-        const std::size_t a = name.find('-');
-        const std::size_t b = a == std::string::npos ? a : name.find('-', a + 1);
-        int from = 0, to = 0;
-        try {
-            if (b == std::string::npos) throw std::invalid_argument(name);
-            from = std::stoi(name.substr(a + 1, b - a - 1));
-            to = std::stoi(name.substr(b + 1));
-        } catch (const std::exception&) {
+        const auto numbers = ShapeKey::Numbers(name, 2);
+        if (!numbers) {
             engine().log().warning("Stroke '" + name + "' has no numbers for its colour");
             continue;
         }
+        const int from = (*numbers)[0], to = (*numbers)[1];
         engine::GameObject* fill = CommonUtil::FindChildByTag(stroke, "Fill");
         auto* image = fill ? fill->getComponent<engine::ui::Image>() : nullptr;
         if (image) result.colors.push_back({from, to, image->color()});
@@ -409,7 +408,7 @@ void GameManager::OnShapeComplete() {
     if (engine::GameObject* w = winEffect.get()) w->setActive(true);
     if (engine::GameObject* g = shapeGlow.get()) g->setActive(true);
     PlayEffect(completedSFX);
-    startCoroutine(Celebrate());
+    startRoutine(Celebrate());
 }
 
 engine::Routine GameManager::Celebrate() {
@@ -471,7 +470,7 @@ void GameManager::ResetShape() {
     Shape* s = shape.get();
     if (!s) return;
     if (engine::GameObject* w = winEffect.get()) w->setActive(false);
-    stopAllCoroutines();
+    stopAllRoutines();
     if (engine::GameObject* g = shapeGlow.get()) g->setActive(false);
     SetNextButtonInviting(false, false);
     Area::Hide();
@@ -480,10 +479,10 @@ void GameManager::ResetShape() {
     s->completed = false;
     if (auto* animator = s->gameObject().getComponent<engine::Animator>())
         animator->setBool("Completed", false);
-    s->cancelInvoke();
+    s->cancelCalls();
     s->DisableTracingHand();
     for (Path* p : engine().findObjectsOfType<Path>()) p->Reset();
-    s->invoke("EnableTracingHand", engine::bind(s, &Shape::EnableTracingHand), kHintAfterReset);
+    s->callAfter("EnableTracingHand", engine::bind(s, &Shape::EnableTracingHand), kHintAfterReset);
     s->ShowPathNumbers(s->GetCurrentPathIndex());
     if (Timer* t = timer.get()) t->Wait();
     Spell();

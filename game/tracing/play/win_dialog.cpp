@@ -4,10 +4,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/ui/graphic.h"
-#include "game/tracing/play/common_util.h"
 #include "game/tracing/play/progress.h"
 #include "game/tracing/play/stars_effect.h"
 #include "game/tracing/play/timer.h"
+#include "game/tracing/progress/common_util.h"
 
 namespace lumora {
 
@@ -58,14 +58,14 @@ void WinDialog::Show() {
     if (!WinDialogAnimator) return;
     visible = true;
     run(WinDialogAnimator.get());
-    stopAllCoroutines();
-    startCoroutine(FadeStars());
+    stopAllRoutines();
+    startRoutine(FadeStars());
     if (StarsEffect* effect = starsEffect.get()) effect->CreateStarsEffect();
 }
 
 void WinDialog::Hide() {
     visible = false;
-    stopAllCoroutines();
+    stopAllRoutines();
     stop(WinDialogAnimator.get());
     stop(firstStarFading.get());
     stop(secondStarFading.get());

@@ -8,8 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/ui/graphic.h"
-#include "game/tracing/play/common_util.h"
 #include "game/tracing/play/path.h"
+#include "game/tracing/progress/common_util.h"
 #include "tests/game/tracing/play/tracing_test_util.h"
 #include "tests/support/scene_driver.h"
 
@@ -190,7 +190,7 @@ TEST_F(ShapeTest, StoppingAStrokesRoutinesStopsARelease) {
     p->FillImage()->setFillAmount(0.5f);
     p->Reset();
     d.frames(3);
-    p->stopAllCoroutines();
+    p->stopAllRoutines();
     const float held = fillOf(p);
     d.frames(5);
     EXPECT_EQ(fillOf(p), held);
@@ -214,7 +214,7 @@ TEST(ShapeWithoutStrokes, DoesNothing) {
     auto* s = g->addComponent<Shape>();
     g->addComponent<engine::Animator>();
     d.frames(1);
-    EXPECT_FALSE(s->isInvoking());
+    EXPECT_FALSE(s->hasPendingCall());
     EXPECT_EQ(s->GetCurrentPathIndex(), -1);
     s->EnableTracingHand();
     s->ShowPathNumbers(0);

@@ -1,4 +1,4 @@
-#include "game/tracing/play/shapes_manager.h"
+#include "game/tracing/progress/shapes_manager.h"
 
 #include <algorithm>
 #include <string>
@@ -23,7 +23,7 @@ void ShapesManager::awake() {
         engine().log().warning("ShapesManager woke without a Root to keep its object");
     instance = this;
     lastSelectedGroup = 0;
-    engine().dontDestroyOnLoad(&gameObject());
+    engine().keepAcrossScenes(&gameObject());
 }
 
 ShapesManager::Shape* ShapesManager::GetCurrentShape() {
