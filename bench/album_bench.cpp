@@ -35,7 +35,7 @@ void BM_AlbumBuild30(benchmark::State& state) {
         }
         d.frames(1);  // the album's start: its build now waits for the next frame
         auto* table = e.findObjectOfType<lumora::ShapesTable>();
-        table->stopAllCoroutines();
+        table->stopAllRoutines();
         state.ResumeTiming();
         table->BuildShapes();
         benchmark::DoNotOptimize(table->collectedStars);

@@ -96,7 +96,7 @@ void buildJigsawScreen(engine::Engine& e, lumora::JigsawGame* game, lumora::Piec
                        std::vector<std::string> pictures) {
     using lumora::JigsawGame;
     const lumora::Root* root = lumora::Root::instance.get();
-    const bool english = root && root->noBahasa == 2;
+    const bool english = root && root->noBahasa == lumora::Root::kEnglish;
 
     GameObject* canvas = widgets::canvas(e, "Canvas");
     widgets::background(e, canvas, "bg_garden");

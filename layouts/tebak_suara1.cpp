@@ -70,7 +70,7 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
                            std::vector<std::string> pool) {
     // The end box speaks the child's language; the screen is rebuilt for every question.
     const lumora::Root* root = lumora::Root::instance.get();
-    const bool english = root && root->noBahasa == 2;
+    const bool english = root && root->noBahasa == lumora::Root::kEnglish;
 
     // Upright: the counters under the corner's buttons, the question, and the four pictures
     // two by two.

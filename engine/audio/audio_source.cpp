@@ -8,7 +8,7 @@
 namespace engine {
 
 void AudioSource::play() {
-    if (!isActiveAndEnabled()) {
+    if (!isLive()) {
         engine().log().warning("Cannot play a disabled audio source on '" + gameObject().name() +
                                "'");
         return;

@@ -19,7 +19,7 @@ void Component::markChanged() const {
     if (gameObject_) gameObject_->engine().markChanged();
 }
 
-bool Component::isActiveAndEnabled() const {
+bool Component::isLive() const {
     return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
@@ -37,33 +37,33 @@ void Component::setEnabled(bool e) {
     }
 }
 
-RoutineId Component::startCoroutine(Routine r) {
+RoutineId Component::startRoutine(Routine r) {
     if (destroyed_) return 0;
     return engine().routines().start(this, std::move(r));
 }
-void Component::stopCoroutine(RoutineId id) {
+void Component::stopRoutine(RoutineId id) {
     engine().routines().stop(id);
 }
-void Component::stopAllCoroutines() {
+void Component::stopAllRoutines() {
     engine().routines().stopAll(this);
 }
 
-void Component::invoke(std::string name, std::function<void()> fn, double delay) {
-    engine().invokes().invoke(this, lifeToken(), std::move(name), std::move(fn), delay);
+void Component::callAfter(std::string name, std::function<void()> fn, double delay) {
+    engine().delayedCalls().callAfter(this, lifeToken(), std::move(name), std::move(fn), delay);
 }
-void Component::invokeRepeating(std::string name, std::function<void()> fn, double delay,
-                                double period) {
-    engine().invokes().invokeRepeating(this, lifeToken(), std::move(name), std::move(fn), delay,
-                                       period);
+void Component::repeatEvery(std::string name, std::function<void()> fn, double delay,
+                            double period) {
+    engine().delayedCalls().repeatEvery(this, lifeToken(), std::move(name), std::move(fn), delay,
+                                        period);
 }
-void Component::cancelInvoke() {
-    engine().invokes().cancel(this);
+void Component::cancelCalls() {
+    engine().delayedCalls().cancel(this);
 }
-void Component::cancelInvoke(const std::string& name) {
-    engine().invokes().cancel(this, name);
+void Component::cancelCalls(const std::string& name) {
+    engine().delayedCalls().cancel(this, name);
 }
-bool Component::isInvoking(const std::string& name) const {
-    return engine().invokes().isInvoking(this, name);
+bool Component::hasPendingCall(const std::string& name) const {
+    return engine().delayedCalls().hasPendingCall(this, name);
 }
 
 bool Component::deliver(std::string_view name, const MessageArg& arg) {

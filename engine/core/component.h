@@ -31,22 +31,22 @@ class Component : public Object {
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);
     // Enabled, on an active object, and not destroyed.
-    bool isActiveAndEnabled() const;
+    bool isLive() const;
 
     template <class T>
     T* getComponent() const;
 
     // Routines: run until their owner's object is destroyed or they are stopped.
-    RoutineId startCoroutine(Routine r);
-    void stopCoroutine(RoutineId id);
-    void stopAllCoroutines();
+    RoutineId startRoutine(Routine r);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
 
     // Delayed calls in game time.
-    void invoke(std::string name, std::function<void()> fn, double delay);
-    void invokeRepeating(std::string name, std::function<void()> fn, double delay, double period);
-    void cancelInvoke();
-    void cancelInvoke(const std::string& name);
-    bool isInvoking(const std::string& name = {}) const;
+    void callAfter(std::string name, std::function<void()> fn, double delay);
+    void repeatEvery(std::string name, std::function<void()> fn, double delay, double period);
+    void cancelCalls();
+    void cancelCalls(const std::string& name);
+    bool hasPendingCall(const std::string& name = {}) const;
 
     // Receives messages sent by name to this component's object.
     void onMessage(std::string name, std::function<void(const MessageArg&)> handler) {

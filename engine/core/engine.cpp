@@ -14,12 +14,12 @@ Engine::Engine(std::unique_ptr<Backend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<Backend>()),
       log_(recorder_),
       routines_(time_),
-      invokes_(time_),
-      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
+      delayedCalls_(time_),
+      persistent_(std::make_unique<Scene>("Persistent")),
       active_(std::make_unique<Scene>("")),
       settings_(std::make_unique<Settings>()) {
     routines_.setLog(&log_);
-    recorder_.setClock([this] { return time_.realtimeSinceStartup; });
+    recorder_.setClock([this] { return time_.realSeconds; });
 }
 
 Engine::~Engine() {
@@ -69,7 +69,7 @@ void Engine::setScreenSize(Vec2 s) {
 
 Due Engine::collectDue() const {
     Due d = requested_;
-    invokes_.nextDue(d);
+    delayedCalls_.nextDue(d);
     routines_.nextDue(d);
     return d;
 }
@@ -83,7 +83,7 @@ double Engine::nextTimer() const {
     double wait = Due::kNever;
     if (d.gameTime < Due::kNever && time_.timeScale > 0)
         wait = (d.gameTime - time_.time) / time_.timeScale;
-    if (d.realTime < Due::kNever) wait = std::min(wait, d.realTime - time_.realtimeSinceStartup);
+    if (d.realTime < Due::kNever) wait = std::min(wait, d.realTime - time_.realSeconds);
     return std::max(wait, 0.0);
 }
 
@@ -127,10 +127,10 @@ GameObject* Engine::instantiate(const Template& t, GameObject* parent) {
     return t.build(*this, parent);
 }
 
-void Engine::dontDestroyOnLoad(GameObject* obj) {
+void Engine::keepAcrossScenes(GameObject* obj) {
     if (!obj || obj->destroyed()) return;
     if (obj->parent()) {
-        log_.warning("dontDestroyOnLoad only works for root objects: " + obj->name());
+        log_.warning("keepAcrossScenes only works for root objects: " + obj->name());
         return;
     }
     Scene* from = obj->scene_;
@@ -382,11 +382,10 @@ void Engine::step(double realDt, double maxDelta) {
     time_.frameCount += 1;
     time_.unscaledDeltaTime = static_cast<float>(frameDt);
     time_.deltaTime = static_cast<float>(frameDt * time_.timeScale);
-    time_.realtimeSinceStartup += realDt;
+    time_.realSeconds += realDt;
     time_.time += realDt * time_.timeScale;
-    time_.smoothDeltaTime = time_.frameCount == 1
-                                ? time_.deltaTime
-                                : time_.smoothDeltaTime * 0.8f + time_.deltaTime * 0.2f;
+    time_.averageDelta = time_.frameCount == 1 ? time_.deltaTime
+                                               : time_.averageDelta * 0.8f + time_.deltaTime * 0.2f;
     backend_->beginFrame(*this);
     for (Service* s : servicesNow()) s->beginFrame();
 
@@ -397,24 +396,23 @@ void Engine::step(double realDt, double maxDelta) {
     // Start runs for every component that is live now before any update of this frame.
     const std::vector<Component*>& frameList = live_;  // only filled here, once a frame
     for (Component* c : frameList)
-        if (!c->started_ && c->isActiveAndEnabled()) {
+        if (!c->started_ && c->isLive()) {
             c->started_ = true;
             c->start();
         }
     for (Component* c : frameList)
-        if (c->started_ && c->isActiveAndEnabled()) c->update();
+        if (c->started_ && c->isLive()) c->update();
 
     // 4. delayed calls, then routines
-    invokes_.tick();
+    delayedCalls_.tick();
     routines_.tick();
 
     // 5. late update, then the advancing engine components
     for (Component* c : frameList)
-        if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+        if (c->started_ && c->isLive()) c->lateUpdate();
     for (int phase = 1; phase <= 4; ++phase)
         for (Component* c : frameList)
-            if (static_cast<int>(c->advancePhase()) == phase && c->isActiveAndEnabled())
-                c->advance();
+            if (static_cast<int>(c->advancePhase()) == phase && c->isLive()) c->advance();
     for (Service* s : servicesNow()) s->afterAdvance();
 
     // 6. draw, when anything changed since the last drawn frame and there is a screen to see
@@ -438,7 +436,7 @@ void Engine::stopSceneWork() {
     const Scene* screen = active_.get();
     auto onScreen = [screen](const Component& c) { return c.gameObject().scene() == screen; };
     routines_.stopIf(onScreen);
-    invokes_.cancelIf(onScreen);
+    delayedCalls_.cancelIf(onScreen);
 }
 
 // --- application ---

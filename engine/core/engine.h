@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/backend.h"
+#include "engine/core/delayed_calls.h"
 #include "engine/core/game_object.h"
-#include "engine/core/invoke.h"
 #include "engine/core/random.h"
 #include "engine/core/recorder.h"
 #include "engine/core/routine.h"
@@ -90,7 +90,7 @@ class Engine {
     GameObject* instantiate(const Template& t, GameObject* parent = nullptr);
     void destroy(GameObject* obj);
     void destroy(Component* c);
-    void dontDestroyOnLoad(GameObject* obj);
+    void keepAcrossScenes(GameObject* obj);
     // First active object of that name (persistent scene first, then depth-first).
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
@@ -130,7 +130,7 @@ class Engine {
 
     // --- services ---
     RoutineScheduler& routines() { return routines_; }
-    InvokeScheduler& invokes() { return invokes_; }
+    DelayedCalls& delayedCalls() { return delayedCalls_; }
     Random& random() { return random_; }
     Recorder& recorder() { return recorder_; }
     Log& log() { return log_; }
@@ -189,7 +189,7 @@ class Engine {
     Log log_;
     Random random_;
     RoutineScheduler routines_;
-    InvokeScheduler invokes_;
+    DelayedCalls delayedCalls_;
     SceneRegistry registry_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;

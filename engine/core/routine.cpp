@@ -57,7 +57,7 @@ void Seconds::await_suspend(Routine::Handle h) const noexcept {
     const Time& t = r->scheduler->time();
     r->leaf = h;
     r->wait = kind;
-    r->until = (kind == WaitKind::RealTime ? t.realtimeSinceStartup : t.time) + seconds;
+    r->until = (kind == WaitKind::RealTime ? t.realSeconds : t.time) + seconds;
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
@@ -141,7 +141,7 @@ void RoutineScheduler::tick() {
                 due = time_.time + Time::kEpsilon >= r->until;
                 break;
             case WaitKind::RealTime:
-                due = time_.realtimeSinceStartup + Time::kEpsilon >= r->until;
+                due = time_.realSeconds + Time::kEpsilon >= r->until;
                 break;
             case WaitKind::Frame:
                 due = time_.frameCount >= r->resumeFrame;

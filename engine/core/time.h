@@ -7,10 +7,10 @@ namespace engine {
 
 struct Time {
     double time = 0;                  // scaled game seconds since start
-    double realtimeSinceStartup = 0;  // unscaled seconds since start
+    double realSeconds = 0;           // unscaled seconds since start
     float deltaTime = 0;              // scaled duration of this frame
     float unscaledDeltaTime = 0;
-    float smoothDeltaTime = 0;
+    float averageDelta = 0;
     float timeScale = 1;
     std::int64_t frameCount = 0;
 

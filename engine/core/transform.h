@@ -24,7 +24,7 @@ class Transform : public Component {
     void setPosition(Vec3 world);
     float rotation() const { return worldMatrix().rotationDeg(); }
     void setRotation(float worldDeg);
-    Vec2 lossyScale() const { return worldMatrix().scale(); }
+    Vec2 worldScale() const { return worldMatrix().scale(); }
 
     // Where a pointer aims to hit this object: its pivot here, the rectangle's centre for UI.
     virtual Vec2 screenCenter() const { return position().xy(); }

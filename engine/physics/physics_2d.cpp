@@ -58,7 +58,7 @@ std::vector<Collider2D*> Physics2D::hits(Vec2 point) const {
     const Transform* lastParent = nullptr;
     Affine2 objectWorld, parentWorld;
     for (Collider2D* c : colliders_) {
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->isLive()) continue;
         const Transform& t = c->transform();
         if (&t != lastObject) {
             const Transform* p = t.parent();

@@ -34,7 +34,7 @@ void Button::setColors(const ColorBlock& c) {
 }
 
 Color Button::tintColor() const {
-    if (transition_ == Transition::None || !isActiveAndEnabled()) return Color::white();
+    if (transition_ == Transition::None || !isLive()) return Color::white();
     if (!interactable_) return colors_.disabled;
     if (isPressed()) return colors_.pressed;
     return colors_.normal;
@@ -50,7 +50,7 @@ void Button::refresh() {
 }
 
 bool Button::click() {
-    if (!interactable_ || !isActiveAndEnabled()) return false;
+    if (!interactable_ || !isLive()) return false;
     const std::vector<Action> actions = onClick;  // an action may change the list
     for (const Action& a : actions)
         if (a) a();

@@ -44,7 +44,7 @@ class Button : public Component, public PointerHandler {
     void setColors(const ColorBlock& c);
 
     // Held down with the pointer over it.
-    bool isPressed() const { return down_ && inside_ && interactable_ && isActiveAndEnabled(); }
+    bool isPressed() const { return down_ && inside_ && interactable_ && isLive(); }
     // The state's tint, and the target graphic's colour with it.
     Color tintColor() const;
     Color displayColor() const;

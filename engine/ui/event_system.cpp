@@ -38,7 +38,7 @@ template <class H>
 GameObject* EventSystem::handlerObject(GameObject* hit) const {
     for (GameObject* g = hit; g; g = g->parent())
         for (const auto& c : g->allComponents())
-            if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return g;
+            if (c->isLive() && dynamic_cast<H*>(c.get())) return g;
     return nullptr;
 }
 
@@ -51,7 +51,7 @@ void EventSystem::deliver(GameObject* target, F&& call) {
         if (dynamic_cast<H*>(c.get())) comps.emplace_back(c.get());
     for (const auto& ref : comps)
         if (Component* c = ref.get())
-            if (c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+            if (c->isLive()) call(*dynamic_cast<H*>(c));
 }
 
 void EventSystem::beginFrame() {

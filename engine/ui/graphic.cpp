@@ -97,7 +97,7 @@ void Graphic::onDisable() {
     if (!rt || rt->graphic_ != this) return;
     rt->graphic_ = nullptr;
     for (Graphic* g : gameObject().getComponents<Graphic>())
-        if (g != this && g->isActiveAndEnabled()) {
+        if (g != this && g->isLive()) {
             rt->graphic_ = g;
             break;
         }

@@ -65,7 +65,7 @@ void GridLayoutGroup::onDisable() {
 }
 
 void GridLayoutGroup::advance() {
-    if (auto* fitter = getComponent<ContentSizeFitter>(); fitter && fitter->isActiveAndEnabled())
+    if (auto* fitter = getComponent<ContentSizeFitter>(); fitter && fitter->isLive())
         fitter->apply();
     layout();
 }

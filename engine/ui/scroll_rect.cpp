@@ -252,7 +252,7 @@ void ScrollRect::onInitializePotentialDrag(const PointerEvent&) {
 void ScrollRect::onBeginDrag(const PointerEvent& e) {
     RectTransform* c = content_.get();
     RectTransform* vp = viewport();
-    if (!c || !vp || !isActiveAndEnabled()) return;
+    if (!c || !vp || !isLive()) return;
     ensureLayout();
     // From the press point, so the content follows the finger exactly from the first move.
     if (!vp->screenToLocal(e.pressPosition, pointerStart_)) return;
@@ -263,7 +263,7 @@ void ScrollRect::onBeginDrag(const PointerEvent& e) {
 void ScrollRect::onDrag(const PointerEvent& e) {
     RectTransform* c = content_.get();
     RectTransform* vp = viewport();
-    if (!dragging_ || !c || !vp || !isActiveAndEnabled()) return;
+    if (!dragging_ || !c || !vp || !isLive()) return;
     Vec2 cursor;
     if (!vp->screenToLocal(e.position, cursor)) return;
     ensureLayout();

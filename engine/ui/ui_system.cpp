@@ -110,7 +110,7 @@ void Ui::removeLayout(Component* c) {
 std::vector<Canvas*> Ui::rootCanvases() const {
     std::vector<Canvas*> roots;
     for (Canvas* c : canvases_)
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+        if (c->isLive() && c->isRootCanvas()) roots.push_back(c);
     if (roots.size() < 2) return roots;
     std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
     keyed.reserve(roots.size());
@@ -184,7 +184,7 @@ void Ui::rebuild(const GameObject* root) {
     std::vector<Item> items;
     items.reserve(layouts_.size());
     for (Component* c : layouts_) {
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->isLive()) continue;
         int depth = 0;
         bool under = root == nullptr;
         for (const GameObject* g = &c->gameObject(); g; g = g->parent()) {

@@ -6,7 +6,7 @@
 namespace lumora {
 
 void Logo::start() {
-    invoke("LoadScene", engine::bind(this, &Logo::LoadScene), sleepTime);
+    callAfter("LoadScene", engine::bind(this, &Logo::LoadScene), sleepTime);
 }
 
 void Logo::LoadScene() {

@@ -5,8 +5,8 @@
 namespace lumora {
 
 engine::Routine MyCoroutine::WaitForRealSeconds(const engine::Engine& engine, float time) {
-    const double start = engine.time().realtimeSinceStartup;
-    while (engine.time().realtimeSinceStartup + engine::Time::kEpsilon < start + time)
+    const double start = engine.time().realSeconds;
+    while (engine.time().realSeconds + engine::Time::kEpsilon < start + time)
         co_await engine::wait::nextFrame();
 }
 

@@ -46,7 +46,7 @@ void Root::MakeSingleton() {
         return;
     }
     instance = this;
-    engine().dontDestroyOnLoad(&gameObject());
+    engine().keepAcrossScenes(&gameObject());
 }
 
 engine::AudioSource* Root::makePlayer(const engine::AudioClipPtr& clip) {
@@ -134,9 +134,9 @@ void Root::NormalizeVar() {
 
 void Root::AndroidBackPress(int jenis) {
     if (!engine().service<engine::Input>().keyDown(engine::Key::Back)) return;
-    if (jenis == 1) {
+    if (jenis == kBackToMenu) {
         if (SceneFader::instance) SceneFader::instance->LoadLevel("Menu");
-    } else if (jenis == 2) {
+    } else if (jenis == kBackToHub) {
         ChangeMusic(0);
         NormalizeVar();
         if (SceneFader::instance) SceneFader::instance->LoadLevel("PilihPermainan");
@@ -146,13 +146,13 @@ void Root::AndroidBackPress(int jenis) {
 void Root::RandomGenerator(int jenis) {
     int n = 0;
     switch (jenis) {
-        case 1:
+        case kOrderOfThree:
             n = 3;
             break;
-        case 2:
+        case kLetterOrder:
             n = 30;
             break;
-        case 3:
+        case kNumberOrder:
             n = 10;
             break;
         default:

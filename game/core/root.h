@@ -24,7 +24,19 @@ class Root : public engine::Component {
   public:
     static engine::Ref<Root> instance;
 
-    int noBahasa = 1;
+    // Language numbers of noBahasa (stored as they are).
+    static constexpr int kIndonesian = 1;
+    static constexpr int kEnglish = 2;
+    // Kinds of AndroidBackPress: the back key leads to the main menu, or out of an activity
+    // to the activity hub.
+    static constexpr int kBackToMenu = 1;
+    static constexpr int kBackToHub = 2;
+    // Kinds of RandomGenerator: an order of 3 items, of the 30 letters, of the 10 numbers.
+    static constexpr int kOrderOfThree = 1;
+    static constexpr int kLetterOrder = 2;
+    static constexpr int kNumberOrder = 3;
+
+    int noBahasa = kIndonesian;
     engine::Ref<engine::GameObject> shapeManager;
     std::vector<engine::AudioClipPtr> musicClip;
     std::vector<engine::AudioClipPtr> namaAngkaClip;

@@ -19,13 +19,13 @@ void SceneFader::MakeSingleton() {
         return;
     }
     instance = this;
-    engine().dontDestroyOnLoad(&gameObject());
+    engine().keepAcrossScenes(&gameObject());
 }
 
 void SceneFader::LoadLevel(const std::string& level) {
     // The screen that asked is leaving: nothing it had pending may run or load a screen.
     engine().stopSceneWork();
-    startCoroutine(FadeInOut(level));
+    startRoutine(FadeInOut(level));
 }
 
 engine::Routine SceneFader::FadeInOut(std::string level) {

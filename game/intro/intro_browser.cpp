@@ -35,7 +35,7 @@ void IntroBrowser::start() {
 }
 
 void IntroBrowser::update() {
-    if (Root* root = Root::instance.get()) root->AndroidBackPress(2);
+    if (Root* root = Root::instance.get()) root->AndroidBackPress(Root::kBackToHub);
 }
 
 void IntroBrowser::showItem(bool spoken) {

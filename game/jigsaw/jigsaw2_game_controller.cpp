@@ -1,11 +1,13 @@
 #include "game/jigsaw/jigsaw2_game_controller.h"
 
+#include "game/core/root.h"
+
 namespace lumora {
 
 namespace {
 
-const JigsawGame::JigsawKind kNumbers{"GameJigsaw2", "BestScoreLumoraJigsaw2", 3, "puzzle angka",
-                                      "puzzle angka2"};
+const JigsawGame::JigsawKind kNumbers{"GameJigsaw2", "BestScoreLumoraJigsaw2", Root::kNumberOrder,
+                                      "puzzle angka", "puzzle angka2"};
 
 }  // namespace
 

@@ -40,8 +40,8 @@ void JigsawGame::start() {
     if (const int n = pictureNumber(); n != 0) layOutLevel(n);
 
     if (root.suaraSoal) {
-        if (root.noBahasa == 1) root.playSfx(kind_.prompt);
-        if (root.noBahasa == 2) root.playSfx(kind_.prompt2);
+        if (root.noBahasa == Root::kIndonesian) root.playSfx(kind_.prompt);
+        if (root.noBahasa == Root::kEnglish) root.playSfx(kind_.prompt2);
         root.suaraSoal = false;
     }
 }
@@ -92,7 +92,7 @@ void JigsawGame::givePicture(const engine::Ref<engine::GameObject>& obj,
 }
 
 void JigsawGame::update() {
-    Root::instance->AndroidBackPress(2);
+    Root::instance->AndroidBackPress(Root::kBackToHub);
 }
 
 void JigsawGame::lateUpdate() {
@@ -116,8 +116,8 @@ void JigsawGame::TambahKesalahan() {
 
 engine::Routine JigsawGame::ShowAnimBox() {
     Root& root = *Root::instance;
-    if (root.noBahasa == 1) root.pujianSfx(engine().random().range(1, 5));
-    if (root.noBahasa == 2) root.pujianSfx(engine().random().range(5, 9));
+    if (root.noBahasa == Root::kIndonesian) root.pujianSfx(engine().random().range(1, 5));
+    if (root.noBahasa == Root::kEnglish) root.pujianSfx(engine().random().range(5, 9));
     if (AnimBox) {
         AnimBox->setActive(true);
         AnimBox->setAsLastSibling();
@@ -147,8 +147,8 @@ void JigsawGame::BackPress() {
 void JigsawGame::HelpPress() {
     Root& root = *Root::instance;
     root.playSfx("button");
-    if (root.noBahasa == 1) root.playSfx(kind_.prompt);
-    if (root.noBahasa == 2) root.playSfx(kind_.prompt2);
+    if (root.noBahasa == Root::kIndonesian) root.playSfx(kind_.prompt);
+    if (root.noBahasa == Root::kEnglish) root.playSfx(kind_.prompt2);
     engine::GameObject* piece = MatchingPiece();
     auto* animator = piece ? piece->getComponent<engine::Animator>() : nullptr;
     if (!animator) return;

@@ -1,11 +1,13 @@
 #include "game/jigsaw/jigsaw_game_controller.h"
 
+#include "game/core/root.h"
+
 namespace lumora {
 
 namespace {
 
-const JigsawGame::JigsawKind kLetters{"GameJigsaw1", "BestScoreLumoraJigsaw1", 2, "puzzle huruf",
-                                      "puzzle huruf2"};
+const JigsawGame::JigsawKind kLetters{"GameJigsaw1", "BestScoreLumoraJigsaw1", Root::kLetterOrder,
+                                      "puzzle huruf", "puzzle huruf2"};
 
 }  // namespace
 

@@ -171,7 +171,7 @@ void PieceDragger::rightDrop(engine::Transform& piece, engine::Transform& slot) 
     ctl->terpasang += 1;
     if (ctl->terpasang < 2) return;
     root.tingkat += 1;
-    if (root.tingkat <= 10) ctl->startCoroutine(ctl->ShowAnimBox());
+    if (root.tingkat <= 10) ctl->startRoutine(ctl->ShowAnimBox());
     if (root.tingkat >= 11) ctl->ShowEndBox();
 }
 

@@ -13,9 +13,9 @@ void BilingualText::apply() {
     auto* text = getComponent<engine::ui::Text>();
     const Root* root = Root::instance.get();
     if (!text || !root) return;
-    if (root->noBahasa == 1)
+    if (root->noBahasa == Root::kIndonesian)
         text->setText(indonesian);
-    else if (root->noBahasa == 2)
+    else if (root->noBahasa == Root::kEnglish)
         text->setText(english);
 }
 

@@ -14,9 +14,9 @@ void ChangeSprite::ubahGambar() {
     Root* root = menu_steps::root(engine());
     auto* img = gameObject().getComponentInChildren<engine::ui::Image>(true);
     if (!root || !img) return;
-    if (root->noBahasa == 1)
+    if (root->noBahasa == Root::kIndonesian)
         img->setSprite(indoSprite);
-    else if (root->noBahasa == 2)
+    else if (root->noBahasa == Root::kEnglish)
         img->setSprite(engSprite);
 }
 

@@ -11,7 +11,7 @@ void CreditsController::start() {
 }
 
 void CreditsController::update() {
-    if (Root* root = Root::instance.get()) root->AndroidBackPress(1);
+    if (Root* root = Root::instance.get()) root->AndroidBackPress(Root::kBackToMenu);
 }
 
 void CreditsController::BackPress() {

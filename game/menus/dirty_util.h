@@ -2,7 +2,7 @@
 
 namespace lumora {
 
-// An editor helper of the tracing kit; there is no editor here, so it does nothing.
+// Marking a scene as changed has no meaning in this game, so this does nothing.
 class DirtyUtil {
   public:
     static void MarkSceneDirty() {}

@@ -10,9 +10,9 @@ void GamesController::start() {
     Root* root = menu_steps::root(engine());
     if (!root) return;
     root->stopSfx();
-    if (root->noBahasa == 1)
+    if (root->noBahasa == Root::kIndonesian)
         root->playSfx("pilih permainan");
-    else if (root->noBahasa == 2)
+    else if (root->noBahasa == Root::kEnglish)
         root->playSfx("pilih permainan2");
     root->NormalizeVar();
     menu_steps::discardShapeCatalogue(engine());
@@ -21,7 +21,7 @@ void GamesController::start() {
 }
 
 void GamesController::update() {
-    if (Root* root = Root::instance.get()) root->AndroidBackPress(1);
+    if (Root* root = Root::instance.get()) root->AndroidBackPress(Root::kBackToMenu);
 }
 
 namespace {
@@ -34,10 +34,16 @@ struct Activity {
 
 // Each activity of the hub, and the tracing screens, which the albums open.
 constexpr Activity kActivities[] = {
-    {"Intro1", nullptr, 0},          {"Intro2", nullptr, 0},          {"PilihHuruf", "huruf", 2},
-    {"PilihAngka", "angka", 3},      {"MenulisHuruf", "huruf", 2},    {"MenulisAngka", "angka", 3},
-    {"GameTebakSuara1", nullptr, 2}, {"GameTebakSuara2", nullptr, 3}, {"GameJigsaw1", nullptr, 2},
-    {"GameJigsaw2", nullptr, 3},
+    {"Intro1", nullptr, 0},
+    {"Intro2", nullptr, 0},
+    {"PilihHuruf", "huruf", Root::kLetterOrder},
+    {"PilihAngka", "angka", Root::kNumberOrder},
+    {"MenulisHuruf", "huruf", Root::kLetterOrder},
+    {"MenulisAngka", "angka", Root::kNumberOrder},
+    {"GameTebakSuara1", nullptr, Root::kLetterOrder},
+    {"GameTebakSuara2", nullptr, Root::kNumberOrder},
+    {"GameJigsaw1", nullptr, Root::kLetterOrder},
+    {"GameJigsaw2", nullptr, Root::kNumberOrder},
 };
 
 const Activity* find(const std::string& scene) {

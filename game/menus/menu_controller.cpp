@@ -87,10 +87,10 @@ void MenuController::start() {
     } else {
         setActive(MenuBox, true);
         const bool agreed = engine().prefs().hasKey("GDPR");
-        if (root->noBahasa == 1) {
+        if (root->noBahasa == Root::kIndonesian) {
             if (agreed) root->playSfx("menu");
             setTexts(1);
-        } else if (root->noBahasa == 2) {
+        } else if (root->noBahasa == Root::kEnglish) {
             if (agreed) root->playSfx("menu2");
             setTexts(2);
         }
@@ -106,7 +106,7 @@ void MenuController::update() {
 }
 
 void MenuController::setTexts(int bahasa) {
-    const MenuTexts& t = bahasa == 2 ? kEnglish : kIndonesian;
+    const MenuTexts& t = bahasa == Root::kEnglish ? kEnglish : kIndonesian;
     setText(exitText, t.exit);
     setText(yesText, t.yes);
     setText(noText, t.no);
@@ -131,7 +131,7 @@ bool MenuController::personalisedAds(const engine::Preferences& prefs) {
 void MenuController::showAdsChoice() {
     const bool on = personalisedAds(engine().prefs());
     const Root* root = Root::instance.get();
-    const MenuTexts& t = root && root->noBahasa == 2 ? kEnglish : kIndonesian;
+    const MenuTexts& t = root && root->noBahasa == Root::kEnglish ? kEnglish : kIndonesian;
     setText(adsChoiceText, on ? t.on : t.off);
     if (engine::ui::Image* img = adsChoiceImage.get()) img->setSprite(on ? "button" : "button_alt");
 }
@@ -183,12 +183,12 @@ void MenuController::FlagPress() {
     click();
     Root* root = menu_steps::root(engine());
     if (!root) return;
-    if (root->noBahasa == 1) {
-        root->noBahasa = 2;
+    if (root->noBahasa == Root::kIndonesian) {
+        root->noBahasa = Root::kEnglish;
         setText(linkGDPR, kEnglish.link);
         setText(adsChoiceLabel, kEnglish.adsChoice);
     } else {
-        root->noBahasa = 1;
+        root->noBahasa = Root::kIndonesian;
         setText(linkGDPR, kIndonesian.link);
         setText(adsChoiceLabel, kIndonesian.adsChoice);
     }

@@ -23,7 +23,7 @@ std::string word(int n, bool english) {
 
 bool ParentalGate::english() const {
     const Root* root = Root::instance.get();
-    return root && root->noBahasa == 2;
+    return root && root->noBahasa == Root::kEnglish;
 }
 
 bool ParentalGate::isOpen() const {

@@ -11,9 +11,9 @@ void PilihAngkaMenu::start() {
     Root* root = menu_steps::root(engine());
     if (!root) return;
     root->stopSfx();
-    if (root->noBahasa == 1)
+    if (root->noBahasa == Root::kIndonesian)
         root->playSfx("pilih angka");
-    else if (root->noBahasa == 2)
+    else if (root->noBahasa == Root::kEnglish)
         root->playSfx("pilih angka2");
     root->showBannerAd();
 }

@@ -210,7 +210,7 @@ void ScrollSnapRect::OnDrag() {
     if (!_container) return;
     if (!_dragging) {
         _dragging = true;
-        _timeStamp = time().realtimeSinceStartup;
+        _timeStamp = time().realSeconds;
         _startPosition = _container->anchoredPosition();
     } else if (_showPageSelection) {
         SetPageSelection(GetNearestPage());
@@ -221,7 +221,7 @@ void ScrollSnapRect::OnEndDrag() {
     if (!_container) return;
     const engine::Vec2 now = _container->anchoredPosition();
     const float difference = _horizontal ? _startPosition.x - now.x : -(_startPosition.y - now.y);
-    const double took = time().realtimeSinceStartup - _timeStamp;
+    const double took = time().realSeconds - _timeStamp;
     const float distance = std::fabs(difference);
     if (_dragging && took < fastSwipeThresholdTime && distance > fastSwipeThresholdDistance &&
         distance < _fastSwipeThresholdMaxLimit) {

@@ -10,7 +10,7 @@ namespace {
 // tingkat - 1.
 const TebakSuaraQuiz::QuizKind kNumbers{"GameTebakSuara2",
                                         "BestScoreLumoraTebakSuara2",
-                                        3,
+                                        Root::kNumberOrder,
                                         -1,
                                         "angka_",
                                         1,

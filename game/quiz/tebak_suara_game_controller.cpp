@@ -10,7 +10,7 @@ namespace {
 // so position 0 of the letter order is never asked.
 const TebakSuaraQuiz::QuizKind kLetters{"GameTebakSuara1",
                                         "BestScoreLumoraTebakSuara1",
-                                        2,
+                                        Root::kLetterOrder,
                                         0,
                                         "huruf_",
                                         0,

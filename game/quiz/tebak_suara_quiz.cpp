@@ -34,11 +34,11 @@ void TebakSuaraQuiz::start() {
         layOutOptions(k);
         jawabanBenar = kind_.spritePrefix + std::to_string(k - kind_.spriteShift);
         namaTebakan = kind_.names[k - 1];
-        startCoroutine(PlayQuestionSounds());
+        startRoutine(PlayQuestionSounds());
     }
 
-    if (root.noBahasa == 1) setText(soalShow, "Yang manakah " + namaTebakan + "?");
-    if (root.noBahasa == 2) setText(soalShow, "Which one is " + namaTebakan + "?");
+    if (root.noBahasa == Root::kIndonesian) setText(soalShow, "Yang manakah " + namaTebakan + "?");
+    if (root.noBahasa == Root::kEnglish) setText(soalShow, "Which one is " + namaTebakan + "?");
 
     Shuffle(kepinganGambar);
 
@@ -81,7 +81,7 @@ void TebakSuaraQuiz::layOutOptions(int k) {
 }
 
 void TebakSuaraQuiz::update() {
-    Root::instance->AndroidBackPress(2);
+    Root::instance->AndroidBackPress(Root::kBackToHub);
 }
 
 void TebakSuaraQuiz::Shuffle(std::vector<std::string>& list) {
@@ -96,8 +96,8 @@ engine::Routine TebakSuaraQuiz::PlayQuestionSounds() {
     if (adaSuaraPertanyaan) co_return;
     adaSuaraPertanyaan = true;
     Root& root = *Root::instance;
-    if (root.noBahasa == 1) root.playSfx("manakah");
-    if (root.noBahasa == 2) root.playSfx("manakah2");
+    if (root.noBahasa == Root::kIndonesian) root.playSfx("manakah");
+    if (root.noBahasa == Root::kEnglish) root.playSfx("manakah2");
     co_await engine::wait::seconds(2.0);
     speakName();
     co_await engine::wait::seconds(0.5);
@@ -109,7 +109,7 @@ void TebakSuaraQuiz::speakName() {
 }
 
 void TebakSuaraQuiz::TombolSpeakerQuestion() {
-    if (!adaSuaraPertanyaan) startCoroutine(PlayQuestionSounds());
+    if (!adaSuaraPertanyaan) startRoutine(PlayQuestionSounds());
 }
 
 void TebakSuaraQuiz::TombolPress(engine::ui::Button* btn) {
@@ -126,10 +126,10 @@ void TebakSuaraQuiz::TombolPress(engine::ui::Button* btn) {
         root.kebenaran += 1;
         setText(benarShow, "Benar : " + std::to_string(root.kebenaran));
         showMark(rightMark, indexOf(btn));
-        startCoroutine(ShowAnimBox());
+        startRoutine(ShowAnimBox());
     } else {
         showMark(wrongMark, indexOf(btn));
-        startCoroutine(ShowLoseBox());
+        startRoutine(ShowLoseBox());
     }
     setActive(Penutup, true);
 }
@@ -167,8 +167,8 @@ void TebakSuaraQuiz::nextQuestion() {
 
 engine::Routine TebakSuaraQuiz::ShowAnimBox() {
     Root& root = *Root::instance;
-    if (root.noBahasa == 1) root.pujianSfx(engine().random().range(1, 5));
-    if (root.noBahasa == 2) root.pujianSfx(engine().random().range(5, 9));
+    if (root.noBahasa == Root::kIndonesian) root.pujianSfx(engine().random().range(1, 5));
+    if (root.noBahasa == Root::kEnglish) root.pujianSfx(engine().random().range(5, 9));
     setActive(AnimBox, true);
     co_await engine::wait::seconds(1.3);
     nextQuestion();

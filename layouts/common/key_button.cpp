@@ -6,7 +6,7 @@ namespace layouts {
 
 void KeyButton::update() {
     if (!engine().service<engine::Input>().keyDown(key)) return;
-    if (engine::ui::Button* b = button.get(); b && b->isActiveAndEnabled()) b->click();
+    if (engine::ui::Button* b = button.get(); b && b->isLive()) b->click();
 }
 
 }  // namespace layouts

@@ -314,7 +314,7 @@ std::vector<std::string> faults(SceneDriver& d, Vec2 size, bool bannerOnly = fal
                           std::to_string(got) + " wide per high, its own " + std::to_string(want));
     });
     for (ui::Button* b : d.engine().findObjectsOfType<ui::Button>()) {
-        if (!b->isActiveAndEnabled()) continue;
+        if (!b->isLive()) continue;
         const engine::GameObject* g = &b->gameObject();
         const ui::Graphic* target = b->targetGraphic();
         const auto it = drawn.find(target ? &target->gameObject() : g);

@@ -22,7 +22,7 @@ namespace {
 Strings activeButtons(SceneDriver& d) {
     Strings out;
     for (auto* b : d.engine().findObjectsOfType<engine::ui::Button>())
-        if (b->isActiveAndEnabled() && b->interactable()) out.push_back(b->gameObject().name());
+        if (b->isLive() && b->interactable()) out.push_back(b->gameObject().name());
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;

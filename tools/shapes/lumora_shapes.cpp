@@ -607,7 +607,7 @@ int renderTemplates(const std::string& shapesDir, const std::string& prefix, con
     const engine::Color kPencils[2] = {{1.0f, 0.44f, 0.37f, 1}, {0.16f, 0.66f, 0.94f, 1}};
     for (engine::GameObject* root : roots) {
         auto* shape = root->getComponent<lumora::Shape>();
-        shape->cancelInvoke();
+        shape->cancelCalls();
         for (std::size_t k = 0; k < shape->paths.size() && k < 2; ++k) {
             lumora::TracingPackage::Path* p = shape->paths[k].get();
             p->FillImage()->setColor(kPencils[k]);

@@ -583,7 +583,7 @@ bool SdlRenderer::placeText(const ui::Text& txt, const Affine2& world, Rect rect
 
 void SdlRenderer::particles(Engine&) {
     for (const ParticleBurst* burst : bursts_) {
-        if (!burst->isActiveAndEnabled() || burst->particles().empty()) continue;
+        if (!burst->isLive() || burst->particles().empty()) continue;
         GameObject& g = burst->gameObject();
         const ui::RectTransform* rt = ui::rectOf(&g);
         const Affine2 world = rt ? rt->worldTransform() : g.transform().worldMatrix();
@@ -979,7 +979,7 @@ void SdlRenderer::drawScene(Engine& engine) {
     LookHash extras;
     bursts_ = engine.findObjectsOfType<ParticleBurst>();
     for (const ParticleBurst* burst : bursts_)
-        if (burst->isActiveAndEnabled() && !burst->particles().empty()) extras.pod(frame_);
+        if (burst->isLive() && !burst->particles().empty()) extras.pod(frame_);
     if (auto* ads = engine.findService<ads::AdsService>()) {
         for (const auto& banner : ads->banners())
             if (banner && banner->isVisible()) extras.pod(banner->rect());

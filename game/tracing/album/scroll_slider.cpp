@@ -93,7 +93,7 @@ void ScrollSlider::CalculateGridLayoutsValues() {
 void ScrollSlider::SnapToGroup() {
     if (groups.empty()) return;
     engine::ui::forceRebuildLayouts(engine());
-    const float t = std::clamp(tempLerpSpeed * time().smoothDeltaTime, 0.0f, 1.0f);
+    const float t = std::clamp(tempLerpSpeed * time().averageDelta, 0.0f, 1.0f);
     const float x = tempAnchoredPostion.x + (groupAnchoredPosition.x - tempAnchoredPostion.x) * t;
     tempAnchoredPostion = {x, 0, tempAnchoredPostion.z};
     if (engine::ui::RectTransform* content = scrollContent.get())

@@ -62,7 +62,7 @@ void ShapesTable::awake() {
 
 void ShapesTable::start() {
     collectedStars = 0;
-    startCoroutine(CreateShapes());
+    startRoutine(CreateShapes());
 }
 
 engine::Routine ShapesTable::CreateShapes() {

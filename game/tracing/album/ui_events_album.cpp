@@ -31,7 +31,7 @@ void UIEvents::AlbumShapeEvent(TableShape* tableShape) {
         return;
     }
     ShapesManager::Shape::selectedShapeID = id;
-    startCoroutine(SceneLoader::LoadSceneAsync(engine(), GameName));
+    startRoutine(SceneLoader::LoadSceneAsync(engine(), GameName));
 }
 
 void UIEvents::PointerButtonEvent(Pointer* pointer) {

@@ -17,7 +17,7 @@ void AudioSources::awake() {
     audioSources.clear();
     for (engine::AudioSource* s : gameObject().getComponents<engine::AudioSource>())
         audioSources.emplace_back(s);
-    engine().dontDestroyOnLoad(&gameObject());
+    engine().keepAcrossScenes(&gameObject());
 }
 
 engine::AudioSource* AudioSources::player(std::size_t index) const {

@@ -58,7 +58,7 @@ void CommonUtil::SetSize(engine::ui::RectTransform* rect, engine::Vec2 newSize) 
 
 engine::Rect CommonUtil::RectTransformToScreenSpace(const engine::ui::RectTransform* rect) {
     if (!rect) return {};
-    const engine::Vec2 scale = rect->lossyScale();
+    const engine::Vec2 scale = rect->worldScale();
     const engine::Vec2 size = rect->size();
     const engine::Vec3 p = rect->position();
     return {p.x, rect->engine().screenSize().y - p.y, size.x * scale.x, size.y * scale.y};

@@ -48,7 +48,7 @@ std::string lower(std::string s) {
 }
 
 int noBahasa() {
-    return Root::instance ? Root::instance->noBahasa : 1;
+    return Root::instance ? Root::instance->noBahasa : Root::kIndonesian;
 }
 
 int catalogueSize() {
@@ -74,7 +74,7 @@ void GameManager::start() {
     targetQuarter = 90;
     SetShapeOrderColor();
     CreateShape();
-    const bool english = noBahasa() == 2;
+    const bool english = noBahasa() == Root::kEnglish;
     if (resetNo) resetNo->setText(english ? "No" : "Tidak");
     if (resetYes) resetYes->setText(english ? "Yes" : "Ya");
 }
@@ -99,7 +99,7 @@ void GameManager::SetNextButtonInviting(bool on, bool trigger) {
 
 void GameManager::CreateShape() {
     if (Timer* t = timer.get()) t->Wait();
-    stopAllCoroutines();
+    stopAllRoutines();
     if (engine::GameObject* g = shapeGlow.get()) g->setActive(false);
     if (engine::GameObject* w = winEffect.get()) w->setActive(false);
 
@@ -132,7 +132,7 @@ void GameManager::CreateShape() {
 
     Spell();
     const std::string title = shape->GetTitle();
-    const bool english = noBahasa() == 2;
+    const bool english = noBahasa() == Root::kEnglish;
     if (writeText) {
         if (english)
             writeText->setText("Write the " + lower(shapeLabel) + " " + title);
@@ -188,7 +188,7 @@ void GameManager::update() {
             if (hit2d.tag == "Start") {
                 OnStartHitCollider(hit2d);
                 if (!shape) return;
-                s->cancelInvoke();
+                s->cancelCalls();
                 s->DisableTracingHand();
                 EnableHand();
             } else if (hit2d.tag == "Collider") {
@@ -198,8 +198,8 @@ void GameManager::update() {
         }
     } else if (input.pointerUp()) {
         DisableHand();
-        s->invoke("EnableTracingHand", engine::bind(s, &Shape::EnableTracingHand),
-                  kHintAfterRelease);
+        s->callAfter("EnableTracingHand", engine::bind(s, &Shape::EnableTracingHand),
+                     kHintAfterRelease);
         ResetPath();
     }
 
@@ -251,7 +251,7 @@ void GameManager::OnStartHitCollider(const engine::RaycastHit2D& hit) {
         pathFillImage.reset();
         return;
     }
-    p->stopAllCoroutines();
+    p->stopAllRoutines();
     freshStroke = true;
     tracedFill = pathFillImage ? pathFillImage->fillAmount() : 0;
     if (pathFillImage && currentPencil) pathFillImage->setColor(currentPencil->value);
@@ -311,7 +311,7 @@ bool GameManager::FollowsTheFinger(float next, float worldPerFill) const {
     const Path* p = path.get();
     if (!p || !p->traceArea || freshStroke || next <= tracedFill) return true;
     if (!(worldPerFill > 0)) return false;
-    const float lead = maxFillLead * p->transform().lossyScale().x / worldPerFill;
+    const float lead = maxFillLead * p->transform().worldScale().x / worldPerFill;
     return next - tracedFill <= lead;
 }
 
@@ -409,7 +409,7 @@ void GameManager::OnShapeComplete() {
     if (engine::GameObject* w = winEffect.get()) w->setActive(true);
     if (engine::GameObject* g = shapeGlow.get()) g->setActive(true);
     PlayEffect(completedSFX);
-    startCoroutine(Celebrate());
+    startRoutine(Celebrate());
 }
 
 engine::Routine GameManager::Celebrate() {
@@ -471,7 +471,7 @@ void GameManager::ResetShape() {
     Shape* s = shape.get();
     if (!s) return;
     if (engine::GameObject* w = winEffect.get()) w->setActive(false);
-    stopAllCoroutines();
+    stopAllRoutines();
     if (engine::GameObject* g = shapeGlow.get()) g->setActive(false);
     SetNextButtonInviting(false, false);
     Area::Hide();
@@ -480,10 +480,10 @@ void GameManager::ResetShape() {
     s->completed = false;
     if (auto* animator = s->gameObject().getComponent<engine::Animator>())
         animator->setBool("Completed", false);
-    s->cancelInvoke();
+    s->cancelCalls();
     s->DisableTracingHand();
     for (Path* p : engine().findObjectsOfType<Path>()) p->Reset();
-    s->invoke("EnableTracingHand", engine::bind(s, &Shape::EnableTracingHand), kHintAfterReset);
+    s->callAfter("EnableTracingHand", engine::bind(s, &Shape::EnableTracingHand), kHintAfterReset);
     s->ShowPathNumbers(s->GetCurrentPathIndex());
     if (Timer* t = timer.get()) t->Wait();
     Spell();

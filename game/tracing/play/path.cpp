@@ -31,7 +31,7 @@ std::vector<engine::GameObject*> Path::NumberMarkers() const {
 }
 
 void Path::AutoFill() {
-    startCoroutine(AutoFillRoutine());
+    startRoutine(AutoFillRoutine());
 }
 
 engine::Routine Path::AutoFillRoutine() {
@@ -45,7 +45,7 @@ engine::Routine Path::AutoFillRoutine() {
 void Path::Reset() {
     SetNumbersVisibility(true);
     completed = false;
-    startCoroutine(ReleaseRoutine());
+    startRoutine(ReleaseRoutine());
 }
 
 engine::Routine Path::ReleaseRoutine() {

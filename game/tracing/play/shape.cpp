@@ -22,7 +22,7 @@ TracingPackage::Path* Shape::PathAt(std::size_t k) const {
 
 void Shape::start() {
     if (paths.empty()) return;
-    invoke("EnableTracingHand", engine::bind(this, &Shape::EnableTracingHand), kFirstHintDelay);
+    callAfter("EnableTracingHand", engine::bind(this, &Shape::EnableTracingHand), kFirstHintDelay);
     ShowPathNumbers(0);
 }
 

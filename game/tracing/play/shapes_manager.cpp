@@ -23,7 +23,7 @@ void ShapesManager::awake() {
         engine().log().warning("ShapesManager woke without a Root to keep its object");
     instance = this;
     lastSelectedGroup = 0;
-    engine().dontDestroyOnLoad(&gameObject());
+    engine().keepAcrossScenes(&gameObject());
 }
 
 ShapesManager::Shape* ShapesManager::GetCurrentShape() {

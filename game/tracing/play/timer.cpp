@@ -25,7 +25,7 @@ void Timer::Begin() {
     isRunning = true;
     timeCounter = 0;
     sleepTime = kTick;
-    invokeRepeating(kTickName, engine::bind(this, &Timer::Tick), 0, sleepTime);
+    repeatEvery(kTickName, engine::bind(this, &Timer::Tick), 0, sleepTime);
 }
 
 void Timer::Tick() {
@@ -53,7 +53,7 @@ void Timer::Wait() {
 void Timer::Stop() {
     if (!isRunning) return;
     isRunning = false;
-    cancelInvoke(kTickName);
+    cancelCalls(kTickName);
 }
 
 void Timer::Reset() {

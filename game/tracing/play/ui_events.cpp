@@ -28,14 +28,14 @@ void UIEvents::awake() {
 }
 
 void UIEvents::LoadGameScene() {
-    startCoroutine(SceneLoader::LoadSceneAsync(engine(), GameName));
+    startRoutine(SceneLoader::LoadSceneAsync(engine(), GameName));
 }
 
 void UIEvents::LoadAlbumScene() {
     if (Root::instance)
         if (engine::GameObject* catalogue = Root::instance->shapeManager.get())
             engine().destroy(catalogue);
-    startCoroutine(SceneLoader::LoadSceneAsync(engine(), SelectionName));
+    startRoutine(SceneLoader::LoadSceneAsync(engine(), SelectionName));
 }
 
 void UIEvents::NextClickEvent() {

@@ -58,14 +58,14 @@ void WinDialog::Show() {
     if (!WinDialogAnimator) return;
     visible = true;
     run(WinDialogAnimator.get());
-    stopAllCoroutines();
-    startCoroutine(FadeStars());
+    stopAllRoutines();
+    startRoutine(FadeStars());
     if (StarsEffect* effect = starsEffect.get()) effect->CreateStarsEffect();
 }
 
 void WinDialog::Hide() {
     visible = false;
-    stopAllCoroutines();
+    stopAllRoutines();
     stop(WinDialogAnimator.get());
     stop(firstStarFading.get());
     stop(secondStarFading.get());

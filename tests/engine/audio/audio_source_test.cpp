@@ -96,7 +96,7 @@ TEST(AudioSource, LoopingMusicPlaysOnUntilStoppedOrItsObjectGoesAway) {
     music->play();
     auto* scenePlayer = player(e, "voice", makeClip("menu", 5.0));
     scenePlayer->play();
-    e.dontDestroyOnLoad(&music->gameObject());
+    e.keepAcrossScenes(&music->gameObject());
     e.scenes().define("Next", [](Engine&) {});
     e.loadScene("Next");
     d.frames(1);  // the load tears down the scene's player and stops its sound

@@ -220,7 +220,7 @@ TEST(Scenes, LoadHappensAtFrameEndAndPersistentObjectsSurvive) {
     d.engine().scenes().define("A", [&](Engine& e) {
         GameObject* keep = e.createObject("keep");
         addJournal(keep, log, "keep");
-        e.dontDestroyOnLoad(keep);
+        e.keepAcrossScenes(keep);
         addJournal(e.createObject("old"), log, "old");
         e.createObject("loader")->addComponent<Loader>();
     });
@@ -273,7 +273,7 @@ TEST(Time, ScaledTimeStopsAtZeroScaleWhileRealTimeRuns) {
     d.engine().setTimeScale(0);
     d.frames(30);
     EXPECT_NEAR(d.engine().time().time, 0.5, 1e-9);
-    EXPECT_NEAR(d.engine().time().realtimeSinceStartup, 1.0, 1e-9);
+    EXPECT_NEAR(d.engine().time().realSeconds, 1.0, 1e-9);
     EXPECT_FLOAT_EQ(d.engine().time().deltaTime, 0.f);
     EXPECT_NEAR(d.engine().time().unscaledDeltaTime, 1.0 / 60, 1e-6);
     d.engine().setTimeScale(-3);  // a negative scale would run time backwards

@@ -143,7 +143,7 @@ TEST(FrameLoop, TheStoresJournalIsFoldedInWhenTheScreenRestsNotWhileItMoves) {
         auto* anim = screen.background->gameObject().addComponent<engine::Animator>();
         anim->controller = popController(3.0f);
         anim->play("Pop");
-        screen.label->invoke(
+        screen.label->callAfter(
             "Save",
             [&] {
                 engine::Preferences& p = rig.d.prefs();
@@ -198,12 +198,12 @@ TEST(FrameLoop, ATapADelayedCallAndAnAnimationEachCauseTheFramesTheyNeed) {
 
     // A delayed call that changes the label: one frame on time.
     const std::int64_t framesBefore = rig.frames();
-    const double plannedAt = e.time().realtimeSinceStartup;
+    const double plannedAt = e.time().realSeconds;
     double calledAt = -1, clockAt = -1;
-    screen.label->invoke(
+    screen.label->callAfter(
         "Rename",
         [&] {
-            calledAt = e.time().realtimeSinceStartup;
+            calledAt = e.time().realSeconds;
             clockAt = rig.now;
             screen.label->setText("Dunia");
         },
@@ -278,9 +278,9 @@ TEST(FrameLoop, AHiddenWindowDrawsNothingKeepsTimeAndDrawsWhatChangedWhenShown) 
     rig.runUntil(1);
     ASSERT_EQ(rig.presents(), 1);
     rig.d.backend().shown = false;
-    const double plannedAt = rig.d.engine().time().realtimeSinceStartup;
+    const double plannedAt = rig.d.engine().time().realSeconds;
     double clockAt = -1;
-    screen.label->invoke(
+    screen.label->callAfter(
         "Rename",
         [&] {
             clockAt = rig.now;

@@ -71,12 +71,12 @@ struct LifetimeTest : ::testing::Test {
 }  // namespace
 
 TEST_F(LifetimeTest, RoutineFramesGoBeforeTheirOwnersOnALoadADestroyAndTheEnd) {
-    host->startCoroutine(host->guarded());
+    host->startRoutine(host->guarded());
     d.engine().loadScene("B");
     d.frames(1);
     EXPECT_EQ(log, std::vector<std::string>{"guard hostA"});
 
-    host->startCoroutine(host->guarded());
+    host->startRoutine(host->guarded());
     d.engine().destroy(&host->gameObject());
     d.frames(1);
     EXPECT_EQ(log.back(), "guard hostB");
@@ -89,11 +89,11 @@ TEST_F(LifetimeTest, RoutineFramesGoBeforeTheirOwnersOnALoadADestroyAndTheEnd) {
             for (const char* name : {"kept", "hostS"}) {
                 auto* h = e.createObject(name)->addComponent<Host>();
                 h->log = &log;
-                h->startCoroutine(h->guarded());
+                h->startRoutine(h->guarded());
             }
         });
         other.boot("S");
-        other.engine().dontDestroyOnLoad(other.find("kept"));
+        other.engine().keepAcrossScenes(other.find("kept"));
         other.frames(1);
     }
     std::sort(log.begin(), log.end());
@@ -101,7 +101,7 @@ TEST_F(LifetimeTest, RoutineFramesGoBeforeTheirOwnersOnALoadADestroyAndTheEnd) {
 }
 
 TEST_F(LifetimeTest, AnExceptionEndsTheRoutineAndEveryRoutineWaitingOnItWithAWarning) {
-    host->startCoroutine(host->waitsOnParent());
+    host->startRoutine(host->waitsOnParent());
     d.frames(3);
     EXPECT_EQ(log, std::vector<std::string>{"parent-begin"});
     EXPECT_EQ(d.warnings(),
@@ -112,7 +112,7 @@ TEST_F(LifetimeTest, AnExceptionEndsTheRoutineAndEveryRoutineWaitingOnItWithAWar
     // The same routine without the fault runs through, and the host still works.
     log.clear();
     host->childThrows = false;
-    host->startCoroutine(host->waitsOnParent());
+    host->startRoutine(host->waitsOnParent());
     d.frames(2);
     EXPECT_EQ(log, (std::vector<std::string>{"parent-begin", "child-end", "parent-after-child",
                                              "grandparent-after"}));

@@ -56,7 +56,7 @@ struct RoutineTest : ::testing::Test {
 
 TEST_F(RoutineTest, NestedRoutinesWaitInRealTimeWhileGameTimeIsPaused) {
     d.engine().setTimeScale(0);
-    host->startCoroutine(host->outer());
+    host->startRoutine(host->outer());
     EXPECT_EQ(host->steps, (std::vector<std::string>{"outer-begin", "inner-begin"}));
     d.frames(59);
     EXPECT_EQ(host->steps.size(), 2u);
@@ -70,7 +70,7 @@ TEST_F(RoutineTest, NestedRoutinesWaitInRealTimeWhileGameTimeIsPaused) {
 }
 
 TEST_F(RoutineTest, GameSecondsFollowTheTimeScale) {
-    host->startCoroutine(host->gameClock());
+    host->startRoutine(host->gameClock());
     d.engine().setTimeScale(0.5f);
     d.frames(59);
     EXPECT_TRUE(host->steps.empty());
@@ -79,7 +79,7 @@ TEST_F(RoutineTest, GameSecondsFollowTheTimeScale) {
 }
 
 TEST_F(RoutineTest, NextFrameResumesOncePerFrame) {
-    host->startCoroutine(host->frames());
+    host->startRoutine(host->frames());
     EXPECT_TRUE(host->steps.empty());
     d.frames(1);
     EXPECT_EQ(host->steps, (std::vector<std::string>{"frame-1"}));
@@ -88,23 +88,23 @@ TEST_F(RoutineTest, NextFrameResumesOncePerFrame) {
 }
 
 TEST_F(RoutineTest, RoutineEndsWithItsObjectAndWhenStopped) {
-    auto id = host->startCoroutine(host->outer());
+    auto id = host->startRoutine(host->outer());
     EXPECT_TRUE(d.engine().routines().running(id));
-    host->stopCoroutine(id);
+    host->stopRoutine(id);
     d.frames(120);
     EXPECT_EQ(host->steps, (std::vector<std::string>{"outer-begin", "inner-begin"}));
 
     host->steps.clear();
-    host->startCoroutine(host->outer());
-    host->startCoroutine(host->gameClock());
-    host->stopAllCoroutines();
+    host->startRoutine(host->outer());
+    host->startRoutine(host->gameClock());
+    host->stopAllRoutines();
     d.frames(120);
     EXPECT_EQ(host->steps, (std::vector<std::string>{"outer-begin", "inner-begin"}));
 
     // Ending with the object: the routine frame is freed without resuming.
     std::vector<std::string>* steps = &host->steps;
     steps->clear();
-    host->startCoroutine(host->outer());
+    host->startRoutine(host->outer());
     d.engine().destroy(d.find("host"));
     d.frames(120);
     EXPECT_EQ(d.engine().routines().count(), 0u);
@@ -112,25 +112,25 @@ TEST_F(RoutineTest, RoutineEndsWithItsObjectAndWhenStopped) {
 
 TEST_F(RoutineTest, RepeatingCallShorterThanAFrameRunsEveryDueTime) {
     int ticks = 0;
-    host->invokeRepeating(
+    host->repeatEvery(
         "Tick", [&] { ++ticks; }, 0.0, 0.01);
     d.engine().step(0.5);  // one long frame
     EXPECT_EQ(ticks, 51);  // t = 0, 0.01, ..., 0.50
     d.frames(6);           // 0.1 s more
     EXPECT_EQ(ticks, 61);
-    host->cancelInvoke();
+    host->cancelCalls();
     d.frames(10);
     EXPECT_EQ(ticks, 61);
 }
 
 TEST_F(RoutineTest, DelayedCallRunsOnceAndCancelsByName) {
     int a = 0, b = 0;
-    host->invoke(
+    host->callAfter(
         "A", [&] { ++a; }, 0.5);
-    host->invoke(
+    host->callAfter(
         "B", [&] { ++b; }, 0.5);
-    EXPECT_TRUE(host->isInvoking("A"));
-    host->cancelInvoke("B");
+    EXPECT_TRUE(host->hasPendingCall("A"));
+    host->cancelCalls("B");
     d.frames(29);
     EXPECT_EQ(a, 0);
     d.frames(1);
@@ -138,5 +138,5 @@ TEST_F(RoutineTest, DelayedCallRunsOnceAndCancelsByName) {
     d.frames(60);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 0);
-    EXPECT_FALSE(host->isInvoking());
+    EXPECT_FALSE(host->hasPendingCall());
 }

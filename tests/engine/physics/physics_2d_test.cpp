@@ -171,7 +171,7 @@ TEST(PointCast, FrontMostIsLastInDrawOrder) {
     // Behind everything: a persistent object.
     GameObject* persistent = place(e, "Persistent", {200, 200});
     persistent->addComponent<BoxCollider2D>()->size = {1000, 1000};
-    e.dontDestroyOnLoad(persistent);
+    e.keepAcrossScenes(persistent);
 
     auto hit = Physics2D::raycast(e, {150, 200});
     ASSERT_TRUE(hit);

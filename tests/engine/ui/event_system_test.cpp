@@ -126,7 +126,7 @@ TEST_F(RaycastTest, CanvasesAreOrderedBySortingOrderThenTreeOrder) {
     EXPECT_EQ(hitNames({650, 360}).front(), "Fade");
     // A canvas in the persistent scene is behind the loaded scene's at the same order.
     overlay->getComponent<Canvas>()->setSortingOrder(-5);
-    e().dontDestroyOnLoad(overlay);
+    e().keepAcrossScenes(overlay);
     EXPECT_EQ(hitNames({650, 360}).back(), "Fade");
     // Drawing visits the graphics back to front in the same order.
     std::vector<std::string> drawn;

@@ -122,7 +122,7 @@ TEST_F(RectTransformTest, WorldPositionRotationAndScaleUnderARotatedScaledParent
 
     expectNear(child->transform().position().xy(), {640, 380});
     EXPECT_NEAR(child->transform().rotation(), 120, 1e-3);
-    expectNear(child->transform().lossyScale(), {2, 2});
+    expectNear(child->transform().worldScale(), {2, 2});
     expectNear(c->worldTransform().apply({0, 0}), {640, 380});
 
     // The rectangle's centre (10, 5) of the child, turned by 120 degrees and doubled.

@@ -65,7 +65,7 @@ TEST(SceneLoader, EmptyNameLoadsNothingAndEndsAtOnce) {
     d.engine().scenes().define("Here",
                                [&](Engine& e) { r = e.createObject("r")->addComponent<Runner>(); });
     d.boot("Here");
-    r->startCoroutine(r->run(""));
+    r->startRoutine(r->run(""));
     EXPECT_TRUE(r->done);
     d.frames(2);
     EXPECT_EQ(d.scenesLoaded(), std::vector<std::string>{"Here"});
@@ -77,11 +77,11 @@ TEST(SceneLoader, LoadsWithoutFadeAtTheFrameEnd) {
     d.engine().scenes().define("Here", [&](Engine& e) {
         engine::GameObject* keep = e.createObject("keeper");
         r = keep->addComponent<Runner>();
-        e.dontDestroyOnLoad(keep);
+        e.keepAcrossScenes(keep);
     });
     d.engine().scenes().define("There", [](Engine& e) { e.createObject("there"); });
     d.boot("Here");
-    r->startCoroutine(r->run("There"));
+    r->startRoutine(r->run("There"));
     EXPECT_FALSE(r->done);
     d.frames(1);
     EXPECT_EQ(d.sceneName(), "There");
@@ -94,11 +94,11 @@ TEST(MyCoroutine, WaitsRealSecondsWhilePausedAndZeroFinishesAtOnce) {
     d.engine().scenes().define("Here",
                                [&](Engine& e) { r = e.createObject("r")->addComponent<Runner>(); });
     d.boot("Here");
-    r->startCoroutine(r->waitReal(0));
+    r->startRoutine(r->waitReal(0));
     EXPECT_TRUE(r->done);
     r->done = false;
     d.engine().setTimeScale(0);
-    r->startCoroutine(r->waitReal(1.0f));
+    r->startRoutine(r->waitReal(1.0f));
     d.frames(59);
     EXPECT_FALSE(r->done);
     d.frames(1);

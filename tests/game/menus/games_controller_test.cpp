@@ -186,7 +186,7 @@ TEST(ActivityHub, TheMenuAndTheHubDiscardAShapeCatalogueLeftFromTracing) {
         Driver d;
         d.open("Credits");
         engine::GameObject* catalogue = d.engine().createObject("ShapesManager");
-        d.engine().dontDestroyOnLoad(catalogue);
+        d.engine().keepAcrossScenes(catalogue);
         d.root().shapeManager = catalogue;
         lumora::SceneFader::instance->LoadLevel(scene);
         d.settle();

@@ -39,7 +39,7 @@ void defineScreens(Driver& d) {
 // A shape catalogue as the album leaves it: persistent, registered with Root.
 engine::GameObject* leaveCatalogue(Driver& d) {
     engine::GameObject* catalogue = d.engine().createObject("ShapesManager");
-    d.engine().dontDestroyOnLoad(catalogue);
+    d.engine().keepAcrossScenes(catalogue);
     d.root().shapeManager = catalogue;
     return catalogue;
 }

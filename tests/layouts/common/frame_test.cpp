@@ -112,7 +112,7 @@ TEST(Frame, NoButtonStandsOverTheSunOfTheHills) {
             open(d, size, scene);
             const Rect sun = engine::intersect(sunOnScreen(size), Rect{0, 0, size.x, size.y});
             for (ui::Button* b : d.engine().findObjectsOfType<ui::Button>()) {
-                if (!b->isActiveAndEnabled()) continue;
+                if (!b->isLive()) continue;
                 const Rect r = ui::rectOf(&b->gameObject())->worldRect();
                 const Rect over = engine::intersect(r, sun);
                 EXPECT_FALSE(over.width > 1 && over.height > 1) << b->gameObject().name();
@@ -166,7 +166,7 @@ TEST(Frame, UprightScreensKeepTheirTargetsBigInsideTheWindowAndApart) {
         d.wait(1.0);
         std::vector<std::pair<std::string, Rect>> targets;
         for (ui::Button* b : d.engine().findObjectsOfType<ui::Button>()) {
-            if (!b->isActiveAndEnabled()) continue;
+            if (!b->isLive()) continue;
             engine::GameObject* g = &b->gameObject();
             // What takes the touch: the button and the parts of it that catch rays.
             Rect r = ui::rectOf(g)->worldRect();

@@ -222,7 +222,7 @@ TEST_F(SliderTest, TheFirstGroupShowsAtOnceLaterChangesGlideByEightTimesTheFrame
     ASSERT_EQ(slider()->currentGroupIndex, 1);
     const float before = contentX();
     d.frames(1);
-    const float dt = d.engine().time().smoothDeltaTime;
+    const float dt = d.engine().time().averageDelta;
     const float expected = before + (restOf(1) - before) * 8 * dt;
     EXPECT_NEAR(contentX(), expected, 0.5f);
     EXPECT_GT(std::fabs(restOf(1) - contentX()), 5) << "still on its way";

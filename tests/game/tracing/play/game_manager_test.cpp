@@ -57,7 +57,7 @@ struct Fills : TracingScreen {
         const float r = deg * kPi / 180;
         const Vec2 centre = stroke(0)->transform().position().xy();
         const float radius =
-            shapeFrom(kRing).strokes[0].radius * root()->transform().lossyScale().x;
+            shapeFrom(kRing).strokes[0].radius * root()->transform().worldScale().x;
         return centre + Vec2{-std::sin(r), -std::cos(r)} * radius;
     }
 };
@@ -189,7 +189,7 @@ TEST(TracingFills, LiftingMidStrokeDrainsItAndTheHintReturnsAfterASecond) {
     t.press(t.onScreen(s.from));
     t.d.wait(1.5);
     EXPECT_NE(animator->currentState(), "ALIF-1-2");
-    EXPECT_FALSE(t.shape()->isInvoking());
+    EXPECT_FALSE(t.shape()->hasPendingCall());
 }
 
 TEST(TracingFills, LeavingTheTraceAreaPlaysTheWrongSoundOnceAndReleasesTheStroke) {

@@ -190,7 +190,7 @@ TEST_F(ShapeTest, StoppingAStrokesRoutinesStopsARelease) {
     p->FillImage()->setFillAmount(0.5f);
     p->Reset();
     d.frames(3);
-    p->stopAllCoroutines();
+    p->stopAllRoutines();
     const float held = fillOf(p);
     d.frames(5);
     EXPECT_EQ(fillOf(p), held);
@@ -214,7 +214,7 @@ TEST(ShapeWithoutStrokes, DoesNothing) {
     auto* s = g->addComponent<Shape>();
     g->addComponent<engine::Animator>();
     d.frames(1);
-    EXPECT_FALSE(s->isInvoking());
+    EXPECT_FALSE(s->hasPendingCall());
     EXPECT_EQ(s->GetCurrentPathIndex(), -1);
     s->EnableTracingHand();
     s->ShowPathNumbers(0);

@@ -100,7 +100,7 @@ TEST(SingletonManager, CreatesEachMissingObjectOnceUnderItsExactName) {
     d.boot("Screen");
     GameObject* audio = d.find("AudioSources");
     ASSERT_NE(audio, nullptr);
-    d.engine().dontDestroyOnLoad(audio);
+    d.engine().keepAcrossScenes(audio);
     ASSERT_NE(d.find("Keeper"), nullptr);
     EXPECT_EQ(audio->transform().position(), (engine::Vec3{0, 0, 0}));
 

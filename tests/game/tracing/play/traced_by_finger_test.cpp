@@ -98,7 +98,7 @@ TEST_P(TracedByFinger, EveryWayAlongTheBandsCompletesTheShape) {
     t.d.engine().setScreenSize(c.size);
     t.open(*c.kind, c.id);
     const ShapeDefinition def = t.current();
-    const float scale = t.root()->transform().lossyScale().x;
+    const float scale = t.root()->transform().worldScale().x;
     const std::string starsKey =
         std::string("Shape-") + c.kind->jenis + std::to_string(c.id) + "-Stars";
 

@@ -13,18 +13,18 @@ namespace engine {
 class Component;
 
 // Delayed and repeating calls in game time, owned by a component.
-class InvokeScheduler {
+class DelayedCalls {
   public:
-    explicit InvokeScheduler(const Time& time) : time_(time) {}
+    explicit DelayedCalls(const Time& time) : time_(time) {}
 
-    void invoke(const Component* owner, std::weak_ptr<Life> life, std::string name,
-                std::function<void()> fn, double delay);
+    void callAfter(const Component* owner, std::weak_ptr<Life> life, std::string name,
+                   std::function<void()> fn, double delay);
     // Every due repeat runs, so a period shorter than a frame still keeps pace with game time.
-    void invokeRepeating(const Component* owner, std::weak_ptr<Life> life, std::string name,
-                         std::function<void()> fn, double delay, double period);
+    void repeatEvery(const Component* owner, std::weak_ptr<Life> life, std::string name,
+                     std::function<void()> fn, double delay, double period);
     void cancel(const Component* owner);
     void cancel(const Component* owner, const std::string& name);
-    bool isInvoking(const Component* owner, const std::string& name = {}) const;
+    bool hasPendingCall(const Component* owner, const std::string& name = {}) const;
     // Cancels every call whose live owner passes the test.
     template <class Pred>
     void cancelIf(Pred pred) {

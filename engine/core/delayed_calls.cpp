@@ -1,4 +1,4 @@
-#include "engine/core/invoke.h"
+#include "engine/core/delayed_calls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,33 +11,32 @@ double finiteOr0(double v) {
 }
 }  // namespace
 
-void InvokeScheduler::invoke(const Component* owner, std::weak_ptr<Life> life, std::string name,
+void DelayedCalls::callAfter(const Component* owner, std::weak_ptr<Life> life, std::string name,
                              std::function<void()> fn, double delay) {
     entries_.push_back(
         std::make_unique<Entry>(Entry{owner, std::move(life), std::move(name), std::move(fn),
                                       time_.time + std::max(0.0, finiteOr0(delay)), 0.0}));
 }
 
-void InvokeScheduler::invokeRepeating(const Component* owner, std::weak_ptr<Life> life,
-                                      std::string name, std::function<void()> fn, double delay,
-                                      double period) {
+void DelayedCalls::repeatEvery(const Component* owner, std::weak_ptr<Life> life, std::string name,
+                               std::function<void()> fn, double delay, double period) {
     period = std::max(kMinPeriod, finiteOr0(period));
     entries_.push_back(
         std::make_unique<Entry>(Entry{owner, std::move(life), std::move(name), std::move(fn),
                                       time_.time + std::max(0.0, finiteOr0(delay)), period}));
 }
 
-void InvokeScheduler::cancel(const Component* owner) {
+void DelayedCalls::cancel(const Component* owner) {
     for (auto& e : entries_)
         if (e->owner == owner) e->cancelled = true;
 }
 
-void InvokeScheduler::cancel(const Component* owner, const std::string& name) {
+void DelayedCalls::cancel(const Component* owner, const std::string& name) {
     for (auto& e : entries_)
         if (e->owner == owner && e->name == name) e->cancelled = true;
 }
 
-bool InvokeScheduler::isInvoking(const Component* owner, const std::string& name) const {
+bool DelayedCalls::hasPendingCall(const Component* owner, const std::string& name) const {
     for (const auto& e : entries_)
         if (e->owner == owner && !e->cancelled && e->ownerAlive() &&
             (name.empty() || e->name == name))
@@ -45,12 +44,12 @@ bool InvokeScheduler::isInvoking(const Component* owner, const std::string& name
     return false;
 }
 
-void InvokeScheduler::nextDue(Due& due) const {
+void DelayedCalls::nextDue(Due& due) const {
     for (const auto& e : entries_)
         if (!e->cancelled && e->ownerAlive()) due.atGameTime(e->next);
 }
 
-void InvokeScheduler::tick() {
+void DelayedCalls::tick() {
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Entry* e = entries_[i].get();
@@ -58,7 +57,7 @@ void InvokeScheduler::tick() {
         while (!e->cancelled && e->ownerAlive() && time_.time + Time::kEpsilon >= e->next &&
                guard++ < kMaxRepeatsPerFrame) {
             if (e->period <= 0) {
-                e->cancelled = true;  // before the call, so the call may invoke itself again
+                e->cancelled = true;  // before the call, so the call may schedule itself again
                 auto fn = std::move(e->fn);
                 fn();
                 break;
