@@ -4,9 +4,9 @@
 
 #include "engine/core/engine.h"
 #include "game/core/root.h"
-#include "game/tracing/album/data_manager.h"
 #include "game/tracing/album/shapes_table.h"
-#include "game/tracing/play/shapes_manager.h"
+#include "game/tracing/progress/data_manager.h"
+#include "game/tracing/progress/shapes_manager.h"
 #include "tests/support/scene_driver.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/tracing/play/path.h"
 #include "game/tracing/play/shape.h"
 #include "game/tracing/play/shape_definition.h"
-#include "game/tracing/play/shapes_manager.h"
+#include "game/tracing/progress/shapes_manager.h"
 #include "tests/support/scene_driver.h"
 
 namespace {

@@ -20,9 +20,11 @@
 #include "game/tracing/album/scroll_slider.h"
 #include "game/tracing/album/shapes_table.h"
 #include "game/tracing/album/table_shape.h"
-#include "game/tracing/play/shapes_manager.h"
+#include "game/tracing/play/shape.h"
+#include "game/tracing/play/shape_definition.h"
 #include "game/tracing/play/singleton_manager.h"
-#include "game/tracing/play/ui_events.h"
+#include "game/tracing/progress/shapes_manager.h"
+#include "game/tracing/progress/ui_events.h"
 #include "layouts/common/assets.h"
 #include "layouts/common/banner_strip.h"
 #include "layouts/common/frame.h"
@@ -390,6 +392,10 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     table->shapesPerGroup = kPerGroup;
     table->columnsPerGroup = grid.columns;
     table->thumbnailSize = thumbnail;
+    table->shapeBoxSize = lumora::ShapeDefinition::kBoxSize;
+    table->stopShape = [](GameObject& thumb) {
+        if (auto* shape = thumb.getComponent<lumora::Shape>()) shape->setEnabled(false);
+    };
     table->createGroupsPointers = pages > 1;
     table->thumbnailTrack = kThumbnailTrack;
 

@@ -8,7 +8,7 @@
 
 #include "engine/ui/sprite_catalog.h"
 #include "engine/ui/ui.h"
-#include "game/tracing/play/common_util.h"
+#include "game/tracing/progress/common_util.h"
 #include "tests/game/tracing/play/tracing_screen_support.h"
 
 using namespace tracing_screen;

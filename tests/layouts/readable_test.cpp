@@ -23,7 +23,7 @@
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/root.h"
-#include "game/tracing/play/shapes_manager.h"
+#include "game/tracing/progress/shapes_manager.h"
 #include "layouts/common/persistent.h"
 #include "layouts/layouts.h"
 #include "tests/engine/backends/sdl/sdl_test_env.h"

@@ -20,7 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "game/core/root.h"
-#include "game/tracing/play/shapes_manager.h"
+#include "game/tracing/progress/shapes_manager.h"
 #include "layouts/common/persistent.h"
 #include "layouts/layouts.h"
 

@@ -46,7 +46,7 @@
 #include "game/tracing/play/game_manager.h"
 #include "game/tracing/play/shape.h"
 #include "game/tracing/play/shape_catalogue.h"
-#include "game/tracing/play/shapes_manager.h"
+#include "game/tracing/progress/shapes_manager.h"
 #include "layouts/common/assets.h"
 #include "layouts/layouts.h"
 
@@ -338,7 +338,8 @@ struct Model {
             tried.push_back(c);
     }
     void endOfFrame() {
-        for (std::size_t i = 0; i < committed && i < tried.size(); ++i) applyChange(durable, tried[i]);
+        for (std::size_t i = 0; i < committed && i < tried.size(); ++i)
+            applyChange(durable, tried[i]);
         tried.clear();
         committed = 0;
     }

@@ -1,8 +1,8 @@
 #include "game/tracing/album/album_progress.h"
 
 #include "engine/core/engine.h"
-#include "game/tracing/album/data_manager.h"
-#include "game/tracing/play/common_util.h"
+#include "game/tracing/progress/common_util.h"
+#include "game/tracing/progress/data_manager.h"
 
 namespace lumora {
 

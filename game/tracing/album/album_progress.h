@@ -5,7 +5,7 @@
 
 #include "engine/core/math.h"
 #include "engine/prefs/preferences.h"
-#include "game/tracing/play/shapes_manager.h"
+#include "game/tracing/progress/shapes_manager.h"
 
 namespace engine {
 class Engine;

@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
-#include "game/tracing/play/common_util.h"
+#include "game/tracing/progress/common_util.h"
 
 namespace lumora {
 

@@ -5,8 +5,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/tracing/album/group.h"
-#include "game/tracing/play/common_util.h"
-#include "game/tracing/play/ui_events.h"
+#include "game/tracing/progress/common_util.h"
+#include "game/tracing/progress/ui_events.h"
 
 namespace lumora {
 

@@ -14,7 +14,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/tracing/album/group.h"
-#include "game/tracing/play/common_util.h"
+#include "game/tracing/progress/common_util.h"
 
 namespace lumora {
 

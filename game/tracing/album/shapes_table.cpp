@@ -1,6 +1,5 @@
 #include "game/tracing/album/shapes_table.h"
 
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -12,34 +11,17 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "game/tracing/album/album_progress.h"
-#include "game/tracing/album/data_manager.h"
 #include "game/tracing/album/group.h"
 #include "game/tracing/album/pointer.h"
 #include "game/tracing/album/scroll_slider.h"
 #include "game/tracing/album/table_shape.h"
-#include "game/tracing/play/common_util.h"
-#include "game/tracing/play/shape.h"
-#include "game/tracing/play/shape_definition.h"
+#include "game/tracing/progress/common_util.h"
+#include "game/tracing/progress/data_manager.h"
+#include "game/tracing/progress/shape_key.h"
 
 namespace lumora {
 
 namespace {
-
-// The from and to numbers of a stroke named "Path-<from>-<to>"; false for any other name.
-bool strokeNumbers(const std::string& name, int& from, int& to) {
-    const auto a = name.find('-');
-    if (a == std::string::npos) return false;
-    const auto b = name.find('-', a + 1);
-    if (b == std::string::npos) return false;
-    const auto c = name.find('-', b + 1);
-    auto number = [&](std::size_t begin, std::size_t end, int& out) {
-        const char* first = name.data() + begin;
-        const char* last = name.data() + (end == std::string::npos ? name.size() : end);
-        const auto [ptr, ec] = std::from_chars(first, last, out);
-        return ec == std::errc() && ptr == last && first != last;
-    };
-    return number(a + 1, b, from) && number(b + 1, c, to);
-}
 
 void setStar(engine::GameObject* stars, const char* name, const std::string& sprite) {
     engine::GameObject* star = stars ? stars->findChild(name) : nullptr;
@@ -121,7 +103,7 @@ void ShapesTable::BuildShapes() {
         engine::GameObject* thumbnail =
             content && entry.gamePrefab ? engine().instantiate(entry.gamePrefab, content) : nullptr;
         if (thumbnail) {
-            const float s = thumbnailSize / ShapeDefinition::kBoxSize;
+            const float s = shapeBoxSize > 0 ? thumbnailSize / shapeBoxSize : 1;
             thumbnail->transform().setLocalScale({s, s, 0});
             if (engine::ui::RectTransform* rt = engine::ui::rectOf(thumbnail))
                 rt->setAnchoredPosition3D({0, 0, 0});
@@ -156,7 +138,7 @@ void ShapesTable::BuildShapes() {
 }
 
 void ShapesTable::freeze(engine::GameObject* thumbnail, int ID, const AlbumProgress& progress) {
-    if (auto* shape = thumbnail->getComponent<Shape>()) shape->setEnabled(false);
+    if (stopShape) stopShape(*thumbnail);
     if (auto* animator = thumbnail->getComponent<engine::Animator>()) animator->setEnabled(false);
     setChildActive(thumbnail, "TracingHand", false);
     setChildActive(thumbnail, "Collider", false);
@@ -171,11 +153,12 @@ void ShapesTable::freeze(engine::GameObject* thumbnail, int ID, const AlbumProgr
 
     for (engine::GameObject* stroke :
          CommonUtil::FindChildrenByTag(thumbnail->findChild("Paths"), "Path")) {
-        int from = 0, to = 0;
-        if (!strokeNumbers(stroke->name(), from, to)) {
+        const auto numbers = ShapeKey::Numbers(stroke->name(), 2);
+        if (!numbers) {
             engine().log().warning("Stroke " + stroke->name() + " has no from and to numbers");
             continue;
         }
+        const int from = (*numbers)[0], to = (*numbers)[1];
         setChildActive(stroke, "Start", false);
         engine::GameObject* fillObject = CommonUtil::FindChildByTag(stroke, "Fill");
         auto* fill = fillObject ? fillObject->getComponent<engine::ui::Image>() : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -7,7 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/template.h"
-#include "game/tracing/play/shapes_manager.h"
+#include "game/tracing/progress/shapes_manager.h"
 
 namespace engine {
 class GameObject;
@@ -43,9 +44,13 @@ class ShapesTable : public engine::Component {
     bool EnableGroupGridLayout = true;
     int collectedStars = 0;
 
-    // The side of the square a thumbnail is fitted into, in the cell's units. The shape's own
-    // box is ShapeDefinition::kBoxSize.
+    // The side of the square a thumbnail is fitted into, in the cell's units, and the side of
+    // the shape's own box, set by the layout that knows the shapes.
     float thumbnailSize = 150;
+    float shapeBoxSize = 0;  // 0: the thumbnail keeps the shape's own size
+    // Stops the tracing behaviour of a thumbnail's shape; set by the layout, which knows the
+    // tracing screen's components (the album does not).
+    std::function<void(engine::GameObject&)> stopShape;
     // The inside of a thumbnail's strokes, so the shape reads on its cell; alpha 0 keeps the
     // template's own.
     engine::Color thumbnailTrack{0, 0, 0, 0};

@@ -1,31 +1,22 @@
 #include "game/tracing/album/table_shape.h"
 
-#include <charconv>
 #include <string>
 
 #include "engine/core/engine.h"
-#include "game/tracing/play/ui_events.h"
+#include "game/tracing/progress/shape_key.h"
+#include "game/tracing/progress/ui_events.h"
 
 namespace lumora {
 
 void TableShape::start() {
     if (ID != -1) return;
     const std::string& name = gameObject().name();
-    const auto dash = name.find('-');
-    if (dash == std::string::npos) {
+    const auto numbers = ShapeKey::Numbers(name, 1);
+    if (!numbers) {
         engine().log().warning("Cell " + name + " has no index in its name");
         return;
     }
-    const auto end = name.find('-', dash + 1);
-    const std::string piece =
-        name.substr(dash + 1, end == std::string::npos ? end : end - dash - 1);
-    int id = 0;
-    const auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
-    if (ec != std::errc() || ptr != piece.data() + piece.size()) {
-        engine().log().warning("Cell " + name + " has no index in its name");
-        return;
-    }
-    ID = id;
+    ID = numbers->front();
 }
 
 void TableShape::OnClick() {

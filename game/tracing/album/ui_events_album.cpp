@@ -1,4 +1,4 @@
-// The album's two handlers of UIEvents; the tracing screen's are with the rest of the class.
+// The album's two handlers of UIEvents; the tracing screen's are in play/ui_events.cpp.
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
@@ -7,9 +7,9 @@
 #include "game/tracing/album/pointer.h"
 #include "game/tracing/album/scroll_slider.h"
 #include "game/tracing/album/table_shape.h"
-#include "game/tracing/play/common_util.h"
-#include "game/tracing/play/shapes_manager.h"
-#include "game/tracing/play/ui_events.h"
+#include "game/tracing/progress/common_util.h"
+#include "game/tracing/progress/shapes_manager.h"
+#include "game/tracing/progress/ui_events.h"
 
 namespace lumora {
 

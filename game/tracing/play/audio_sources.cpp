@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "game/tracing/play/common_util.h"
+#include "game/tracing/progress/common_util.h"
 
 namespace lumora {
 

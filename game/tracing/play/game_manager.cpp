@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <stdexcept>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -15,20 +14,21 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/root.h"
-#include "game/tracing/album/data_manager.h"
 #include "game/tracing/play/area.h"
 #include "game/tracing/play/audio_sources.h"
-#include "game/tracing/play/common_util.h"
 #include "game/tracing/play/dialog.h"
 #include "game/tracing/play/path.h"
 #include "game/tracing/play/pencil.h"
 #include "game/tracing/play/progress.h"
 #include "game/tracing/play/shape.h"
-#include "game/tracing/play/shapes_manager.h"
 #include "game/tracing/play/timer.h"
 #include "game/tracing/play/tracing_fill.h"
-#include "game/tracing/play/ui_events.h"
 #include "game/tracing/play/win_dialog.h"
+#include "game/tracing/progress/common_util.h"
+#include "game/tracing/progress/data_manager.h"
+#include "game/tracing/progress/shape_key.h"
+#include "game/tracing/progress/shapes_manager.h"
+#include "game/tracing/progress/ui_events.h"
 
 namespace lumora {
 
@@ -112,6 +112,9 @@ void GameManager::CreateShape() {
 
     if (Shape* old = shape.get()) engine().destroy(&old->gameObject());
     shape.reset();
+    // The bar this screen's clock fills times the shape this controller holds.
+    Progress* bar = timer ? timer->progress.get() : nullptr;
+    if (bar) bar->shape.reset();
     path.reset();
     pathFillImage.reset();
     targetQuarter = 90;
@@ -129,6 +132,7 @@ void GameManager::CreateShape() {
     copy->setName(entry->gamePrefab.name);
     shape = copy->getComponent<Shape>();
     if (!shape) return;
+    if (bar) bar->shape = shape;
 
     Spell();
     const std::string title = shape->GetTitle();
@@ -387,17 +391,12 @@ void GameManager::OnShapeComplete() {
     for (engine::GameObject* stroke :
          CommonUtil::FindChildrenByTag(s->gameObject().findChild("Paths"), "Path")) {
         const std::string& name = stroke->name();
-        const std::size_t a = name.find('-');
-        const std::size_t b = a == std::string::npos ? a : name.find('-', a + 1);
-        int from = 0, to = 0;
-        try {
-            if (b == std::string::npos) throw std::invalid_argument(name);
-            from = std::stoi(name.substr(a + 1, b - a - 1));
-            to = std::stoi(name.substr(b + 1));
-        } catch (const std::exception&) {
+        const auto numbers = ShapeKey::Numbers(name, 2);
+        if (!numbers) {
             engine().log().warning("Stroke '" + name + "' has no numbers for its colour");
             continue;
         }
+        const int from = (*numbers)[0], to = (*numbers)[1];
         engine::GameObject* fill = CommonUtil::FindChildByTag(stroke, "Fill");
         auto* image = fill ? fill->getComponent<engine::ui::Image>() : nullptr;
         if (image) result.colors.push_back({from, to, image->color()});

@@ -9,7 +9,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "game/tracing/play/common_util.h"
+#include "game/tracing/progress/common_util.h"
 
 namespace lumora::TracingPackage {
 

@@ -4,7 +4,7 @@
 #include "engine/core/bind.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
-#include "game/tracing/play/ui_events.h"
+#include "game/tracing/progress/ui_events.h"
 
 namespace lumora {
 

@@ -5,7 +5,6 @@
 #include "engine/core/engine.h"
 #include "engine/ui/graphic.h"
 #include "game/tracing/play/colors.h"
-#include "game/tracing/play/game_manager.h"
 #include "game/tracing/play/shape.h"
 
 namespace lumora {
@@ -22,7 +21,7 @@ void Progress::start() {
 
 void Progress::SetProgress(float currentTime) {
     using Stars = ShapesManager::Shape::StarsNumber;
-    if (!GameManager::instance || !GameManager::instance->shape || !ShapesManager::instance) return;
+    if (!shape || !ShapesManager::instance) return;
     const ShapesManager::Shape* entry = ShapesManager::instance->GetCurrentShape();
     if (!entry) return;
     const float period = static_cast<float>(entry->starsTimePeriod);

@@ -1,13 +1,13 @@
-#include "game/tracing/play/ui_events.h"
+#include "game/tracing/progress/ui_events.h"
 
 #include "engine/core/engine.h"
 #include "game/core/root.h"
 #include "game/core/scene_loader.h"
-#include "game/tracing/album/data_manager.h"
 #include "game/tracing/play/dialog.h"
 #include "game/tracing/play/game_manager.h"
 #include "game/tracing/play/pencil.h"
 #include "game/tracing/play/shape.h"
+#include "game/tracing/progress/data_manager.h"
 
 namespace lumora {
 

@@ -4,10 +4,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/ui/graphic.h"
-#include "game/tracing/play/common_util.h"
 #include "game/tracing/play/progress.h"
 #include "game/tracing/play/stars_effect.h"
 #include "game/tracing/play/timer.h"
+#include "game/tracing/progress/common_util.h"
 
 namespace lumora {
 

@@ -5,7 +5,7 @@
 #include "engine/prefs/preferences.h"
 #include "game/core/root.h"
 #include "game/tracing/album/album_progress.h"
-#include "game/tracing/album/data_manager.h"
+#include "game/tracing/progress/data_manager.h"
 #include "layouts/common/persistent.h"
 #include "tests/support/scene_driver.h"
 

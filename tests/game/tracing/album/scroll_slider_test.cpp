@@ -14,7 +14,7 @@
 #include "game/tracing/album/group.h"
 #include "game/tracing/album/pointer.h"
 #include "game/tracing/album/scroll_slider.h"
-#include "game/tracing/play/ui_events.h"
+#include "game/tracing/progress/ui_events.h"
 #include "tests/support/scene_driver.h"
 
 using engine::GameObject;

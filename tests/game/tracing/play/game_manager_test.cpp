@@ -7,7 +7,7 @@
 
 #include "engine/physics/physics_2d.h"
 #include "engine/ui/rect_transform.h"
-#include "game/tracing/play/common_util.h"
+#include "game/tracing/progress/common_util.h"
 #include "tests/game/tracing/play/tracing_screen_support.h"
 #include "tests/game/tracing/play/tracing_test_util.h"
 

@@ -8,8 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/ui/graphic.h"
-#include "game/tracing/play/common_util.h"
 #include "game/tracing/play/path.h"
+#include "game/tracing/progress/common_util.h"
 #include "tests/game/tracing/play/tracing_test_util.h"
 #include "tests/support/scene_driver.h"
 

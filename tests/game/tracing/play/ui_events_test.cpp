@@ -9,7 +9,7 @@
 #include "game/tracing/play/audio_sources.h"
 #include "game/tracing/play/dialog.h"
 #include "game/tracing/play/pencil.h"
-#include "game/tracing/play/ui_events.h"
+#include "game/tracing/progress/ui_events.h"
 #include "layouts/layouts.h"
 #include "tests/game/tracing/play/tracing_screen_support.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "game/tracing/play/shapes_manager.h"
+#include "game/tracing/progress/shapes_manager.h"
 
 namespace engine {
 class Engine;

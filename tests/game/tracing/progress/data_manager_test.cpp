@@ -1,4 +1,4 @@
-#include "game/tracing/album/data_manager.h"
+#include "game/tracing/progress/data_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/preferences.h"
 #include "game/core/root.h"
-#include "game/tracing/play/common_util.h"
+#include "game/tracing/progress/common_util.h"
 #include "tests/support/scene_driver.h"
 
 using engine::Color;

@@ -17,7 +17,9 @@ class Pencil;
 class Pointer;
 class TableShape;
 
-// The receiver of the button events of the album and tracing screens.
+// The receiver of the button events of the album and tracing screens. It is declared here,
+// below both screens, so that each defines its own handlers (play/ui_events.cpp and
+// album/ui_events_album.cpp) without including the other.
 class UIEvents : public engine::Component {
   public:
     std::string SelectionName;  // scene name of the album

@@ -1,4 +1,4 @@
-#include "game/tracing/album/data_manager.h"
+#include "game/tracing/progress/data_manager.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/preferences.h"
 #include "game/core/root.h"
-#include "game/tracing/play/common_util.h"
+#include "game/tracing/progress/common_util.h"
 
 namespace lumora {
 

@@ -1,4 +1,4 @@
-#include "game/tracing/play/shapes_manager.h"
+#include "game/tracing/progress/shapes_manager.h"
 
 #include <algorithm>
 #include <string>

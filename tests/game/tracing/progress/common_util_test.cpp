@@ -1,4 +1,4 @@
-#include "game/tracing/play/common_util.h"
+#include "game/tracing/progress/common_util.h"
 
 #include <gtest/gtest.h>
 

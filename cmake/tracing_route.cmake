@@ -1,0 +1,31 @@
+# Run with -DROOT=<source tree>: fails when a tracing folder includes a folder it must not build
+# on. The album and the tracing screen never include each other, and the progress folder they
+# both build on includes neither.
+if(NOT ROOT)
+  message(FATAL_ERROR "tracing route: ROOT is not set")
+endif()
+set(faults "")
+foreach(rule "play:album" "album:play" "progress:play" "progress:album")
+  string(REPLACE ":" ";" pair "${rule}")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  file(GLOB_RECURSE files "${ROOT}/game/tracing/${from}/*.h" "${ROOT}/game/tracing/${from}/*.cpp")
+  # A folder with nothing to read is a wrong ROOT, not a clean route.
+  if(NOT files)
+    message(FATAL_ERROR "tracing route: no sources in ${ROOT}/game/tracing/${from}")
+  endif()
+  foreach(f ${files})
+    file(STRINGS "${f}" lines
+         REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*/)?(tracing/|\\.\\./)${to}/")
+    foreach(line ${lines})
+      file(RELATIVE_PATH rel "${ROOT}" "${f}")
+      string(STRIP "${line}" line)
+      list(APPEND faults "${rel}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "tracing route: an include against the route\n  ${text}")
+endif()
+message(STATUS "tracing route: play, album and progress include nothing against the route")
