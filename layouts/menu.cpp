@@ -134,7 +134,8 @@ void buildOptionsBox(engine::Engine& e, GameObject* canvas, MenuController* mc) 
 
     // The speaker shows the music as it is when the menu is built; afterwards the music button
     // turns it over.
-    const bool musicOn = lumora::Root::instance ? lumora::Root::instance->soundOn : true;
+    const lumora::Root* root = lumora::Root::instance.get();
+    const bool musicOn = root ? root->soundOn : true;
     ui::Image* speaker = pictureButton(e, panel, "MusicButton", "OptionsChangeSpeaker",
                                        musicOn ? "music_on" : "music_off", {170, 130}, {160, 160},
                                        engine::bind(mc, &MenuController::MusicButton));

@@ -204,8 +204,8 @@ engine::Template catalogueTemplate(const TracingKind& kind) {
     return {"ShapesManager", [kind](engine::Engine& e, GameObject* parent) {
                 GameObject* g = e.createObject("ShapesManager", parent);
                 // The screen's own catalogue files its progress under its own kind.
-                if (!lumora::ShapesManager::instance && lumora::Root::instance)
-                    lumora::Root::instance->jenisMenulis = kind.jenis;
+                lumora::Root* root = lumora::Root::instance.get();
+                if (!lumora::ShapesManager::instance && root) root->jenisMenulis = kind.jenis;
                 auto* m = g->addComponent<lumora::ShapesManager>();
                 m->shapes = loadShapes(e, kind.shapes);
                 return g;

@@ -7,11 +7,16 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preferences.h"
+#include "game/core/live_instance.h"
 #include "game/core/scene_fader.h"
 
 namespace lumora {
 
 engine::Ref<Root> Root::instance;
+
+Root* Root::live(engine::Log& log, std::string_view step) {
+    return liveInstance(instance, log, "Root", step);
+}
 
 namespace {
 
@@ -134,12 +139,16 @@ void Root::NormalizeVar() {
 
 void Root::AndroidBackPress(int jenis) {
     if (!engine().service<engine::Input>().keyDown(engine::Key::Back)) return;
+    if (jenis != kBackToMenu && jenis != kBackToHub) return;
+    // Without the fader the key does nothing at all, rather than reset a run it cannot leave.
+    SceneFader* fader = SceneFader::live(engine().log(), "the back key");
+    if (!fader) return;
     if (jenis == kBackToMenu) {
-        if (SceneFader::instance) SceneFader::instance->LoadLevel("Menu");
-    } else if (jenis == kBackToHub) {
+        fader->LoadLevel("Menu");
+    } else {
         ChangeMusic(0);
         NormalizeVar();
-        if (SceneFader::instance) SceneFader::instance->LoadLevel("PilihPermainan");
+        fader->LoadLevel("PilihPermainan");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -16,6 +17,10 @@ class BannerView;
 class InterstitialAd;
 }  // namespace engine::ads
 
+namespace engine {
+class Log;
+}
+
 namespace lumora {
 
 // The one persistent game-state object: language, activity counters, question order, every
@@ -23,6 +28,8 @@ namespace lumora {
 class Root : public engine::Component {
   public:
     static engine::Ref<Root> instance;
+    // `instance`, or null after a warning that the caller's `step` is skipped.
+    static Root* live(engine::Log& log, std::string_view step);
 
     // Language numbers of noBahasa (stored as they are).
     static constexpr int kIndonesian = 1;

@@ -3,11 +3,16 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "game/core/live_instance.h"
 #include "game/core/my_coroutine.h"
 
 namespace lumora {
 
 engine::Ref<SceneFader> SceneFader::instance;
+
+SceneFader* SceneFader::live(engine::Log& log, std::string_view step) {
+    return liveInstance(instance, log, "SceneFader", step);
+}
 
 void SceneFader::awake() {
     MakeSingleton();

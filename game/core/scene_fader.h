@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -9,7 +10,8 @@
 
 namespace engine {
 class Animator;
-}
+class Log;
+}  // namespace engine
 
 namespace lumora {
 
@@ -18,6 +20,8 @@ namespace lumora {
 class SceneFader : public engine::Component {
   public:
     static engine::Ref<SceneFader> instance;
+    // `instance`, or null after a warning that the caller's `step` is skipped.
+    static SceneFader* live(engine::Log& log, std::string_view step);
 
     engine::Ref<engine::GameObject> fadePanel;
     engine::Ref<engine::Animator> fadeAnim;

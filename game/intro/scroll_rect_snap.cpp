@@ -10,10 +10,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/scroll_rect.h"
+#include "game/common/paged_scroll.h"
 
 namespace lumora {
 
 namespace {
+
+namespace paged = paged_scroll;
 
 template <class H>
 struct Subscribers {
@@ -75,21 +78,14 @@ bool ScrollRectSnap::approximately(float a, float b) {
 }
 
 int ScrollRectSnap::FindNearest(float f, const std::vector<float>& array) {
-    float best = std::numeric_limits<float>::infinity();
-    int result = 0;
-    for (std::size_t i = 0; i < array.size(); ++i) {
-        const float d = std::fabs(array[i] - f);
-        if (d < best) {  // NaN never compares smaller
-            best = d;
-            result = static_cast<int>(i);
-        }
-    }
-    return result;
+    return paged::nearest(
+        static_cast<int>(array.size()),
+        [&](int i) { return std::fabs(array[static_cast<std::size_t>(i)] - f); }, 0);
 }
 
 float ScrollRectSnap::glide(float current, float target) const {
-    const float t = std::clamp(snapSpeed * time().deltaTime, 0.0f, 1.0f);
-    return current + (target - current) * t;
+    return paged::glide(current, target,
+                        paged::glideShare(snapSpeed, time().deltaTime, paged::Floor::Zero));
 }
 
 void ScrollRectSnap::start() {
@@ -163,15 +159,11 @@ void ScrollRectSnap::DragEnd() {
         return;
     }
     int n = FindNearest(s->horizontalNormalizedPosition(), *points);
-    if (n == dragStartNearest) {
-        const engine::Vec2 v = s->velocity();
-        if (v.x * v.x + v.y * v.y > inertiaCutoffMagnitude * inertiaCutoffMagnitude) {
-            if (v.x < 0)
-                n = dragStartNearest + 1;
-            else if (v.x > 1)
-                n = dragStartNearest - 1;
-            n = std::clamp(n, 0, pointCount() - 1);
-        }
+    const engine::Vec2 v = s->velocity();
+    if (n == dragStartNearest && paged::fasterThan(v, inertiaCutoffMagnitude)) {
+        // A rightward speed of up to 1 still counts as resting.
+        if (const int turn = paged::flick(v.x, 0, 1); turn != 0)
+            n = paged::step(dragStartNearest, turn, pointCount(), paged::Ends::Stop);
     }
     const float target = (*points)[static_cast<std::size_t>(n)];
     if (s->horizontal() && snapInH) {
@@ -195,9 +187,7 @@ void ScrollRectSnap::step(int direction) {
         dragInit = true;
         return;
     }
-    int i = dragStartNearest;
-    if (direction > 0 && dragStartNearest < count - 1) i = dragStartNearest + 1;
-    if (direction < 0 && dragStartNearest >= 1) i = dragStartNearest - 1;
+    const int i = paged::step(dragStartNearest, direction, count, paged::Ends::Stop);
     const float target = (*points)[static_cast<std::size_t>(i)];
     const float h = s->horizontalNormalizedPosition();
     if (s->horizontal() && snapInH && h > -0.001f && h < 1.001f) {

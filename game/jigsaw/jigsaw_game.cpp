@@ -5,24 +5,21 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
-#include "engine/prefs/preferences.h"
 #include "engine/ui/graphic.h"
-#include "game/core/activity_exits.h"
 #include "game/core/root.h"
-#include "game/core/scene_fader.h"
-#include "game/quiz/end_box_stars.h"
 
 namespace lumora {
 
 void JigsawGame::start() {
-    Root& root = *Root::instance;
-    root.showBannerAd();
-    root.stopSfx();
+    Root* root = liveRoot("the start");
+    if (!root) return;
+    root->showBannerAd();
+    root->stopSfx();
 
-    setText(lvShow, "Level " + std::to_string(root.tingkat));
-    setText(scoreShow, "Kesalahan : " + std::to_string(root.kesalahan));
+    setText(lvShow, "Level " + std::to_string(root->tingkat));
+    setText(scoreShow, "Kesalahan : " + std::to_string(root->kesalahan));
 
-    for (int i = 0; i < root.tingkat; ++i) {
+    for (int i = 0; i < root->tingkat; ++i) {
         if (i >= static_cast<int>(buletanObject.size()) || !buletanObject[i]) {
             engine().log().warning("Jigsaw has no level dot " + std::to_string(i) + "; not shown");
             break;
@@ -37,17 +34,16 @@ void JigsawGame::start() {
                   noAcakNoJawaban[static_cast<std::size_t>(j)]);
     }
 
-    if (const int n = pictureNumber(); n != 0) layOutLevel(n);
+    if (const int n = pictureNumber(*root); n != 0) layOutLevel(n);
 
-    if (root.suaraSoal) {
-        if (root.noBahasa == Root::kIndonesian) root.playSfx(kind_.prompt);
-        if (root.noBahasa == Root::kEnglish) root.playSfx(kind_.prompt2);
-        root.suaraSoal = false;
+    if (root->suaraSoal) {
+        if (root->noBahasa == Root::kIndonesian) root->playSfx(kind_.prompt);
+        if (root->noBahasa == Root::kEnglish) root->playSfx(kind_.prompt2);
+        root->suaraSoal = false;
     }
 }
 
-int JigsawGame::pictureNumber() {
-    const Root& root = *Root::instance;
+int JigsawGame::pictureNumber(const Root& root) {
     const long pos = static_cast<long>(root.tingkat) - 1;
     if (pos < 0 || pos >= static_cast<long>(root.noAcakGambar.size())) {
         engine().log().warning("Jigsaw level " + std::to_string(root.tingkat) +
@@ -91,10 +87,6 @@ void JigsawGame::givePicture(const engine::Ref<engine::GameObject>& obj,
     img->setSprite(set[static_cast<std::size_t>(index)]);
 }
 
-void JigsawGame::update() {
-    Root::instance->AndroidBackPress(Root::kBackToHub);
-}
-
 void JigsawGame::lateUpdate() {
     // A wiggling piece picked up this frame is the finger's before the wiggle moves it again.
     if (engine::GameObject* w = wiggling.get()) {
@@ -109,46 +101,42 @@ void JigsawGame::lateUpdate() {
 void JigsawGame::TambahKesalahan() {
     if (BlinkBox) BlinkBox->setAsLastSibling();
     if (BlinkAnim) BlinkAnim->play("Blink");
-    Root& root = *Root::instance;
-    root.kesalahan += 1;
-    setText(scoreShow, "Kesalahan : " + std::to_string(root.kesalahan));
+    Root* root = liveRoot("the wrong drop's count");
+    if (!root) return;
+    root->kesalahan += 1;
+    setText(scoreShow, "Kesalahan : " + std::to_string(root->kesalahan));
 }
 
 engine::Routine JigsawGame::ShowAnimBox() {
-    Root& root = *Root::instance;
-    if (root.noBahasa == Root::kIndonesian) root.pujianSfx(engine().random().range(1, 5));
-    if (root.noBahasa == Root::kEnglish) root.pujianSfx(engine().random().range(5, 9));
+    if (Root* root = liveRoot("the praise")) praise(*root);
     if (AnimBox) {
         AnimBox->setActive(true);
         AnimBox->setAsLastSibling();
     }
     co_await engine::wait::seconds(1.3);
-    SceneFader::instance->LoadLevel(kind_.scene);
+    reloadScene("the next level");
 }
 
 void JigsawGame::ShowEndBox() {
-    Root& root = *Root::instance;
-    root.playSfx("komplit");
+    Root* root = liveRoot("the end box");
+    if (!root) return;
+    root->playSfx("komplit");
     if (EndBox) {
         EndBox->setActive(true);
         EndBox->setAsLastSibling();
     }
 
-    totalSkor = 100 - 2 * root.kesalahan;
+    totalSkor = 100 - 2 * root->kesalahan;
     if (totalSkor <= 5) totalSkor = 5;
-    showEndResult(engine().prefs(), engine().log(), kind_.bestScoreKey, totalSkor, EndScore,
-                  EndBest, Bintang);
-}
-
-void JigsawGame::BackPress() {
-    leaveActivityForHub();
+    showEndResult(totalSkor, EndScore, EndBest, Bintang);
 }
 
 void JigsawGame::HelpPress() {
-    Root& root = *Root::instance;
-    root.playSfx("button");
-    if (root.noBahasa == Root::kIndonesian) root.playSfx(kind_.prompt);
-    if (root.noBahasa == Root::kEnglish) root.playSfx(kind_.prompt2);
+    Root* root = liveRoot("the help button");
+    if (!root) return;
+    root->playSfx("button");
+    if (root->noBahasa == Root::kIndonesian) root->playSfx(kind_.prompt);
+    if (root->noBahasa == Root::kEnglish) root->playSfx(kind_.prompt2);
     engine::GameObject* piece = MatchingPiece();
     auto* animator = piece ? piece->getComponent<engine::Animator>() : nullptr;
     if (!animator) return;
@@ -178,14 +166,6 @@ engine::GameObject* JigsawGame::MatchingPiece() const {
         if (!placed && free) return free;
     }
     return nullptr;
-}
-
-void JigsawGame::EndBoxContinuePress() {
-    playActivityAgain(kind_.randomKind, kind_.scene);
-}
-
-void JigsawGame::EndBoxMenuPress() {
-    leaveActivityForHub();
 }
 
 }  // namespace lumora

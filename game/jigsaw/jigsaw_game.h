@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "game/activity/level_activity.h"
 
 namespace engine {
 class Animator;
@@ -17,10 +17,12 @@ class Text;
 
 namespace lumora {
 
+class Root;
+
 // A jigsaw run of ten levels: each level two slots and four pieces, two of them right. Each
 // level is a fresh load of the scene; the progress lives in Root. The letter and the number
 // jigsaw differ only in what `JigsawKind` says; the piece dragger reports here.
-class JigsawGame : public engine::Component {
+class JigsawGame : public LevelActivity {
   public:
     struct JigsawKind {
         const char* scene;
@@ -50,28 +52,25 @@ class JigsawGame : public engine::Component {
     std::vector<int> noAcakNoJawaban;
 
     void start() override;
-    void update() override;
     void lateUpdate() override;
 
     void TambahKesalahan();
     engine::Routine ShowAnimBox();
-    void ShowEndBox();
+    void ShowEndBox() override;
 
-    void BackPress();
     void HelpPress();
-    void EndBoxContinuePress();
-    void EndBoxMenuPress();
 
     const JigsawKind& kind() const { return kind_; }
     // The piece that fits the first slot still empty, or null.
     engine::GameObject* MatchingPiece() const;
 
   protected:
-    explicit JigsawGame(const JigsawKind& kind) : kind_(kind) {}
+    explicit JigsawGame(const JigsawKind& kind)
+        : LevelActivity(kind.scene, kind.bestScoreKey, kind.randomKind), kind_(kind) {}
 
   private:
     // The level's picture number from the order; 0 (with a warning) when there is none.
-    int pictureNumber();
+    int pictureNumber(const Root& root);
     void layOutLevel(int n);
     // Gives an object a picture: the sprite of the first image on it or under it.
     void givePicture(const engine::Ref<engine::GameObject>& obj,

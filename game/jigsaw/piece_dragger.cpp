@@ -69,7 +69,7 @@ void PieceDragger::pickUp() {
     engine::Transform* piece = GetDraggableTransformUnderMouse();
     if (!piece) return;
     objectToDrag = piece;
-    Root::instance->playSfx("button");
+    if (Root* root = Root::live(engine().log(), "the pick-up sound")) root->playSfx("button");
     dragging = true;
     heldScale_ = piece->localScale().x;
     piece->gameObject().setAsLastSibling();
@@ -157,8 +157,9 @@ void PieceDragger::release() {
 }
 
 void PieceDragger::rightDrop(engine::Transform& piece, engine::Transform& slot) {
-    Root& root = *Root::instance;
-    root.playSfx("terpasang");
+    // Without Root the piece still stays on its slot; the sound and the level's end are skipped.
+    Root* root = Root::live(engine().log(), "the right drop's sound and level count");
+    if (root) root->playSfx("terpasang");
     piece.setPosition(slot.position());
     piece.setLocalScale(kPickUpScale);
     // A placed piece stays out of ray casts: it cannot be lifted and dropped again to count
@@ -169,10 +170,10 @@ void PieceDragger::rightDrop(engine::Transform& piece, engine::Transform& slot) 
         return;
     }
     ctl->terpasang += 1;
-    if (ctl->terpasang < 2) return;
-    root.tingkat += 1;
-    if (root.tingkat <= 10) ctl->startRoutine(ctl->ShowAnimBox());
-    if (root.tingkat >= 11) ctl->ShowEndBox();
+    if (ctl->terpasang < 2 || !root) return;
+    root->tingkat += 1;
+    if (root->tingkat <= 10) ctl->startRoutine(ctl->ShowAnimBox());
+    if (root->tingkat >= 11) ctl->ShowEndBox();
 }
 
 void PieceDragger::wrongDrop(engine::Transform& piece) {
@@ -183,7 +184,7 @@ void PieceDragger::wrongDrop(engine::Transform& piece) {
     } else {
         engine().log().warning("Jigsaw dragger has no controller; the wrong drop is not counted");
     }
-    Root::instance->playSfx("salah");
+    if (Root* root = Root::live(engine().log(), "the wrong drop's sound")) root->playSfx("salah");
 }
 
 }  // namespace lumora

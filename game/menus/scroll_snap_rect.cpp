@@ -1,8 +1,6 @@
 #include "game/menus/scroll_snap_rect.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -15,15 +13,13 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "game/common/paged_scroll.h"
 
 namespace lumora {
 
 namespace {
 
-float squaredDistance(engine::Vec2 a, engine::Vec2 b) {
-    const engine::Vec2 d = a - b;
-    return d.x * d.x + d.y * d.y;
-}
+namespace paged = paged_scroll;
 
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kBlack{0, 0, 0, 1};
@@ -131,11 +127,10 @@ void ScrollSnapRect::InitPageSelection() {
 
 void ScrollSnapRect::update() {
     if (!_lerp || !_container) return;
-    const float t = std::min(decelerationRate * time().deltaTime, 1.0f);
-    const engine::Vec2 from = _container->anchoredPosition();
-    const engine::Vec2 to = from + (_lerpTo - from) * t;
+    const float t = paged::glideShare(decelerationRate, time().deltaTime, paged::Floor::None);
+    const engine::Vec2 to = paged::glide(_container->anchoredPosition(), _lerpTo, t);
     _container->setAnchoredPosition(to);
-    if (squaredDistance(to, _lerpTo) < 0.25f) {
+    if (paged::arrived(to, _lerpTo, 0.5f, paged::Edge::Open)) {
         _container->setAnchoredPosition(_lerpTo);
         _lerp = false;
         if (engine::ui::ScrollRect* scroll = _scrollRectComponent.get()) scroll->stopMovement();
@@ -175,26 +170,22 @@ void ScrollSnapRect::SetPageSelection(int aPageIndex) {
 }
 
 void ScrollSnapRect::NextScreen() {
-    LerpToPage(_currentPage + 1);
+    LerpToPage(paged::step(_currentPage, +1, _pageCount, paged::Ends::Stop));
 }
 
 void ScrollSnapRect::PreviousScreen() {
-    LerpToPage(_currentPage - 1);
+    LerpToPage(paged::step(_currentPage, -1, _pageCount, paged::Ends::Stop));
 }
 
 int ScrollSnapRect::GetNearestPage() const {
     if (_pagePositions.empty() || !_container) return _currentPage;
     const engine::Vec2 current = _container->anchoredPosition();
-    int nearest = _currentPage;
-    float best = std::numeric_limits<float>::infinity();
-    for (std::size_t i = 0; i < _pagePositions.size(); ++i) {
-        const float d = squaredDistance(_pagePositions[i], current);
-        if (d < best) {
-            best = d;
-            nearest = static_cast<int>(i);
-        }
-    }
-    return nearest;
+    return paged::nearest(
+        static_cast<int>(_pagePositions.size()),
+        [&](int i) {
+            return paged::squaredDistance(_pagePositions[static_cast<std::size_t>(i)], current);
+        },
+        _currentPage);
 }
 
 void ScrollSnapRect::describe(nlohmann::json& out) const {
@@ -222,16 +213,16 @@ void ScrollSnapRect::OnEndDrag() {
     const engine::Vec2 now = _container->anchoredPosition();
     const float difference = _horizontal ? _startPosition.x - now.x : -(_startPosition.y - now.y);
     const double took = time().realSeconds - _timeStamp;
-    const float distance = std::fabs(difference);
-    if (_dragging && took < fastSwipeThresholdTime && distance > fastSwipeThresholdDistance &&
-        distance < _fastSwipeThresholdMaxLimit) {
-        if (difference > 0)
-            NextScreen();
-        else
-            PreviousScreen();
-    } else {
+    const paged::QuickSwipe limits{fastSwipeThresholdTime,
+                                   static_cast<float>(fastSwipeThresholdDistance),
+                                   static_cast<float>(_fastSwipeThresholdMaxLimit)};
+    const int turn = _dragging ? paged::quickSwipe(difference, took, limits) : 0;
+    if (turn > 0)
+        NextScreen();
+    else if (turn < 0)
+        PreviousScreen();
+    else
         LerpToPage(GetNearestPage());
-    }
     _dragging = false;
 }
 

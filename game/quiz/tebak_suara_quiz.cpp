@@ -6,30 +6,27 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
-#include "engine/prefs/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "game/core/activity_exits.h"
 #include "game/core/root.h"
-#include "game/core/scene_fader.h"
-#include "game/quiz/end_box_stars.h"
 
 namespace lumora {
 
 void TebakSuaraQuiz::start() {
-    Root& root = *Root::instance;
-    root.showBannerAd();
-    root.stopSfx();
+    Root* root = liveRoot("the start");
+    if (!root) return;
+    root->showBannerAd();
+    root->stopSfx();
 
-    setText(benarShow, "Benar : " + std::to_string(root.kebenaran));
-    setText(lvShow, std::to_string(root.tingkat) + "/10");
-    setText(salahShow, "Salah : " + std::to_string(root.kesalahan));
-    setText(scoreShow, "Kesalahan : " + std::to_string(root.kesalahan));
+    setText(benarShow, "Benar : " + std::to_string(root->kebenaran));
+    setText(lvShow, std::to_string(root->tingkat) + "/10");
+    setText(salahShow, "Salah : " + std::to_string(root->kesalahan));
+    setText(scoreShow, "Kesalahan : " + std::to_string(root->kesalahan));
 
     setActive(Penutup, false);
     kepinganGambar.clear();
 
-    const int k = questionValue();
+    const int k = questionValue(*root);
     if (k >= 1 && k <= kind_.nameCount) {
         layOutOptions(k);
         jawabanBenar = kind_.spritePrefix + std::to_string(k - kind_.spriteShift);
@@ -37,8 +34,8 @@ void TebakSuaraQuiz::start() {
         startRoutine(PlayQuestionSounds());
     }
 
-    if (root.noBahasa == Root::kIndonesian) setText(soalShow, "Yang manakah " + namaTebakan + "?");
-    if (root.noBahasa == Root::kEnglish) setText(soalShow, "Which one is " + namaTebakan + "?");
+    if (root->noBahasa == Root::kIndonesian) setText(soalShow, "Yang manakah " + namaTebakan + "?");
+    if (root->noBahasa == Root::kEnglish) setText(soalShow, "Which one is " + namaTebakan + "?");
 
     Shuffle(kepinganGambar);
 
@@ -56,8 +53,7 @@ void TebakSuaraQuiz::start() {
     engine().log().info(namaTebakan);
 }
 
-int TebakSuaraQuiz::questionValue() {
-    const Root& root = *Root::instance;
+int TebakSuaraQuiz::questionValue(const Root& root) {
     const long pos = static_cast<long>(root.tingkat) + kind_.orderOffset;
     if (pos < 0 || pos >= static_cast<long>(root.noAcakGambar.size())) {
         engine().log().warning("Quiz question " + std::to_string(root.tingkat) +
@@ -80,10 +76,6 @@ void TebakSuaraQuiz::layOutOptions(int k) {
     }
 }
 
-void TebakSuaraQuiz::update() {
-    Root::instance->AndroidBackPress(Root::kBackToHub);
-}
-
 void TebakSuaraQuiz::Shuffle(std::vector<std::string>& list) {
     const int n = static_cast<int>(list.size());
     for (int i = 0; i < n; ++i) {
@@ -94,10 +86,13 @@ void TebakSuaraQuiz::Shuffle(std::vector<std::string>& list) {
 
 engine::Routine TebakSuaraQuiz::PlayQuestionSounds() {
     if (adaSuaraPertanyaan) co_return;
+    {
+        Root* root = liveRoot("the spoken question");
+        if (!root) co_return;
+        if (root->noBahasa == Root::kIndonesian) root->playSfx("manakah");
+        if (root->noBahasa == Root::kEnglish) root->playSfx("manakah2");
+    }
     adaSuaraPertanyaan = true;
-    Root& root = *Root::instance;
-    if (root.noBahasa == Root::kIndonesian) root.playSfx("manakah");
-    if (root.noBahasa == Root::kEnglish) root.playSfx("manakah2");
     co_await engine::wait::seconds(2.0);
     speakName();
     co_await engine::wait::seconds(0.5);
@@ -105,7 +100,7 @@ engine::Routine TebakSuaraQuiz::PlayQuestionSounds() {
 }
 
 void TebakSuaraQuiz::speakName() {
-    (Root::instance.get()->*kind_.speakName)(namaTebakan);
+    if (Root* root = liveRoot("the spoken name")) (root->*kind_.speakName)(namaTebakan);
 }
 
 void TebakSuaraQuiz::TombolSpeakerQuestion() {
@@ -113,8 +108,9 @@ void TebakSuaraQuiz::TombolSpeakerQuestion() {
 }
 
 void TebakSuaraQuiz::TombolPress(engine::ui::Button* btn) {
-    Root& root = *Root::instance;
-    root.tingkat += 1;
+    Root* root = liveRoot("the answer");
+    if (!root) return;
+    root->tingkat += 1;
 
     auto* img = btn ? btn->gameObject().getComponent<engine::ui::Image>() : nullptr;
     const bool right = img && img->sprite() == jawabanBenar;
@@ -122,9 +118,9 @@ void TebakSuaraQuiz::TombolPress(engine::ui::Button* btn) {
     // Every answer, the tenth too, is judged, marked and praised or blinked; the end box
     // follows the tenth once its praise or blink is over.
     if (right) {
-        root.playSfx("button");
-        root.kebenaran += 1;
-        setText(benarShow, "Benar : " + std::to_string(root.kebenaran));
+        root->playSfx("button");
+        root->kebenaran += 1;
+        setText(benarShow, "Benar : " + std::to_string(root->kebenaran));
         showMark(rightMark, indexOf(btn));
         startRoutine(ShowAnimBox());
     } else {
@@ -159,16 +155,16 @@ void TebakSuaraQuiz::showMark(const std::vector<engine::Ref<engine::GameObject>>
 }
 
 void TebakSuaraQuiz::nextQuestion() {
-    if (Root::instance->tingkat >= 11)
+    const Root* root = liveRoot("the next question");
+    if (!root) return;
+    if (root->tingkat >= 11)
         ShowEndBox();
     else
-        SceneFader::instance->LoadLevel(kind_.scene);
+        reloadScene("the next question");
 }
 
 engine::Routine TebakSuaraQuiz::ShowAnimBox() {
-    Root& root = *Root::instance;
-    if (root.noBahasa == Root::kIndonesian) root.pujianSfx(engine().random().range(1, 5));
-    if (root.noBahasa == Root::kEnglish) root.pujianSfx(engine().random().range(5, 9));
+    if (Root* root = liveRoot("the praise")) praise(*root);
     setActive(AnimBox, true);
     co_await engine::wait::seconds(1.3);
     nextQuestion();
@@ -176,11 +172,12 @@ engine::Routine TebakSuaraQuiz::ShowAnimBox() {
 
 engine::Routine TebakSuaraQuiz::ShowLoseBox() {
     if (BlinkAnim) BlinkAnim->play("Blink");
-    Root& root = *Root::instance;
-    root.playSfx("salah");
-    root.kesalahan += 1;
-    setText(salahShow, "Salah : " + std::to_string(root.kesalahan));
-    setText(scoreShow, "Kesalahan : " + std::to_string(root.kesalahan));
+    if (Root* root = liveRoot("the wrong answer's count")) {
+        root->playSfx("salah");
+        root->kesalahan += 1;
+        setText(salahShow, "Salah : " + std::to_string(root->kesalahan));
+        setText(scoreShow, "Kesalahan : " + std::to_string(root->kesalahan));
+    }
     co_await engine::wait::seconds(showRightAfter);
     showMark(rightMark, rightIndex());
     co_await engine::wait::seconds(std::max(0.0, loseSeconds - showRightAfter));
@@ -188,30 +185,20 @@ engine::Routine TebakSuaraQuiz::ShowLoseBox() {
 }
 
 void TebakSuaraQuiz::ShowEndBox() {
-    Root& root = *Root::instance;
-    root.playSfx("komplit");
+    Root* root = liveRoot("the end box");
+    if (!root) return;
+    root->playSfx("komplit");
     setActive(EndBox, true);
 
-    totalSkor = root.kebenaran * 10;
-    showEndResult(engine().prefs(), engine().log(), kind_.bestScoreKey, totalSkor, EndScore,
-                  EndBest, Bintang);
-}
-
-void TebakSuaraQuiz::BackPress() {
-    leaveActivityForHub();
+    totalSkor = root->kebenaran * 10;
+    showEndResult(totalSkor, EndScore, EndBest, Bintang);
 }
 
 void TebakSuaraQuiz::HelpPress() {
-    Root::instance->playSfx("button");
+    Root* root = liveRoot("the help button");
+    if (!root) return;
+    root->playSfx("button");
     TombolSpeakerQuestion();
-}
-
-void TebakSuaraQuiz::EndBoxContinuePress() {
-    playActivityAgain(kind_.randomKind, kind_.scene);
-}
-
-void TebakSuaraQuiz::EndBoxMenuPress() {
-    leaveActivityForHub();
 }
 
 }  // namespace lumora

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "game/activity/level_activity.h"
 
 namespace engine {
 class Animator;
@@ -23,7 +23,7 @@ class Root;
 // A sound quiz of ten questions: a spoken name, four pictures, one of them right. Each
 // question is a fresh load of the scene; the progress lives in Root. The letter and the
 // number quiz differ only in what `QuizKind` says.
-class TebakSuaraQuiz : public engine::Component {
+class TebakSuaraQuiz : public LevelActivity {
   public:
     struct QuizKind {
         const char* scene;
@@ -65,26 +65,23 @@ class TebakSuaraQuiz : public engine::Component {
     bool adaSuaraPertanyaan = false;
 
     void start() override;
-    void update() override;
 
     void TombolPress(engine::ui::Button* btn);
     void TombolSpeakerQuestion();
     void HelpPress();
-    void BackPress();
-    void EndBoxContinuePress();
-    void EndBoxMenuPress();
     void Shuffle(std::vector<std::string>& list);
     engine::Routine PlayQuestionSounds();
     engine::Routine ShowAnimBox();
     engine::Routine ShowLoseBox();
-    void ShowEndBox();
+    void ShowEndBox() override;
 
   protected:
-    explicit TebakSuaraQuiz(const QuizKind& kind) : kind_(kind) {}
+    explicit TebakSuaraQuiz(const QuizKind& kind)
+        : LevelActivity(kind.scene, kind.bestScoreKey, kind.randomKind), kind_(kind) {}
 
   private:
     // The question's value from the order; 0 (with a warning) when the order is too short.
-    int questionValue();
+    int questionValue(const Root& root);
     void layOutOptions(int k);
     // Shows the mark of the answer button at `index`; an index without one is skipped.
     void showMark(const std::vector<engine::Ref<engine::GameObject>>& marks, int index);

@@ -1,8 +1,8 @@
 #include "game/tracing/album/scroll_slider.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/camera/camera.h"
 #include "engine/core/engine.h"
@@ -13,12 +13,15 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_system.h"
+#include "game/common/paged_scroll.h"
 #include "game/tracing/album/group.h"
 #include "game/tracing/progress/common_util.h"
 
 namespace lumora {
 
 namespace {
+
+namespace paged = paged_scroll;
 
 // A swipe faster than this (content units per second) turns the page.
 constexpr float kSwipeSpeed = 350;
@@ -93,14 +96,15 @@ void ScrollSlider::CalculateGridLayoutsValues() {
 void ScrollSlider::SnapToGroup() {
     if (groups.empty()) return;
     engine::ui::forceRebuildLayouts(engine());
-    const float t = std::clamp(tempLerpSpeed * time().averageDelta, 0.0f, 1.0f);
-    const float x = tempAnchoredPostion.x + (groupAnchoredPosition.x - tempAnchoredPostion.x) * t;
+    const float t = paged::glideShare(tempLerpSpeed, time().averageDelta, paged::Floor::Zero);
+    const float x = paged::glide(tempAnchoredPostion.x, groupAnchoredPosition.x, t);
     tempAnchoredPostion = {x, 0, tempAnchoredPostion.z};
     if (engine::ui::RectTransform* content = scrollContent.get())
         content->setAnchoredPosition({x, 0});
-    const float dx = tempAnchoredPostion.x - groupAnchoredPosition.x;
-    const float dy = tempAnchoredPostion.y - groupAnchoredPosition.y;
-    if (std::sqrt(dx * dx + dy * dy) <= kArrivedDistance) isLerping = false;
+    if (paged::arrived({tempAnchoredPostion.x, tempAnchoredPostion.y},
+                       {groupAnchoredPosition.x, groupAnchoredPosition.y}, kArrivedDistance,
+                       paged::Edge::Closed))
+        isLerping = false;
 }
 
 void ScrollSlider::GoToCurrentGroup() {
@@ -156,25 +160,21 @@ void ScrollSlider::CalcualteGroupAnchoredPosition(engine::ui::RectTransform* gro
 }
 
 void ScrollSlider::NextGroup() {
-    if (groups.empty()) return;
-    if (currentGroupIndex + 1 < groupCount()) {
-        DisableCurrentPointer();
-        ++currentGroupIndex;
-    } else if (loop) {
-        DisableCurrentPointer();
-        currentGroupIndex = 0;
-    }
-    GoToCurrentGroup();
+    stepGroup(+1);
 }
 
 void ScrollSlider::PreviousGroup() {
+    stepGroup(-1);
+}
+
+void ScrollSlider::stepGroup(int direction) {
     if (groups.empty()) return;
-    if (currentGroupIndex >= 1) {
+    const int next = paged::step(currentGroupIndex, direction, groupCount(),
+                                 loop ? paged::Ends::Wrap : paged::Ends::Stop);
+    // Going round dims the pointer even when the round leads back to the same group.
+    if (next != currentGroupIndex || loop) {
         DisableCurrentPointer();
-        --currentGroupIndex;
-    } else if (loop) {
-        DisableCurrentPointer();
-        currentGroupIndex = groupCount() - 1;
+        currentGroupIndex = next;
     }
     GoToCurrentGroup();
 }
@@ -186,33 +186,26 @@ void ScrollSlider::OnDragBegin() {
 void ScrollSlider::OnDragEnd() {
     if (groups.empty()) return;
     const float v = scrollRect ? scrollRect->velocity().x : 0.0f;
-    if (v < -kSwipeSpeed) {
-        NextGroup();
-        return;
-    }
-    if (v > kSwipeSpeed) {
-        PreviousGroup();
+    if (const int turn = paged::flick(v, -kSwipeSpeed, kSwipeSpeed); turn != 0) {
+        stepGroup(turn);
         return;
     }
     const engine::ui::RectTransform* own = rectTransform.get();
     if (!own) return;
     const float centre = worldPosition(own).x;
-    float best = std::numeric_limits<float>::infinity();
-    const Group* nearest = nullptr;
-    for (const auto& ref : groups) {
-        engine::GameObject* g = ref.get();
-        const engine::ui::RectTransform* rt = g ? engine::ui::rectOf(g) : nullptr;
-        const Group* group = g ? g->getComponent<Group>() : nullptr;
-        if (!rt || !group) continue;
-        const float d = std::fabs(worldPosition(rt).x - centre);
-        if (d < best) {  // on a tie the first stays
-            best = d;
-            nearest = group;
-        }
-    }
-    if (!nearest) return;
+    // A group without a rectangle or a Group component is skipped: its distance is no number.
+    const int at = paged::nearest(
+        groupCount(),
+        [&](int i) {
+            engine::GameObject* g = groups[static_cast<std::size_t>(i)].get();
+            const engine::ui::RectTransform* rt = g ? engine::ui::rectOf(g) : nullptr;
+            if (!rt || !g->getComponent<Group>()) return std::numeric_limits<float>::quiet_NaN();
+            return std::fabs(worldPosition(rt).x - centre);
+        },
+        -1);
+    if (at < 0) return;
     DisableCurrentPointer();
-    currentGroupIndex = nearest->Index;
+    currentGroupIndex = groups[static_cast<std::size_t>(at)].get()->getComponent<Group>()->Index;
     GoToCurrentGroup();
 }
 

@@ -89,6 +89,8 @@ class ScrollSlider : public engine::Component, public engine::ui::DragHandler {
     bool validGroup(int index) const { return index >= 0 && index < groupCount(); }
     void setPointer(float alpha, const std::string& sprite);
     void setButton(const engine::Ref<engine::GameObject>& button, bool usable);
+    // One group on (direction > 0) or back, going round when `loop` is set.
+    void stepGroup(int direction);
 };
 
 }  // namespace lumora

@@ -2,11 +2,16 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "game/core/live_instance.h"
 #include "game/tracing/progress/common_util.h"
 
 namespace lumora {
 
 engine::Ref<AudioSources> AudioSources::instance;
+
+AudioSources* AudioSources::live(engine::Log& log, std::string_view step) {
+    return liveInstance(instance, log, "AudioSources", step);
+}
 
 void AudioSources::awake() {
     if (instance) {

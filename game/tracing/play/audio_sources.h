@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -8,7 +9,8 @@
 
 namespace engine {
 class AudioSource;
-}
+class Log;
+}  // namespace engine
 
 namespace lumora {
 
@@ -20,6 +22,8 @@ class AudioSources : public engine::Component {
     engine::AudioClipPtr bubbleSFX;
 
     static engine::Ref<AudioSources> instance;
+    // `instance`, or null after a warning that the caller's `step` is skipped.
+    static AudioSources* live(engine::Log& log, std::string_view step);
 
     void awake() override;
     void PlayBubbleSFX();

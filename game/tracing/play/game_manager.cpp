@@ -48,11 +48,13 @@ std::string lower(std::string s) {
 }
 
 int noBahasa() {
-    return Root::instance ? Root::instance->noBahasa : Root::kIndonesian;
+    const Root* root = Root::instance.get();
+    return root ? root->noBahasa : Root::kIndonesian;
 }
 
 int catalogueSize() {
-    return ShapesManager::instance ? static_cast<int>(ShapesManager::instance->shapes.size()) : 0;
+    const ShapesManager* catalogue = ShapesManager::instance.get();
+    return catalogue ? static_cast<int>(catalogue->shapes.size()) : 0;
 }
 }  // namespace
 
@@ -124,8 +126,8 @@ void GameManager::CreateShape() {
                             std::to_string(catalogueSize()));
 
     // A missing catalogue, entry or template leaves the screen without a shape.
-    ShapesManager::Shape* entry =
-        ShapesManager::instance ? ShapesManager::instance->GetCurrentShape() : nullptr;
+    ShapesManager* catalogue = ShapesManager::instance.get();
+    ShapesManager::Shape* entry = catalogue ? catalogue->GetCurrentShape() : nullptr;
     if (!entry || !entry->gamePrefab) return;
     engine::GameObject* copy = engine().instantiate(entry->gamePrefab, shapeParent.get());
     if (!copy) return;
@@ -386,7 +388,9 @@ void GameManager::OnShapeComplete() {
     // The next shape there is opens, and so do the missing ones before it.
     for (int next = result.ID + 1; next < catalogueSize(); ++next) {
         result.unlocked.push_back(next);
-        if (ShapesManager::instance->Available(next)) break;
+        if (const ShapesManager* catalogue = ShapesManager::instance.get();
+            !catalogue || catalogue->Available(next))
+            break;
     }
     for (engine::GameObject* stroke :
          CommonUtil::FindChildrenByTag(s->gameObject().findChild("Paths"), "Path")) {
@@ -455,9 +459,9 @@ void GameManager::NextShape() {
 
 void GameManager::PreviousShape() {
     const int id = ShapesManager::Shape::selectedShapeID;
-    const int previous = ShapesManager::instance && id >= 1 && id < catalogueSize()
-                             ? ShapesManager::instance->PreviousAvailable(id)
-                             : -1;
+    const ShapesManager* catalogue = ShapesManager::instance.get();
+    const int previous =
+        catalogue && id >= 1 && id < catalogueSize() ? catalogue->PreviousAvailable(id) : -1;
     if (previous >= 0) {
         ShapesManager::Shape::selectedShapeID = previous;
         CreateShape();
@@ -489,11 +493,11 @@ void GameManager::ResetShape() {
 }
 
 void GameManager::Spell() {
-    ShapesManager::Shape* entry =
-        ShapesManager::instance ? ShapesManager::instance->GetCurrentShape() : nullptr;
+    ShapesManager* catalogue = ShapesManager::instance.get();
+    ShapesManager::Shape* entry = catalogue ? catalogue->GetCurrentShape() : nullptr;
     if (!entry || !entry->clip) return;
-    engine::AudioSource* voice =
-        AudioSources::instance ? AudioSources::instance->player(1) : nullptr;
+    const AudioSources* sources = AudioSources::instance.get();
+    engine::AudioSource* voice = sources ? sources->player(1) : nullptr;
     if (!voice) return;
     voice->stop();
     voice->clip = entry->clip;

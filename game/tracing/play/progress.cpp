@@ -21,8 +21,9 @@ void Progress::start() {
 
 void Progress::SetProgress(float currentTime) {
     using Stars = ShapesManager::Shape::StarsNumber;
-    if (!shape || !ShapesManager::instance) return;
-    const ShapesManager::Shape* entry = ShapesManager::instance->GetCurrentShape();
+    ShapesManager* catalogue = ShapesManager::instance.get();
+    if (!shape || !catalogue) return;
+    const ShapesManager::Shape* entry = catalogue->GetCurrentShape();
     if (!entry) return;
     const float period = static_cast<float>(entry->starsTimePeriod);
     if (progressImage) progressImage->setFillAmount(1 - currentTime / (3 * period));
@@ -49,8 +50,8 @@ void Progress::SetProgress(float currentTime) {
 }
 
 float Progress::SecondsLeft(float currentTime) const {
-    const ShapesManager::Shape* entry =
-        ShapesManager::instance ? ShapesManager::instance->GetCurrentShape() : nullptr;
+    ShapesManager* catalogue = ShapesManager::instance.get();
+    const ShapesManager::Shape* entry = catalogue ? catalogue->GetCurrentShape() : nullptr;
     if (!entry) return -1;
     return std::max(0.f, 3 * static_cast<float>(entry->starsTimePeriod) - currentTime);
 }

@@ -32,9 +32,8 @@ void UIEvents::LoadGameScene() {
 }
 
 void UIEvents::LoadAlbumScene() {
-    if (Root::instance)
-        if (engine::GameObject* catalogue = Root::instance->shapeManager.get())
-            engine().destroy(catalogue);
+    if (const Root* root = Root::instance.get())
+        if (engine::GameObject* catalogue = root->shapeManager.get()) engine().destroy(catalogue);
     startRoutine(SceneLoader::LoadSceneAsync(engine(), SelectionName));
 }
 

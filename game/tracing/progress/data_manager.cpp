@@ -15,11 +15,9 @@ namespace {
 
 // "Shape-" + writing kind + ID; empty, with a warning, without a Root to give the kind.
 std::string shapeKey(engine::Engine& engine, int ID) {
-    if (!Root::instance) {
-        engine.log().warning("Shape progress needs a Root for its writing kind; none is live");
-        return {};
-    }
-    return "Shape-" + Root::instance->jenisMenulis + std::to_string(ID);
+    const Root* root = Root::live(engine.log(), "the writing kind of a shape's progress key");
+    if (!root) return {};
+    return "Shape-" + root->jenisMenulis + std::to_string(ID);
 }
 
 std::string component(float v) {

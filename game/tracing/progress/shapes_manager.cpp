@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "game/core/live_instance.h"
 #include "game/core/root.h"
 
 namespace lumora {
@@ -11,16 +12,18 @@ namespace lumora {
 int ShapesManager::Shape::selectedShapeID = 0;
 engine::Ref<ShapesManager> ShapesManager::instance;
 
+ShapesManager* ShapesManager::live(engine::Log& log, std::string_view step) {
+    return liveInstance(instance, log, "ShapesManager", step);
+}
+
 void ShapesManager::awake() {
     if (instance) {
         // Root keeps the registered catalogue's object, so the menus can still destroy it.
         engine().destroy(&gameObject());
         return;
     }
-    if (Root::instance)
-        Root::instance->shapeManager = &gameObject();
-    else
-        engine().log().warning("ShapesManager woke without a Root to keep its object");
+    if (Root* root = Root::live(engine().log(), "keeping the catalogue's object for the menus"))
+        root->shapeManager = &gameObject();
     instance = this;
     lastSelectedGroup = 0;
     engine().keepAcrossScenes(&gameObject());

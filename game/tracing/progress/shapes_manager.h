@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/template.h"
+
+namespace engine {
+class Log;
+}
 
 namespace lumora {
 
@@ -36,6 +41,8 @@ class ShapesManager : public engine::Component {
     int lastSelectedGroup = 0;
 
     static engine::Ref<ShapesManager> instance;
+    // `instance`, or null after a warning that the caller's `step` is skipped.
+    static ShapesManager* live(engine::Log& log, std::string_view step);
 
     void awake() override;
 

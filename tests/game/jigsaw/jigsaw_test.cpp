@@ -700,3 +700,53 @@ TEST_F(JigsawTest, ThePraiseSitsClearOfTheFinishedCards) {
             << slot;
     }
 }
+
+TEST_F(JigsawTest, WithoutRootPiecesStillMoveButNothingIsCountedOrSaid) {
+    start(kLetters);
+    const int wrong = wrongPiece();
+    const int right1 = pieceFor("dropObject");
+    const int right2 = pieceFor("dropObject2");
+    const engine::Vec3 home = at(piece(wrong)).position();
+    d.engine().destroy(&root().gameObject());
+    d.frames(1);
+    d.clearRecord();
+    ASSERT_TRUE(d.tapObject("HelpButton"));
+    dragOnto(wrong, "dropObject");
+    dragOnto(right1, "dropObject");
+    dragOnto(right2, "dropObject2");
+    d.wait(2);
+
+    EXPECT_EQ(at(piece(wrong)).position(), home);
+    EXPECT_EQ(at(piece(right1)).position(), at("dropObject").position());
+    EXPECT_EQ(at(piece(right2)).position(), at("dropObject2").position());
+    EXPECT_EQ(text("scoreShow"), "Kesalahan : 0");
+    EXPECT_FALSE(active("AnimBox"));
+    EXPECT_FALSE(active("EndBox"));
+    EXPECT_TRUE(d.sounds().empty());
+    EXPECT_TRUE(d.scenesLoaded().empty());
+    const Strings warnings = d.warnings();
+    EXPECT_EQ(countPrefix(warnings, "Root is missing; "), static_cast<int>(warnings.size()));
+    for (const char* step :
+         {"the help button of GameJigsaw1", "the wrong drop's count of GameJigsaw1",
+          "the wrong drop's sound", "the right drop's sound and level count"})
+        EXPECT_EQ(count(warnings, std::string("Root is missing; ") + step + " skipped"),
+                  std::string(step).find("right drop") != std::string::npos ? 2 : 1)
+            << step;
+}
+
+TEST_F(JigsawTest, WithoutTheFaderAFinishedLevelIsPraisedAndStaysWithAWarning) {
+    start(kNumbers);
+    d.engine().destroy(&SceneFader::instance.get()->gameObject());
+    d.frames(1);
+    d.clearRecord();
+    dragOnto(pieceFor("dropObject"), "dropObject");
+    dragOnto(pieceFor("dropObject2"), "dropObject2");
+    EXPECT_TRUE(active("AnimBox"));
+    EXPECT_EQ(countPrefix(d.sounds(), "pujian"), 1);
+    d.wait(3);
+    EXPECT_EQ(d.warnings(),
+              Strings{"SceneFader is missing; the next level of GameJigsaw2 skipped"});
+    EXPECT_TRUE(d.scenesLoaded().empty());
+    EXPECT_EQ(root().tingkat, 2);
+    EXPECT_NE(game(), nullptr);
+}

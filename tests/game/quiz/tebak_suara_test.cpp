@@ -454,3 +454,49 @@ TEST_F(QuizTest, ButtonsAreBigPicturedAndClearOfTheBannerStripTextsReadable) {
             }
         }
 }
+
+TEST_F(QuizTest, WithoutRootTheQuestionTheAnswersAndHelpOnlyWarn) {
+    start(kLetters);
+    d.wait(1);  // the spoken question waits for the name
+    d.engine().destroy(&root().gameObject());
+    d.frames(1);
+    d.clearRecord();
+    d.wait(1.5);
+    ASSERT_TRUE(d.tapObject("klikObject0"));
+    ASSERT_TRUE(d.tapObject("HelpButton"));
+    ASSERT_TRUE(d.tapObject("TombolSpeakerQuestionButton"));
+    d.wait(3);
+    EXPECT_EQ(d.warnings(),
+              (std::vector<std::string>{
+                  "Root is missing; the spoken name of GameTebakSuara1 skipped",
+                  "Root is missing; the answer of GameTebakSuara1 skipped",
+                  "Root is missing; the help button of GameTebakSuara1 skipped",
+                  "Root is missing; the spoken question of GameTebakSuara1 skipped"}));
+    EXPECT_TRUE(d.sounds().empty());
+    EXPECT_FALSE(active("Penutup")) << "the answer was not taken";
+    EXPECT_TRUE(d.scenesLoaded().empty());
+}
+
+TEST_F(QuizTest, RootOrTheFaderLostAfterAnAnswerLeavesTheQuestionOnScreenWithAWarning) {
+    for (const bool right : {true, false})
+        for (const bool rootGone : {true, false}) {
+            SCOPED_TRACE(std::string(right ? "right" : "wrong") +
+                         (rootGone ? ", Root" : ", fader"));
+            start(kLetters);
+            d.wait(2.6);  // the question has been spoken
+            ASSERT_TRUE(d.tapObject("klikObject" + std::to_string(buttonWith(right))));
+            d.wait(0.2);  // the praise or the blink has begun
+            engine::GameObject& lost =
+                rootGone ? root().gameObject() : SceneFader::instance.get()->gameObject();
+            d.engine().destroy(&lost);
+            d.clearRecord();
+            d.wait(3);
+            EXPECT_EQ(d.warnings(),
+                      std::vector<std::string>{std::string(rootGone ? "Root" : "SceneFader") +
+                                               " is missing; the next question of GameTebakSuara1 "
+                                               "skipped"});
+            EXPECT_TRUE(d.scenesLoaded().empty());
+            EXPECT_NE(ctl(), nullptr);
+            EXPECT_TRUE(active("Penutup"));
+        }
+}

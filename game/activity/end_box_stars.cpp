@@ -1,4 +1,4 @@
-#include "game/quiz/end_box_stars.h"
+#include "game/activity/end_box_stars.h"
 
 #include <string>
 
