@@ -5,15 +5,17 @@
 #include "app/cli.h"
 #include "app/help.h"
 #include "app/stop_signals.h"
+#include "engine/core/heap_release.h"
 #ifdef LUMORA_HAVE_SDL
 #include "app/desktop.h"
 #endif
 
 namespace {
 
-// The signal handlers are in place before any library's own start-up code runs, which takes
-// most of the time before main.
+// The signal handlers (and the allocator's settings) are in place before any library's own
+// start-up code runs, which takes most of the time before main.
 void installEarly(int, char**, char**) {
+    engine::HeapRelease::tuneProcess();
     app::StopSignals::install();
 }
 [[gnu::used, gnu::section(".preinit_array")]] void (*const early)(int, char**,

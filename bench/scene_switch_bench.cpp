@@ -8,9 +8,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/backends/sdl/sdl_backend.h"
+#include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preferences.h"
@@ -20,10 +22,10 @@
 
 // BM_SceneSwitch: a tap on a button (or the back key) to the next screen at rest, over the
 // desktop backend at 1280 × 720 (SDL's software renderer in the window-less video driver),
-// frames of 1/60 s as the real-time loop runs them. Each run is a fresh game, so the next
-// screen's pictures and texts are made for the first time, as on a child's first visit (the
-// second argument 1: with the pictures an earlier run kept in the picture cache).
-// The time reported is the worst frame (manual time); the counters: frames over 33 ms, the
+// frames of 1/60 s as the real-time loop runs them, each followed by the rest of its 1/60 s. Each
+// run is a fresh game, so the next screen's pictures and texts are made for the first time, as on a
+// child's first visit (the second argument 1: with the pictures an earlier run kept in the picture
+// cache). The time reported is the worst frame (manual time); the counters: frames over 33 ms, the
 // sum of all frames, the frames run.
 
 namespace {
@@ -105,11 +107,14 @@ struct Measure {
     bool arrived = false;
 };
 
-// One frame of 1/60 s, timed.
+// One frame of 1/60 s, timed; then the rest of the 1/60 s passes, as the real-time loop
+// sleeps to the display's rate (the threads that make pictures run meanwhile).
 double frame(Game& g) {
     const auto t0 = Clock::now();
     g.eng->step(1.0 / 60);
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    const auto t1 = Clock::now();
+    std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
+    return std::chrono::duration<double>(t1 - t0).count();
 }
 
 bool faderDone(Game& g) {
@@ -119,12 +124,16 @@ bool faderDone(Game& g) {
 }
 
 // Runs the step: the tap or key, then frames until the next screen is at rest (the fade
-// over, nothing moving, the arrival object there) or 8 s passed.
+// over, nothing moving or a second passed, the arrival object there) or 8 s passed.
 Measure run(Game& g, const Step& s) {
     Measure m;
     auto add = [&](double t) {
-        if (std::getenv("LUMORA_SWITCH_TRACE") && t > 0.008)
-            std::fprintf(stderr, "frame %d: %.1f ms\n", m.frames, t * 1e3);
+        if (std::getenv("LUMORA_SWITCH_TRACE") && t > 0.008) {
+            auto& r = static_cast<engine::SdlBackend&>(g.eng->backend()).renderer();
+            std::fprintf(stderr, "frame %d: %.1f ms in %s, %s, drawn %ld px%s\n", m.frames, t * 1e3,
+                         g.eng->activeScene().name().c_str(), faderDone(g) ? "uncovered" : "fading",
+                         r.drawnArea(), r.drewWhole() ? " (whole)" : "");
+        }
         m.worst = std::max(m.worst, t);
         m.total += t;
         m.over += t > 0.033;
@@ -142,11 +151,15 @@ Measure run(Game& g, const Step& s) {
     add(frame(g));
     const std::string scene = g.eng->activeScene().name();
     bool left = false;
+    int uncovered = 0;  // frames since the fade ended
     for (int i = 0; i < 8 * 60; ++i) {
         add(frame(g));
         left = left || !faderDone(g);
         const bool there = s.arrive.empty() || g.find(s.arrive) != nullptr;
-        if (left && faderDone(g) && there && !g.eng->moving()) {
+        uncovered = left && faderDone(g) ? uncovered + 1 : 0;
+        // A screen that keeps a gentle motion of its own (the album's breathing frame) counts
+        // as arrived a second after it was uncovered.
+        if (uncovered > 0 && there && (!g.eng->moving() || uncovered >= 60)) {
             m.arrived = true;
             break;
         }

@@ -40,6 +40,12 @@ class Backend {
     }
     // Ends a waitForEvents in progress, or the next one, early. Called from any thread.
     virtual void wake() {}
+    // Whether the screen loaded last (or about to load) still has pictures being made while a
+    // cover hides it: a fade that waits for this uncovers a screen that draws at once.
+    virtual bool preparingHidden(const Engine&) const { return false; }
+    // The loop is about to sleep with a still screen: what is kept for pictures no longer on
+    // it can go.
+    virtual void idle() {}
     // Writes the last presented frame as a PNG; false with a reason when nothing is drawn.
     virtual bool saveScreenshot(const std::string& path, std::string& error) {
         (void)path;

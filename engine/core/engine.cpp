@@ -40,7 +40,10 @@ Preferences& Engine::prefs() {
     return *prefs_;
 }
 void Engine::idle(double seconds) {
-    if (prefs_ && (seconds >= kIdleWork || !backend_->visible())) prefs_->checkpoint();
+    if (seconds < kIdleWork && backend_->visible()) return;
+    backend_->idle();
+    if (prefs_) prefs_->checkpoint();
+    heap_.releaseIfDue(time_.realSeconds);
 }
 void Engine::setPreferences(std::unique_ptr<Preferences> p) {
     prefs_ = std::move(p);

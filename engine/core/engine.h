@@ -11,6 +11,7 @@
 #include "engine/core/backend.h"
 #include "engine/core/delayed_calls.h"
 #include "engine/core/game_object.h"
+#include "engine/core/heap_release.h"
 #include "engine/core/random.h"
 #include "engine/core/recorder.h"
 #include "engine/core/routine.h"
@@ -61,7 +62,8 @@ class Engine {
     // 0 while moving, else nextTimer(): how long the game can sleep unless an event comes.
     double nextDue() const { return moving() ? 0 : nextTimer(); }
     // The loop is about to sleep for up to `seconds` (nothing moves, or nothing is seen): work
-    // that must not delay a frame is done here, such as folding the store's journal in.
+    // that must not delay a frame is done here, such as folding the store's journal in and
+    // giving freed memory back.
     void idle(double seconds);
     // A sleep this long, or any while hidden, is long enough for that work.
     static constexpr double kIdleWork = 0.1;
@@ -207,6 +209,7 @@ class Engine {
     Vec2 screenSize_{1280, 720};
     std::uint64_t changes_ = 0;
     std::uint64_t sceneLoads_ = 0;
+    HeapRelease heap_;  // what was freed goes back to the system when the loop has time
     std::uint64_t changesBeforeStep_ = 0;  // at the start of the last frame
     std::uint64_t presentedChanges_ = 0;   // what the last presented frame showed
     std::int64_t presents_ = 0;

@@ -40,6 +40,13 @@ engine::Routine SceneFader::FadeInOut(std::string level) {
     if (fadeAnim) fadeAnim->play("FadeIn");
     co_await MyCoroutine::WaitForRealSeconds(engine(), 1.0f);
     engine().loadScene(level);
+    // The new screen stays covered until its pictures are made (a second at most), so the
+    // frames that uncover it only draw.
+    constexpr double kMaxCoverWait = 1.0;
+    const double covered = engine().time().realSeconds;
+    while (engine().backend().preparingHidden(engine()) &&
+           engine().time().realSeconds < covered + kMaxCoverWait)
+        co_await engine::wait::nextFrame();
     if (fadeAnim) fadeAnim->play("FadeOut");
     co_await MyCoroutine::WaitForRealSeconds(engine(), 0.7f);
     if (fadePanel) fadePanel->setActive(false);

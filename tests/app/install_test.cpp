@@ -166,8 +166,10 @@ TEST(Install, TheInstalledGameKeepsTheChildsProgressInTheUsersDataFolder) {
     const std::string env =
         "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + quoted(home.path() / "data");
     const fs::path program = prefix.path() / "bin/lumora";
+    // In a window the clock is the wall's and the fade may hold its cover for up to a second
+    // while the consent dialog's pictures are made, so the tap waits for that too.
     GameRun first =
-        runIn(home.path(), program, "", kFlagTap + "tap-object AgreeButton\nwait 1\n", env);
+        runIn(home.path(), program, "", kFlagTap + "wait 2\ntap-object AgreeButton\nwait 1\n", env);
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_TRUE(fs::is_regular_file(home.path() / "data/lumora/prefs.sqlite3"));
 

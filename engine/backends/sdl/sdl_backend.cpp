@@ -167,6 +167,25 @@ void SdlBackend::wake() {
     SDL_PushEvent(&e);
 }
 
+void SdlBackend::idle() {
+    if (!visible() || !engine_) return;
+    if (!renderer_->drawnInPartSinceWhole()) {
+        renderer_->releaseUnseen();
+        return;
+    }
+    // A screen at rest for a while (not one that moves a pixel now and then) is drawn whole
+    // once, which tells what it shows; what it does not is let go at the next rest.
+    constexpr double kStill = 1.0;
+    if (engine_->nextDue() < kStill) return;
+    renderer_->invalidate();
+    engine_->markChanged();
+    wake();
+}
+
+bool SdlBackend::preparingHidden(const Engine& engine) const {
+    return engine.loadPending() || !renderer_->preparedHidden(engine.sceneLoads());
+}
+
 void SdlBackend::syncSize(Engine& engine) {
     const Vec2 pixels = window_->pixelSize();
     input_.setSizes(pixels, window_->pointSize());

@@ -84,6 +84,8 @@ class SdlBackend : public Backend {
     double refreshInterval() const override { return refreshInterval_; }
     bool waitForEvents(double seconds) override;
     void wake() override;
+    bool preparingHidden(const Engine& engine) const override;
+    void idle() override;
     bool saveScreenshot(const std::string& path, std::string& error) override;
 
     SdlWindow& window() { return *window_; }

@@ -145,7 +145,10 @@ FillGeometry::Method methodOf(ui::FillMethod m) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlSpriteCache& sprites, SdlTextCache& texts)
-    : renderer_(renderer), sprites_(sprites), texts_(texts) {}
+    : renderer_(renderer), sprites_(sprites), texts_(texts) {
+    SDL_RendererInfo info;
+    compose_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, c] : composed_)
@@ -179,6 +182,16 @@ void SdlRenderer::begin(Vec2 screenPixels, Color clear) {
     }
     if (composeAsked_.size() > 256) composeAsked_.clear();
     prepareTarget();
+}
+
+void SdlRenderer::releaseUnseen() {
+    for (auto it = composed_.begin(); it != composed_.end();) {
+        const auto next = std::next(it);
+        if (it->second.lastUsed < wholeFrame_) dropComposed(it);
+        it = next;
+    }
+    sprites_.releaseUnseen();
+    texts_.releaseUnseen();
 }
 
 void SdlRenderer::prepareTarget() {
@@ -375,7 +388,7 @@ bool SdlRenderer::sliced(const ui::Image& img, const Affine2& world, Rect rect, 
                             std::to_string(dy[1] - dy[0]) + ',' + std::to_string(dy[2] - dy[0]) +
                             ',' + std::to_string(dy[3] - dy[0]);
     auto found = composed_.find(key);
-    if (found == composed_.end()) {
+    if (found == composed_.end() && compose_) {
         // Composed once the size stays: a panel scaling in is drawn piece by piece.
         auto& asked = composeAsked_[key];
         const bool steady = !steadyOnly_ || (asked != 0 && asked + 1 >= frame_);
@@ -411,7 +424,7 @@ bool SdlRenderer::sliced(const ui::Image& img, const Affine2& world, Rect rect, 
     }
     if (preparing_) return true;
     // Piece by piece for now; composed when drawn again at this size.
-    if (found == composed_.end()) ++pieces_;
+    if (found == composed_.end() && compose_) ++pieces_;
     SDL_SetTextureColorMod(tex.texture, channel(colour.r), channel(colour.g), channel(colour.b));
     SDL_SetTextureAlphaMod(tex.texture, channel(colour.a));
     SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
@@ -972,7 +985,11 @@ void SdlRenderer::drawScene(Engine& engine) {
     while (first > 0 && !coversScreen(items_[first - 1])) --first;
     first = first > 0 ? first - 1 : 0;
     covered_ = static_cast<int>(first);
-    if (first > 0 && prepareAhead_ && !prepareCovered(first)) engine.markChanged();
+    if (first > 0 && prepareAhead_) {
+        prepared_ = prepareCovered(first);
+        preparedLoads_ = engine.sceneLoads();
+        if (!prepared_) engine.markChanged();
+    }
     for (std::size_t i = first; i < items_.size(); ++i) measure(items_[i]);
 
     // What is drawn besides the tree: confetti (drawn whole while it flies) and advertisements.
@@ -1000,6 +1017,9 @@ void SdlRenderer::drawScene(Engine& engine) {
         for (const SDL_Rect& r : drawn_) drawRegion(engine, &r, first, under);
         drewWhole_ = false;
     } else {
+        sprites_.drawingWhole();
+        texts_.drawingWhole();
+        wholeFrame_ = frame_;
         drawRegion(engine, nullptr, first, under);
         drawn_.assign(1, SDL_Rect{0, 0, static_cast<int>(screen_.x), static_cast<int>(screen_.y)});
         drewWhole_ = true;

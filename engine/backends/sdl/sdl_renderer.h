@@ -59,7 +59,7 @@ class SdlRenderer {
     bool drewWhole() const { return drewWhole_; }
 
     // Bytes the composed sliced panels hold, and their budget; the least recently drawn go
-    // first when a new one would pass it.
+    // first when a new one would pass it. Only the software renderer composes them.
     std::size_t composedBytes() const { return composedBytes_; }
     std::size_t composedCount() const { return composed_.size(); }
     // The last frame drew a panel piece by piece at a new size: the next frame has to be drawn
@@ -93,6 +93,17 @@ class SdlRenderer {
     // while it is hidden, a little each frame, pictures on the sprite cache's threads; the
     // frames that uncover it then only draw.
     void setPrepareCovered(bool on) { prepareAhead_ = on; }
+    // Whether the screen of that scene load has been drawn under a cover with everything it
+    // needs made (always true while nothing is made ahead).
+    // Frees what the caches hold for pictures, panels and texts that the last frame drawn
+    // whole did not draw, nor any frame since: none of them is on the screen.
+    void releaseUnseen();
+    // Frames drawn in part came after the last frame drawn whole: what they replaced may
+    // still be held.
+    bool drawnInPartSinceWhole() const { return wholeFrame_ != frame_; }
+    bool preparedHidden(std::uint64_t sceneLoads) const {
+        return !prepareAhead_ || (preparedLoads_ == sceneLoads && prepared_);
+    }
 
   private:
     struct Item {
@@ -156,6 +167,9 @@ class SdlRenderer {
     const SDL_Rect* region_ = nullptr;  // the rectangle being redrawn, if not all
     bool partial_ = true;
     bool steadyOnly_ = true;
+    // Panels are composed for SDL's software renderer, which stretches and blends a piece
+    // slowly; a graphics card draws nine pieces as fast as one, and holds no copy of each.
+    bool compose_ = false;
     bool drewPieces_ = false;
     std::uint64_t pieces_ = 0;  // panels drawn piece by piece so far
     bool whole_ = true;         // the next frame is drawn whole
@@ -175,7 +189,9 @@ class SdlRenderer {
     std::vector<ParticleBurst*> bursts_;  // this frame's
     int covered_ = 0;
     bool prepareAhead_ = false;
-    bool preparing_ = false;  // the draw calls only make what they need
+    std::uint64_t preparedLoads_ = 0;  // the scene load the last covered frame prepared
+    bool prepared_ = false;            // and whether it had made all it needs
+    bool preparing_ = false;           // the draw calls only make what they need
     struct Composed {
         SdlTexture tex;
         std::uint64_t lastUsed = 0;
@@ -188,6 +204,7 @@ class SdlRenderer {
     void dropComposed(std::unordered_map<std::string, Composed>::iterator it);
     std::uint64_t frame_ = 0;
     std::uint64_t sceneFrame_ = 0;  // the first frame of the current scene
+    std::uint64_t wholeFrame_ = 0;  // the last frame drawn whole
 };
 
 }  // namespace engine

@@ -23,6 +23,9 @@ namespace engine {
 namespace {
 
 constexpr std::uint64_t kKeepFrames = 600;
+// A size not drawn for two seconds and not on the screen (not drawn since a frame drawn
+// whole).
+constexpr std::uint64_t kUnseenFrames = 120;
 constexpr std::size_t kMaxSizes = 8;  // per sprite
 // A small picture that pulses or presses goes through a dozen sizes again and again: kept at
 // all of them, it is not read and scaled again each time.
@@ -618,6 +621,20 @@ void SdlSpriteCache::add(const std::string& name, SDL_Surface* surface) {
     keep(e, {surface->w, surface->h}, surface);
 }
 
+void SdlSpriteCache::releaseUnseen() {
+    for (auto& [name, e] : entries_) {
+        const Size own{e.naturalW, e.naturalH};
+        for (auto it = e.rasters.begin(); it != e.rasters.end();) {
+            if (it->second.lastUsed < wholeFrame_ && (e.vector || it->first != own)) {
+                SDL_DestroyTexture(it->second.tex.texture);
+                it = e.rasters.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
 void SdlSpriteCache::endFrame() {
     // What the threads made is kept now, so that only work still running counts as making.
     for (auto it = jobs_.begin(); it != jobs_.end();) {
@@ -633,13 +650,16 @@ void SdlSpriteCache::endFrame() {
     }
     ++frame_;
     standIns_ = false;
-    if (frame_ % 120 != 0) return;
+    if (frame_ % 60 != 0) return;
     for (auto& [name, e] : entries_) {
         std::erase_if(e.asked, [this](const auto& a) { return a.second + 2 < frame_; });
         const Size own{e.naturalW, e.naturalH};
         for (auto it = e.rasters.begin(); it != e.rasters.end();) {
-            // A picture keeps its own size: the other sizes are made from it.
-            if (frame_ - it->second.lastUsed > kKeepFrames && (e.vector || it->first != own)) {
+            // A picture keeps its own size: the other sizes are made from it. A size off the
+            // screen (a layout that settled, a pulse that ended) goes sooner.
+            const std::uint64_t unused = frame_ - it->second.lastUsed;
+            const bool unseen = it->second.lastUsed < wholeFrame_ && unused > kUnseenFrames;
+            if ((unused > kKeepFrames || unseen) && (e.vector || it->first != own)) {
                 SDL_DestroyTexture(it->second.tex.texture);
                 it = e.rasters.erase(it);
             } else {

@@ -57,6 +57,15 @@ class SdlSpriteCache {
     std::uint64_t standInsDrawn() const { return standInsDrawn_; }
     // Frees sizes that were not drawn for a while.
     void endFrame();
+    // This frame is drawn whole: a size it does not draw is not on the screen.
+    void drawingWhole() { wholeFrame_ = frame_; }
+    // Frees the sizes not drawn since the last frame drawn whole (a picture keeps its own).
+    void releaseUnseen();
+    // The sizes the sprite is held at.
+    std::size_t sizesHeld(const std::string& name) const {
+        auto it = entries_.find(name);
+        return it == entries_.end() ? 0 : it->second.rasters.size();
+    }
 
     // Threads that make pictures ahead; 0 (the default): every picture is made when asked.
     void setThreads(unsigned n);
@@ -119,6 +128,7 @@ class SdlSpriteCache {
     Log* log_ = nullptr;
     std::unordered_map<std::string, Entry> entries_;
     std::uint64_t frame_ = 1;
+    std::uint64_t wholeFrame_ = 0;
     bool standIns_ = false;
     std::uint64_t standInsDrawn_ = 0;
     bool ahead_ = false;

@@ -268,6 +268,11 @@ void SdlTextCache::sceneChanged() {
     sceneFrame_ = frame_;
 }
 
+void SdlTextCache::releaseUnseen() {
+    for (auto it = entries_.begin(); it != entries_.end();)
+        it = it->second.lastUsed < wholeFrame_ ? drop(it) : std::next(it);
+}
+
 void SdlTextCache::endFrame() {
     ++frame_;
     // The last scene's texts that the new one has not drawn in its first half second go.

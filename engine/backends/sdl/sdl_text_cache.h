@@ -47,6 +47,10 @@ class SdlTextCache {
     void endFrame();
     // A new screen: what it does not draw in its first frames is freed.
     void sceneChanged();
+    // This frame is drawn whole: a text it does not draw is not on the screen.
+    void drawingWhole() { wholeFrame_ = frame_; }
+    // Frees the texts not drawn since the last frame drawn whole.
+    void releaseUnseen();
     // Bytes the texts' pixels take, kept within the budget.
     std::size_t bytes() const { return bytes_; }
     static constexpr std::size_t kBudget = 8u << 20;
@@ -74,6 +78,7 @@ class SdlTextCache {
     std::unordered_set<std::string> warned_;
     std::uint64_t frame_ = 0;
     std::uint64_t sceneFrame_ = 0;
+    std::uint64_t wholeFrame_ = 0;
     std::size_t bytes_ = 0;
     bool shapingChecked_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ads/ads_service.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
@@ -60,6 +62,32 @@ TEST_F(FaderTest, ChangeTakesOneSecondToLoadAndAFurtherPointSevenToUncoverEvenWh
         EXPECT_FALSE(panel()->activeSelf()) << scale;
     }
     EXPECT_EQ(d.scenesLoaded(), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(FaderTest, TheNewScreenStaysCoveredWhileItsPicturesAreMadeForASecondAtMost) {
+    auto* img = panel()->getComponent<engine::ui::Image>();
+    // Pictures take 20 frames after the load, then forever.
+    for (int busyFrames : {20, 1000}) {
+        const std::string target = busyFrames == 20 ? "B" : "C";
+        int left = busyFrames;
+        d.backend().preparing = [&] { return d.engine().loadPending() || left > 0; };
+        SceneFader::instance->LoadLevel(target);
+        ASSERT_EQ(framesUntilScene(target), 60);
+        // While they are made the panel stays fully opaque, however long the fade would be.
+        int covered = 0;
+        for (; covered < 300 && img->color().a >= 1.0f; ++covered) {
+            d.frames(1);
+            --left;
+        }
+        // Then the fade's own 0.12 s hold (7 frames) before it lightens.
+        const int wait = std::min(busyFrames, 60);
+        EXPECT_GE(covered, wait + 7) << target;
+        EXPECT_LE(covered, wait + 9) << target;
+        EXPECT_TRUE(panel()->activeSelf());
+        // Then it uncovers as always, within 0.7 s of starting to.
+        EXPECT_TRUE(d.waitUntil([&] { return !panel()->activeSelf(); }, 0.7)) << target;
+        EXPECT_EQ(d.sceneName(), target);
+    }
 }
 
 TEST_F(FaderTest, PanelReallyFadesAndBlocksTouchesWhileUp) {

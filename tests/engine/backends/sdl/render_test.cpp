@@ -499,10 +499,13 @@ TEST(RenderAhead, WhatACoverHidesIsMadeWhileHiddenAndShownInTheFirstFrameThatUnc
 
     eng.step(1.0 / 60);
     EXPECT_EQ(backend->renderer().coveredLastFrame(), 1);
+    // A fade waits while the backend says so.
+    EXPECT_TRUE(eng.backend().preparingHidden(eng));
     // Frames go on while the picture is being made, then the still screen presents nothing.
     int frames = 0;
     std::int64_t presents = eng.presents();
-    while (frames < 600 && (backend->sprites().makingAhead() || eng.presents() != presents)) {
+    while (frames < 600 &&
+           (backend->sprites().makingAhead() || eng.presents() != presents || eng.moving())) {
         presents = eng.presents();
         eng.step(1.0 / 60);
         ++frames;
@@ -511,6 +514,7 @@ TEST(RenderAhead, WhatACoverHidesIsMadeWhileHiddenAndShownInTheFirstFrameThatUnc
     EXPECT_LT(frames, 600);
     EXPECT_FALSE(backend->sprites().makingAhead());
     EXPECT_EQ(eng.presents(), presents);
+    EXPECT_FALSE(eng.backend().preparingHidden(eng));
 
     cover->setColor({0, 0, 1, 0.5f});
     eng.step(1.0 / 60);
@@ -641,6 +645,45 @@ TEST_F(RenderTest, AFillThatMovesLessThanAPixelPresentsNothing) {
     EXPECT_GE(presents, 18);
     EXPECT_LE(presents, 22);
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0.9f);  // the value itself is kept exactly
+}
+
+TEST_F(RenderTest, AStillScreenLetsGoOfTheSizesItNoLongerShowsAndKeepsWhatItShows) {
+    writeRing((dir.path() / "sprites" / "ring.png").string(), 400);
+    // The same picture at two sizes: one stays, one scales in over most of the screen.
+    image("Small", {200, 200}, {160, 160}, "ring", {1, 1, 1, 1});
+    ui::Image* big = image("Big", {640, 360}, {700, 700}, "ring", {1, 1, 1, 1});
+    auto* rect = ui::rectOf(&big->gameObject());
+    // Five sizes and the small one's: within what a sprite keeps.
+    for (int k = 0; k <= 4; ++k) {
+        const float s = 0.6f + 0.1f * static_cast<float>(k);
+        rect->setLocalScale({s, s, 1});
+        frame();
+        frame();  // each size asked twice: made
+    }
+    for (int k = 0; k < 10; ++k) frame();
+    auto& sprites = backend->sprites();
+    const std::size_t held = sprites.sizesHeld("ring");
+    EXPECT_EQ(held, 6u);
+    // The loop goes to sleep: one frame drawn whole, then at the next sleep the sizes it did
+    // not draw go.
+    const auto presents = eng->presents();
+    eng->idle(1.0);
+    frame();
+    EXPECT_EQ(eng->presents(), presents + 1);
+    EXPECT_TRUE(backend->renderer().drewWhole());
+    const auto still = frameOf(*backend);
+    EXPECT_EQ(sprites.sizesHeld("ring"), held);
+    eng->idle(1.0);
+    EXPECT_EQ(sprites.sizesHeld("ring"), 2u);
+    // Nothing more is drawn for it, and drawn whole again it is the same picture, from the
+    // sizes kept.
+    frame();
+    EXPECT_EQ(eng->presents(), presents + 1);
+    backend->renderer().invalidate();
+    eng->markChanged();
+    frame();
+    EXPECT_FALSE(sprites.drewStandIns());
+    EXPECT_EQ(differing(still, frameOf(*backend)), 0);
 }
 
 TEST_F(RenderTest, APanelScalingInIsDrawnPieceByPieceAndComposedOnceItsSizeStays) {
