@@ -121,7 +121,7 @@ target_link_libraries(lumora_cards PRIVATE SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_im
 # ---- Effects and music ----
 # sox -R everywhere: Ogg streams get a fixed serial number, so two builds give the same bytes.
 set(LUMORA_EFFECT_CLIPS button salah terpasang bintang komplit correct completed locked bubble
-    music0 music1)
+    hapus music0 music1)
 set(_effect_outputs)
 set(_effect_encode)
 foreach(id ${LUMORA_EFFECT_CLIPS})

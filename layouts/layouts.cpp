@@ -25,6 +25,7 @@ void setupGame(engine::Engine& engine) {
     defineTebakSuara2(scenes);
     definePilihHurufAngka(scenes);
     defineMenulis(scenes);
+    defineMenulisSendiri(scenes);
     definePilihLevel(scenes);
     defineGameLevels(scenes);
     defineJigsaw1(scenes);

@@ -29,6 +29,7 @@
 #include "layouts/common/frame.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/play_on_enable.h"
+#include "layouts/common/tracing_parts.h"
 #include "layouts/common/widgets.h"
 #include "layouts/screens.h"
 
@@ -48,6 +49,7 @@ namespace ui = engine::ui;
 namespace palette = widgets::palette;
 using widgets::bilingual;
 using widgets::boldText;
+using namespace tracing_parts;
 
 struct TracingKind {
     const char* scene;  // this screen
@@ -61,61 +63,6 @@ constexpr TracingKind kNumbers{"MenulisAngka", "PilihAngka", kNumberShapes, "ang
 // The shape's 600 x 600 box on the reference layout: its bands and the hint hand below them
 // fit between the title and the banner's strip.
 constexpr float kShapeScale = 0.79f;
-
-// The pencils' colours: bright, and dark enough to read on white.
-const std::vector<engine::Color>& pencilColours() {
-    static const std::vector<engine::Color> c = {
-        {0.98f, 0.42f, 0.35f, 1},  // coral
-        {0.16f, 0.55f, 0.95f, 1},  // blue
-        {0.24f, 0.70f, 0.30f, 1},  // green
-        {0.58f, 0.40f, 0.86f, 1},  // violet
-        {1.00f, 0.58f, 0.10f, 1},  // orange
-        {0.93f, 0.33f, 0.64f, 1},  // pink
-    };
-    return c;
-}
-
-AnimTrack popIn(const std::string& target, float at = 0) {
-    return AnimTrack::keyed(AnimProperty::LocalScale, target,
-                            {{at, Vec3{0.8f, 0.8f, 1}},
-                             {at + 0.18f, Vec3{1.06f, 1.06f, 1}},
-                             {at + 0.3f, Vec3{1, 1, 1}}});
-}
-
-// "Running" shows the child `target` (fading in and, for a panel, popping in); the bool
-// "Running" false hides it again.
-engine::AnimatorControllerPtr runningController(const std::string& target, bool pop) {
-    auto c = std::make_shared<engine::AnimatorController>();
-    AnimState hidden{"Hidden", 0, false, {AnimTrack::setActive(false, 0, target)}};
-    AnimState shown{"Shown", 0.3f, false, {AnimTrack::setActive(true, 0, target)}};
-    if (pop)
-        shown.tracks.push_back(popIn(target));
-    else
-        shown.tracks.push_back(
-            AnimTrack::tween(AnimProperty::Alpha, 0.f, widgets::palette::shade.a, 0.25f, target));
-    c->states = {hidden, shown};
-    c->transitions = {AnimTransition::onTrigger("Running", "Shown"),
-                      AnimTransition::onBool("Running", false, "Hidden", "Shown")};
-    return c;
-}
-
-// A star of the win dialog: it bounces in on "Running", is gone again when the bool is false.
-engine::AnimatorControllerPtr starController() {
-    static const engine::AnimatorControllerPtr c = [] {
-        auto ctl = std::make_shared<engine::AnimatorController>();
-        AnimState hidden{"Hidden", 0, false, {AnimTrack::setActive(false, 0, "On")}};
-        AnimState in{"FadeIn", 0.4f, false, {AnimTrack::setActive(true, 0, "On")}};
-        in.tracks.push_back(AnimTrack::keyed(
-            AnimProperty::LocalScale, "On",
-            {{0, Vec3{0.2f, 0.2f, 1}}, {0.22f, Vec3{1.25f, 1.25f, 1}}, {0.38f, Vec3{1, 1, 1}}}));
-        in.tracks.push_back(AnimTrack::tween(AnimProperty::Alpha, 0.f, 1.f, 0.2f, "On"));
-        ctl->states = {hidden, in};
-        ctl->transitions = {AnimTransition::onTrigger("Running", "FadeIn"),
-                            AnimTransition::onBool("Running", false, "Hidden", "FadeIn")};
-        return engine::AnimatorControllerPtr(ctl);
-    }();
-    return c;
-}
 
 // The reset dialog's parts appear on "On" and go on "Off".
 engine::AnimatorControllerPtr confirmController() {
@@ -132,28 +79,6 @@ engine::AnimatorControllerPtr confirmController() {
         ctl->states = {closed, open};
         ctl->transitions = {AnimTransition::onTrigger("On", "Open"),
                             AnimTransition::onTrigger("Off", "Closed")};
-        return engine::AnimatorControllerPtr(ctl);
-    }();
-    return c;
-}
-
-// A pencil: the chosen one stands on a sunny tile, a little larger.
-engine::AnimatorControllerPtr pencilController() {
-    static const engine::AnimatorControllerPtr c = [] {
-        auto ctl = std::make_shared<engine::AnimatorController>();
-        AnimState idle{"Idle", 0.2f, false, {}};
-        idle.tracks.push_back(
-            AnimTrack::tween(AnimProperty::Color, palette::white, palette::white, 0.2f));
-        idle.tracks.push_back(AnimTrack::tween(AnimProperty::LocalScale, Vec3{1.15f, 1.15f, 1},
-                                               Vec3{1, 1, 1}, 0.2f, "Body"));
-        AnimState selected{"Selected", 0.2f, false, {}};
-        selected.tracks.push_back(
-            AnimTrack::tween(AnimProperty::Color, palette::white, palette::sun, 0.2f));
-        selected.tracks.push_back(AnimTrack::tween(AnimProperty::LocalScale, Vec3{1, 1, 1},
-                                                   Vec3{1.15f, 1.15f, 1}, 0.2f, "Body"));
-        ctl->states = {idle, selected};
-        ctl->transitions = {AnimTransition::onBool("RunScale", true, "Selected"),
-                            AnimTransition::onBool("RunScale", false, "Idle")};
         return engine::AnimatorControllerPtr(ctl);
     }();
     return c;
@@ -197,21 +122,6 @@ engine::AnimatorControllerPtr glowController() {
     return c;
 }
 
-// The catalogue of this screen's writing kind, for a run that opens the tracing screen
-// without passing through the album (the command line, a screenshot); an album's catalogue,
-// when there is one, stays and this one is not made.
-engine::Template catalogueTemplate(const TracingKind& kind) {
-    return {"ShapesManager", [kind](engine::Engine& e, GameObject* parent) {
-                GameObject* g = e.createObject("ShapesManager", parent);
-                // The screen's own catalogue files its progress under its own kind.
-                lumora::Root* root = lumora::Root::instance.get();
-                if (!lumora::ShapesManager::instance && root) root->jenisMenulis = kind.jenis;
-                auto* m = g->addComponent<lumora::ShapesManager>();
-                m->shapes = loadShapes(e, kind.shapes);
-                return g;
-            }};
-}
-
 // The effect the win dialog's stars burst with.
 engine::Template starBurstTemplate() {
     return {"StarsBurst", [](engine::Engine& e, GameObject* parent) {
@@ -229,22 +139,11 @@ engine::Template starBurstTemplate() {
             }};
 }
 
-// The persistent players of the tracing kit: [0] music-free spare, [1] voice and effects.
-lumora::AudioSources* addAudioSources(engine::Engine& e) {
-    GameObject* g = e.createObject("AudioSources");
-    g->addComponent<engine::AudioSource>()->volume = 1;
-    g->addComponent<engine::AudioSource>()->volume = 1;
-    auto* sources = g->addComponent<lumora::AudioSources>();
-    sources->bubbleSFX = clip(e, "bubble");
-    // A later screen's copy destroys itself when it wakes; buttons talk to the live one.
-    return lumora::AudioSources::instance ? lumora::AudioSources::instance.get() : sources;
-}
-
 void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     addPersistentObjects(e);
     lumora::AudioSources* sounds = addAudioSources(e);
     auto* singletons = e.createObject("SingletonManager")->addComponent<lumora::SingletonManager>();
-    singletons->values.push_back(catalogueTemplate(kind));
+    singletons->values.push_back(catalogueTemplate(kind.jenis, kind.shapes));
 
     auto* events = e.createObject("UIEvents")->addComponent<lumora::UIEvents>();
     events->SelectionName = kind.album;
@@ -283,7 +182,7 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     const float shapeScale = upright ? std::clamp(shapeRoom / 600, 0.5f, 1.15f) : kShapeScale;
     const Vec2 shapeAt = upright ? Vec2{0, ((titleY - 58) + (pencilsY + 60)) / 2} : Vec2{0, -2};
     // The win dialog beside the shape; upright, under it, over the pencils, above the strip.
-    const Vec2 winAt = upright ? Vec2{0, -screen.y / 2 + 90 + 248} : Vec2{432, -16};
+    const Vec2 winAt = upright ? Vec2{0, -screen.y / 2 + 90 + 268} : Vec2{432, -10};
     // The clock's panel and what it holds move together.
     const Vec2 clock = upright ? Vec2{179, topY} - Vec2{465, 292} : Vec2{0, 0};
     auto place = [upright](Vec2 wide, Vec2 tall) { return upright ? tall : wide; };
@@ -386,14 +285,14 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
 
     GameObject* win = widgets::fill(e, shapeStage, "WinDialog");
     GameObject* winPanel =
-        &widgets::image(e, win, "Panel", "dialog", winAt, {400, 480})->gameObject();
+        &widgets::image(e, win, "Panel", "dialog", winAt, {400, 500})->gameObject();
     winPanel->getComponent<ui::Image>()->setRaycastTarget(true);
-    bilingual(boldText(e, winPanel, "Header", "Hebat!", {0, 180}, {340, 70}, 48, palette::white),
+    bilingual(boldText(e, winPanel, "Header", "Hebat!", {0, 192}, {340, 70}, 48, palette::white),
               "Hebat!", "Well done!");
     // The name of the shape just traced, between the stars and the buttons.
     ui::Text* level =
-        boldText(e, winPanel, "Level", "", {0, -48}, {340, 56}, 40, palette::violetText);
-    GameObject* stars = widgets::box(e, winPanel, "Stars", {0, 58}, {360, 130});
+        boldText(e, winPanel, "Level", "", {0, 2}, {340, 44}, 34, palette::violetText);
+    GameObject* stars = widgets::box(e, winPanel, "Stars", {0, 88}, {360, 130});
     const char* starNames[] = {"FirstStarFading", "SecondStarFading", "ThirdStarFading"};
     engine::Animator* starAnimators[3] = {};
     for (int k = 0; k < 3; ++k) {
@@ -411,11 +310,25 @@ void buildMenulisScreen(engine::Engine& e, const TracingKind& kind) {
     auto* effect = stars->addComponent<lumora::StarsEffect>();
     effect->starsEffectPrefab = starBurstTemplate();
     effect->starsEffectParent = stars;
-    button(winPanel, "WinResetButton", "reset", {-124, -140}, {112, 112},
+    // The way on once a shape is traced: writing it from memory, with a pencil over an empty
+    // box for a child who does not read yet.
+    ui::Button* writeButton = widgets::labelButton(
+        e, winPanel, "WriteFromMemoryButton", "Tulis sendiri", {0, -84}, {344, 100},
+        withSound(engine::bind(events, &lumora::UIEvents::WriteFromMemoryPress)), "button_blue");
+    widgets::image(e, &writeButton->gameObject(), "Icon", "write_self", {-136, 4}, {72, 72})
+        ->setRaycastTarget(false);
+    auto* writeLabel = writeButton->gameObject().findChild("Label")->getComponent<ui::Text>();
+    writeLabel->setFont("Andika-Bold");
+    writeLabel->setFontSize(30);
+    ui::rectOf(&writeLabel->gameObject())->setAnchoredPosition({38, 4});
+    ui::rectOf(&writeLabel->gameObject())->setSizeDelta({272, 68});
+    bilingual(writeLabel, "Tulis sendiri", "Write it yourself");
+    gm->writeFromMemoryButton = &writeButton->gameObject();
+    button(winPanel, "WinResetButton", "reset", {-124, -180}, {112, 112},
            engine::bind(events, &lumora::UIEvents::ResetShape));
-    button(winPanel, "WinAlbumButton", "back", {0, -140}, {112, 112},
+    button(winPanel, "WinAlbumButton", "back", {0, -180}, {112, 112},
            engine::bind(events, &lumora::UIEvents::LoadAlbumScene));
-    button(winPanel, "WinNextButton", "next", {124, -140}, {112, 112},
+    button(winPanel, "WinNextButton", "next", {124, -180}, {112, 112},
            engine::bind(events, &lumora::UIEvents::NextClickEvent));
     winPanel->setActive(false);
     win->addComponent<engine::Animator>()->controller = runningController("Panel", true);

@@ -179,6 +179,32 @@ engine::Template cellTemplate(engine::Color tint, Vec2 cell, float thumbnail) {
                 starImage(e, stars, "FirstStar", -star, star);
                 starImage(e, stars, "SecondStar", 0, star + 6);
                 starImage(e, stars, "ThirdStar", star, star);
+                // Writing from memory, for a traced shape: a pencil badge in the top right
+                // corner (filled once written), its stars under it. The tap takes a 96 px square
+                // around the small picture.
+                const float badge = std::clamp(cell.x * 0.3f, 40.0f, 56.0f);
+                GameObject* write = widgets::box(
+                    e, g, "WriteBadge", {cell.x / 2 - badge / 2 - 2, cell.y / 2 - badge / 2 - 2},
+                    {96, 96});
+                auto* catcher = write->addComponent<ui::Image>();
+                catcher->setColor({1, 1, 1, 0});
+                auto* writeButton = write->addComponent<ui::Button>();
+                ui::Image* badgeImage =
+                    widgets::image(e, write, "Badge", "write_badge", {0, 0}, {badge, badge});
+                badgeImage->setRaycastTarget(false);
+                writeButton->setTargetGraphic(badgeImage);
+                write->addComponent<PressPop>();
+                GameObject* written = widgets::box(
+                    e, g, "WriteStars",
+                    {cell.x / 2 - badge / 2 - 2, cell.y / 2 - badge - 2 - 3 * badge * 0.22f},
+                    {badge * 0.44f, badge * 1.32f});
+                for (int k = 0; k < 3; ++k)
+                    widgets::image(e, written, std::string("WriteStar") + std::to_string(k + 1),
+                                   "star_off", {0, badge * 0.44f * static_cast<float>(1 - k)},
+                                   {badge * 0.44f, badge * 0.44f})
+                        ->setRaycastTarget(false);
+                write->setActive(false);
+                written->setActive(false);
                 GameObject* cover = widgets::fill(e, g, "Cover");
                 auto* veil = cover->addComponent<ui::Image>();
                 veil->setSprite("cover");

@@ -17,6 +17,7 @@ void defineTebakSuara1(engine::SceneRegistry& scenes);
 void defineTebakSuara2(engine::SceneRegistry& scenes);
 void definePilihHurufAngka(engine::SceneRegistry& scenes);  // the two tracing albums
 void defineMenulis(engine::SceneRegistry& scenes);          // "MenulisHuruf" and "MenulisAngka"
+void defineMenulisSendiri(engine::SceneRegistry& scenes);   // writing a shape from memory
 void definePilihLevel(engine::SceneRegistry& scenes);
 void defineGameLevels(engine::SceneRegistry& scenes);  // "Game1" to "Game3"
 void defineJigsaw1(engine::SceneRegistry& scenes);

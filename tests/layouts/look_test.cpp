@@ -229,8 +229,9 @@ Rect drawnInk(const ui::Ui::DrawItem& item) {
 // their album shows.
 bool showsBanner(const std::string& scene) {
     static const std::set<std::string> names = {
-        "PilihHuruf",      "PilihAngka",  "Intro1",      "Intro2",       "GameTebakSuara1",
-        "GameTebakSuara2", "GameJigsaw1", "GameJigsaw2", "MenulisHuruf", "MenulisAngka"};
+        "PilihHuruf",      "PilihAngka",      "Intro1",        "Intro2",
+        "GameTebakSuara1", "GameTebakSuara2", "GameJigsaw1",   "GameJigsaw2",
+        "MenulisHuruf",    "MenulisAngka",    "MenulisSendiri"};
     return names.count(scene) > 0;
 }
 

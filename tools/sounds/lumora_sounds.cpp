@@ -434,6 +434,22 @@ Buffer locked() {
     return b;
 }
 
+Buffer hapus() {
+    // The ink fades away: a soft, low sigh that glides down, no buzz and no knock.
+    Buffer b(static_cast<size_t>(samples(0.42)), 0.0);
+    double phase = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double f = 520.0 - 260.0 * t / 0.42;
+        phase += 2 * kPi * f / kRate;
+        double env = std::min(1.0, t / 0.06) * std::exp(-t / 0.16);
+        b[i] = env * (0.8 * std::sin(phase) + 0.2 * std::sin(2 * phase));
+    }
+    lowpass(b, 1500, false);
+    fadeEnds(b, 0.0, 0.06);
+    return b;
+}
+
 Buffer bubble() {
     // A bubble pops: a sine that sweeps up fast and fades.
     Buffer b(static_cast<size_t>(samples(0.14)), 0.0);
@@ -582,7 +598,7 @@ int main(int argc, char** argv) {
     const std::vector<std::pair<std::string, std::function<Buffer()>>> sounds = {
         {"button", button},   {"salah", salah},     {"terpasang", terpasang}, {"bintang", bintang},
         {"komplit", komplit}, {"correct", correct}, {"completed", completed}, {"locked", locked},
-        {"bubble", bubble},   {"music0", music0},   {"music1", music1}};
+        {"bubble", bubble},   {"hapus", hapus},     {"music0", music0},       {"music1", music1}};
     for (const auto& [name, make] : sounds) {
         Buffer b = make();
         normalise(b);

@@ -37,6 +37,12 @@ AlbumProgress::StarsNumber AlbumProgress::GetShapeStars(int ID) const {
     return CommonUtil::IntNumberToShapeStarsNumberEnum(getInt(key));
 }
 
+AlbumProgress::StarsNumber AlbumProgress::GetShapeWriteStars(int ID) const {
+    const std::string key = DataManager::GetWriteStarsStrKey(engine_, ID);
+    if (!HasKey(key)) return StarsNumber::ZERO;
+    return CommonUtil::IntNumberToShapeStarsNumberEnum(getInt(key));
+}
+
 engine::Color AlbumProgress::GetShapePathColor(int ID, int from, int to) const {
     const std::string key = DataManager::GetPathStrKey(engine_, ID, from, to);
     if (!HasKey(key)) return engine::Color::white();

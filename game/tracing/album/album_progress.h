@@ -25,6 +25,7 @@ class AlbumProgress {
     bool HasKey(const std::string& key) const;
     bool IsShapeLocked(int ID) const;
     StarsNumber GetShapeStars(int ID) const;
+    StarsNumber GetShapeWriteStars(int ID) const;
     engine::Color GetShapePathColor(int ID, int from, int to) const;
 
   private:

@@ -114,6 +114,9 @@ void ShapesTable::BuildShapes() {
 
         if (auto* button = cell->getComponent<engine::ui::Button>(); button && tableShape)
             button->addListener(engine::bind(tableShape, &TableShape::OnClick));
+        if (engine::GameObject* badge = cell->findChild("WriteBadge"))
+            if (auto* button = badge->getComponent<engine::ui::Button>(); button && tableShape)
+                button->addListener(engine::bind(tableShape, &TableShape::OnWriteClick));
         SettingUpTableShape(entry, tableShape, ID, groupIndex, progress);
         // The way on: the first open shape not yet traced shows its "Next" frame.
         if (!nextMarked && !entry.isLocked &&
@@ -213,6 +216,21 @@ void ShapesTable::SettingUpTableShape(ShapesManager::Shape& shape, TableShape* t
     setStar(stars, "SecondStar", n >= 2 ? starOn : starOff);
     setStar(stars, "ThirdStar", n >= 3 ? starOn : starOff);
     if (shape.starsNumber != Stars::ZERO) collectedStars += n;
+
+    // A traced shape may be written from memory: its badge, filled once written, and the
+    // stars of that beside the traced ones.
+    const bool writable = !shape.isLocked && shape.starsNumber != Stars::ZERO;
+    const int written =
+        CommonUtil::ShapeStarsNumberEnumToIntNumber(progress.GetShapeWriteStars(ID));
+    setChildActive(&cell, "WriteBadge", writable);
+    setChildActive(&cell, "WriteStars", writable && written > 0);
+    if (engine::GameObject* badge = cell.findChild("WriteBadge/Badge"))
+        if (auto* image = badge->getComponent<engine::ui::Image>())
+            image->setSprite(written > 0 ? writeBadgeOn : writeBadgeOff);
+    engine::GameObject* writeStars = cell.findChild("WriteStars");
+    setStar(writeStars, "WriteStar1", written >= 1 ? starOn : starOff);
+    setStar(writeStars, "WriteStar2", written >= 2 ? starOn : starOff);
+    setStar(writeStars, "WriteStar3", written >= 3 ? starOn : starOff);
 }
 
 void ShapesTable::SetSelectedGroup(int groupIndex) {

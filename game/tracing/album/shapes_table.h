@@ -36,6 +36,9 @@ class ShapesTable : public engine::Component {
     engine::Ref<engine::GameObject> loading;
     std::string starOn;
     std::string starOff;
+    // The pencil badge of a traced cell, before and after the shape is written from memory.
+    std::string writeBadgeOff = "write_badge";
+    std::string writeBadgeOn = "write_badge_on";
     engine::Template shapePrefab;
     engine::Template shapesGroupPrefab;
     engine::Template pointerPrefab;

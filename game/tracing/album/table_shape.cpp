@@ -26,4 +26,11 @@ void TableShape::OnClick() {
         engine().log().warning("No UIEvents on this screen for " + gameObject().name());
 }
 
+void TableShape::OnWriteClick() {
+    if (UIEvents* events = engine().findObjectOfType<UIEvents>())
+        events->AlbumWriteEvent(this);
+    else
+        engine().log().warning("No UIEvents on this screen for " + gameObject().name());
+}
+
 }  // namespace lumora

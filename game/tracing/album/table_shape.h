@@ -13,6 +13,8 @@ class TableShape : public engine::Component {
     void start() override;
     // The cell's button action: the screen's UIEvents, looked up now, is told of the tap.
     void OnClick();
+    // The cell's pencil badge: the shape is written from memory.
+    void OnWriteClick();
 };
 
 }  // namespace lumora

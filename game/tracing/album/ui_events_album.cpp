@@ -34,6 +34,19 @@ void UIEvents::AlbumShapeEvent(TableShape* tableShape) {
     startRoutine(SceneLoader::LoadSceneAsync(engine(), GameName));
 }
 
+void UIEvents::AlbumWriteEvent(TableShape* tableShape) {
+    if (!tableShape) return;
+    ShapesManager* catalogue = ShapesManager::instance.get();
+    const int id = tableShape->ID;
+    if (!catalogue || id < 0 || id >= static_cast<int>(catalogue->shapes.size()) ||
+        catalogue->shapes[static_cast<std::size_t>(id)].isLocked) {
+        engine().log().warning("No open shape " + std::to_string(id) + " to write from memory");
+        return;
+    }
+    ShapesManager::Shape::selectedShapeID = id;
+    startRoutine(SceneLoader::LoadSceneAsync(engine(), WriteName));
+}
+
 void UIEvents::PointerButtonEvent(Pointer* pointer) {
     if (!pointer || !pointer->group) return;
     ScrollSlider* slider = ScrollSlider::instance.get();

@@ -422,6 +422,11 @@ engine::Routine GameManager::Celebrate() {
     Shape* s = shape.get();
     if (!s || !s->completed) co_return;
     Area::Show();
+    if (engine::GameObject* write = writeFromMemoryButton.get())
+        write->setActive(
+            ShapesManager::instance &&
+            DataManager::GetShapeStars(engine(), ShapesManager::Shape::selectedShapeID) !=
+                ShapesManager::Shape::StarsNumber::ZERO);
     if (WinDialog* w = winDialog.get()) {
         w->SetLevelTitle(s->GetTitle());
         w->Show();

@@ -55,6 +55,8 @@ class GameManager : public engine::Component {
     // back onto it further on, holds the fill until it returns to where the fill stopped.
     float maxFillLead = 48;
     engine::Ref<engine::ui::Text> resetYes, resetNo;
+    // The win dialog's way to write the shape from memory: shown once the shape has stars.
+    engine::Ref<engine::GameObject> writeFromMemoryButton;
     // Shown behind the finished shape while it is celebrated.
     engine::Ref<engine::GameObject> shapeGlow;
     // After the last stroke: when the shape's name is spoken, and when the win dialog comes.

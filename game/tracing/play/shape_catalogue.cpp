@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "engine/audio/clip_library.h"
 #include "engine/core/engine.h"
@@ -110,6 +111,7 @@ std::vector<ShapesManager::Shape> ShapeCatalogue::Entries(
         entry.gamePrefab = ShapeTemplate::Make(s);
         entry.clip = clips.get(s.clip);
         entry.starsTimePeriod = s.starsTimePeriod;
+        entry.definition = std::make_shared<const ShapeDefinition>(s);
         entries.push_back(std::move(entry));
     }
     return entries;

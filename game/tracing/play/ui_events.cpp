@@ -39,6 +39,11 @@ void UIEvents::LoadAlbumScene() {
     startRoutine(SceneLoader::LoadSceneAsync(engine(), SelectionName));
 }
 
+void UIEvents::WriteFromMemoryPress() {
+    // The catalogue stays: the writing screen writes the same shape of it.
+    startRoutine(SceneLoader::LoadSceneAsync(engine(), WriteName));
+}
+
 void UIEvents::NextClickEvent() {
     if (GameManager* g = gameManager(engine())) g->NextShape();
 }

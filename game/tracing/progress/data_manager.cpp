@@ -44,6 +44,11 @@ std::string DataManager::GetStarsStrKey(engine::Engine& engine, int ID) {
     return k.empty() ? k : k + "-Stars";
 }
 
+std::string DataManager::GetWriteStarsStrKey(engine::Engine& engine, int ID) {
+    const std::string k = shapeKey(engine, ID);
+    return k.empty() ? k : k + "-WriteStars";
+}
+
 std::string DataManager::GetLockedStrKey(engine::Engine& engine, int ID) {
     const std::string k = shapeKey(engine, ID);
     return k.empty() ? k : k + "-isLocked";
@@ -62,6 +67,18 @@ void DataManager::SaveShapeStars(engine::Engine& engine, int ID, StarsNumber sta
 
 DataManager::StarsNumber DataManager::GetShapeStars(engine::Engine& engine, int ID) {
     const std::string key = GetStarsStrKey(engine, ID);
+    if (key.empty() || !engine.prefs().hasKey(key)) return StarsNumber::ZERO;
+    return CommonUtil::IntNumberToShapeStarsNumberEnum(engine.prefs().getInt(key));
+}
+
+void DataManager::SaveShapeWriteStars(engine::Engine& engine, int ID, StarsNumber stars) {
+    const std::string key = GetWriteStarsStrKey(engine, ID);
+    if (key.empty()) return;
+    engine.prefs().setInt(key, CommonUtil::ShapeStarsNumberEnumToIntNumber(stars));
+}
+
+DataManager::StarsNumber DataManager::GetShapeWriteStars(engine::Engine& engine, int ID) {
+    const std::string key = GetWriteStarsStrKey(engine, ID);
     if (key.empty() || !engine.prefs().hasKey(key)) return StarsNumber::ZERO;
     return CommonUtil::IntNumberToShapeStarsNumberEnum(engine.prefs().getInt(key));
 }
@@ -102,6 +119,11 @@ void DataManager::SaveShapeResult(engine::Engine& engine, const ShapeResult& res
         const StarsNumber best = GetShapeStars(engine, result.ID);
         SaveShapeStars(engine, result.ID,
                        number(best) > number(*result.stars) ? best : *result.stars);
+    }
+    if (result.writeStars) {
+        const StarsNumber best = GetShapeWriteStars(engine, result.ID);
+        SaveShapeWriteStars(engine, result.ID,
+                            number(best) > number(*result.writeStars) ? best : *result.writeStars);
     }
     for (int next : result.unlocked) SaveShapeLockedStatus(engine, next, false);
     for (const StrokeColor& c : result.colors)

@@ -30,6 +30,8 @@ struct DataManager {
         std::optional<StarsNumber> stars;  // none: the stored stars stay as they are
         std::vector<int> unlocked;
         std::vector<StrokeColor> colors;
+        // Stars of writing the shape from memory; none: the stored ones stay.
+        std::optional<StarsNumber> writeStars;
     };
     // The whole result in one durable commit: after a kill the store holds the old progress
     // or all of the new. The stored stars are the best the shape has earned; the colours
@@ -47,7 +49,13 @@ struct DataManager {
     static bool IsShapeLocked(engine::Engine& engine, int ID);
     static void SaveShapeLockedStatus(engine::Engine& engine, int ID, bool isLocked);
 
+    // Stars of writing the shape from memory, kept apart from the traced ones; ZERO when absent
+    // or not 1 to 3.
+    static void SaveShapeWriteStars(engine::Engine& engine, int ID, StarsNumber stars);
+    static StarsNumber GetShapeWriteStars(engine::Engine& engine, int ID);
+
     static std::string GetStarsStrKey(engine::Engine& engine, int ID);
+    static std::string GetWriteStarsStrKey(engine::Engine& engine, int ID);
     static std::string GetLockedStrKey(engine::Engine& engine, int ID);
     static std::string GetPathStrKey(engine::Engine& engine, int shapeID, int from, int to);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,8 @@ class Log;
 }
 
 namespace lumora {
+
+struct ShapeDefinition;
 
 // The catalogue of traceable shapes of one writing kind, in album order. The index in `shapes`
 // is a shape's ID everywhere: album, stored progress and tracing screen. An entry without a
@@ -30,6 +33,8 @@ class ShapesManager : public engine::Component {
         int starsTimePeriod = 15;     // seconds of one star band of the tracing clock
         StarsNumber starsNumber = StarsNumber::ZERO;
         bool isLocked = true;
+        // The strokes the template was made from: what writing from memory is judged against.
+        std::shared_ptr<const ShapeDefinition> definition;
 
         bool available() const { return static_cast<bool>(gamePrefab); }
 

@@ -22,8 +22,9 @@ class TableShape;
 // album/ui_events_album.cpp) without including the other.
 class UIEvents : public engine::Component {
   public:
-    std::string SelectionName;  // scene name of the album
-    std::string GameName;       // scene name of the tracing screen
+    std::string SelectionName;                 // scene name of the album
+    std::string GameName;                      // scene name of the tracing screen
+    std::string WriteName = "MenulisSendiri";  // scene name of writing from memory
     // A tap on a locked album cell: this sound, softly, and the cell's lock shakes.
     engine::AudioClipPtr lockedSFX;
     float lockedVolume = 0.5f;
@@ -42,10 +43,14 @@ class UIEvents : public engine::Component {
     void ResetConfirmDialogEvent(engine::GameObject* button);
     void ResetGame();
     void LeaveApp();
+    // Writing the shape just traced from memory (the win dialog's button).
+    void WriteFromMemoryPress();
 
     // The album's handlers.
     void AlbumShapeEvent(TableShape* tableShape);
     void PointerButtonEvent(Pointer* pointer);
+    // A cell's pencil badge: writing that shape from memory.
+    void AlbumWriteEvent(TableShape* tableShape);
 };
 
 }  // namespace lumora

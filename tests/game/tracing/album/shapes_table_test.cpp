@@ -339,6 +339,68 @@ TEST(ShapesTable, ATapOnALockedCellDoesNothingATapOnAnOpenOneOpensItsShape) {
     EXPECT_TRUE(ShapesManager::instance) << "the catalogue goes on to the tracing screen";
 }
 
+TEST(ShapesTable, ATracedCellCarriesAPencilBadgeFilledOnceWrittenWithThoseStarsBesideIt) {
+    Album a;
+    a.open("PilihHuruf", [](Album& al) {
+        al.traced(0, Stars::THREE);
+        al.traced(1, Stars::ONE);
+        al.traced(2, Stars::TWO);
+        DataManager::SaveShapeWriteStars(al.engine(), 0, Stars::TWO);
+        DataManager::SaveShapeWriteStars(al.engine(), 1, Stars::THREE);
+        // Written stars without traced ones (a store from elsewhere): no badge to show them.
+        DataManager::SaveShapeWriteStars(al.engine(), 5, Stars::THREE);
+    });
+    auto badge = [&](int id) { return a.anyCell(id)->findChild("WriteBadge"); };
+    auto written = [&](int id) { return a.anyCell(id)->findChild("WriteStars"); };
+    auto writeStars = [&](int id) {
+        Strings out;
+        for (const char* n : {"WriteStar1", "WriteStar2", "WriteStar3"})
+            out.push_back(written(id)->findChild(n)->getComponent<ui::Image>()->sprite());
+        return out;
+    };
+    auto badgeSprite = [&](int id) {
+        return badge(id)->findChild("Badge")->getComponent<ui::Image>()->sprite();
+    };
+    EXPECT_TRUE(badge(0)->activeSelf());
+    EXPECT_EQ(badgeSprite(0), "write_badge_on");
+    EXPECT_TRUE(written(0)->activeSelf());
+    EXPECT_EQ(writeStars(0), (Strings{"star_on", "star_on", "star_off"}));
+    EXPECT_EQ(writeStars(1), (Strings{"star_on", "star_on", "star_on"}));
+    EXPECT_TRUE(badge(2)->activeSelf()) << "traced, not yet written";
+    EXPECT_EQ(badgeSprite(2), "write_badge");
+    EXPECT_FALSE(written(2)->activeSelf());
+    EXPECT_FALSE(badge(3)->activeSelf()) << "open but not traced";
+    EXPECT_FALSE(badge(5)->activeSelf()) << "locked";
+    EXPECT_FALSE(written(5)->activeSelf());
+    EXPECT_EQ(a.text("collectedStarsText"), "6/90") << "the traced stars only";
+    // A small picture with a tap area for a finger, as large as a cell's own: the page may
+    // draw both a little smaller.
+    const engine::Rect r = ui::rectOf(badge(0))->worldRect();
+    const engine::Rect picture = ui::rectOf(badge(0)->findChild("Badge"))->worldRect();
+    EXPECT_GE(ui::rectOf(badge(0))->sizeDelta().x, 96);
+    EXPECT_GE(ui::rectOf(badge(0))->sizeDelta().y, 96);
+    EXPECT_GT(r.width, 1.5f * picture.width);
+}
+
+TEST(ShapesTable, ThePencilBadgeOpensWritingFromMemoryWithTheCatalogue) {
+    Album a;
+    if (!a.engine().scenes().has("MenulisSendiri"))
+        a.engine().scenes().define("MenulisSendiri",
+                                   [](engine::Engine& en) { layouts::addPersistentObjects(en); });
+    a.open("PilihHuruf", [](Album& al) {
+        al.traced(0, Stars::ONE);
+        al.traced(1, Stars::TWO);
+    });
+    ShapesManager::Shape::selectedShapeID = 0;
+    GameObject* second = a.anyCell(1)->findChild("WriteBadge");
+    ASSERT_TRUE(second->activeInHierarchy());
+    a.tap(ui::rectOf(second)->worldRect().center());
+    EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 1);
+    a.frames(2);
+    EXPECT_EQ(a.sceneName(), "MenulisSendiri");
+    EXPECT_TRUE(ShapesManager::instance) << "the catalogue goes on to the writing screen";
+}
+
 TEST(ShapesTable, ThePageDotsAndButtonsPageThroughTheAlbum) {
     Album a;
     a.open("PilihHuruf");

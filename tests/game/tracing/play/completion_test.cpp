@@ -387,3 +387,25 @@ TEST(TracingCompletion, ResetOrAnotherShapeDuringTheCelebrationBringsNoDialog) {
         EXPECT_FALSE(t.shape()->completed);
     }
 }
+
+TEST(TracingCompletion, TheWinDialogOffersToWriteTheShapeFromMemory) {
+    for (int bahasa : {1, 2}) {
+        TracingScreen t;
+        t.open(kLetters, 1, bahasa);
+        t.traceAll(t.current());
+        t.d.wait(2.5);
+        engine::GameObject* write = t.d.find("WriteFromMemoryButton");
+        ASSERT_NE(write, nullptr) << "shown once the shape has its stars";
+        EXPECT_TRUE(write->activeInHierarchy());
+        EXPECT_EQ(write->findChild("Label")->getComponent<engine::ui::Text>()->text(),
+                  bahasa == 1 ? "Tulis sendiri" : "Write it yourself");
+        EXPECT_EQ(write->findChild("Icon")->getComponent<engine::ui::Image>()->sprite(),
+                  "write_self");
+        engine::GameObject* catalogue = &ShapesManager::instance->gameObject();
+        ASSERT_TRUE(t.d.tapObject("WriteFromMemoryButton"));
+        t.d.frames(3);
+        EXPECT_EQ(t.d.sceneName(), "MenulisSendiri");
+        EXPECT_EQ(&ShapesManager::instance->gameObject(), catalogue) << "the same catalogue";
+        EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 1) << "the same shape";
+    }
+}

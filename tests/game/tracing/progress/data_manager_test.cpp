@@ -294,3 +294,31 @@ TEST(DataManager, AKillAtAnyWriteOfAFinishedShapesSaveLeavesTheOldProgressOrAllT
                            : "a kill after its commit keeps all of the new");
     }
 }
+
+TEST_F(DataManagerTest, StarsOfWritingFromMemoryHaveTheirOwnKeyAndKeepTheBest) {
+    kind("angka");
+    EXPECT_EQ(DataManager::GetWriteStarsStrKey(e(), 10), "Shape-angka10-WriteStars");
+    EXPECT_EQ(DataManager::GetShapeWriteStars(e(), 10), Stars::ZERO) << "absent";
+    DataManager::ShapeResult written;
+    written.ID = 10;
+    written.writeStars = Stars::TWO;
+    DataManager::SaveShapeResult(e(), written);
+    written.writeStars = Stars::ONE;
+    DataManager::SaveShapeResult(e(), written);
+    EXPECT_EQ(DataManager::GetShapeWriteStars(e(), 10), Stars::TWO) << "the best is kept";
+    EXPECT_FALSE(e().prefs().hasKey(DataManager::GetStarsStrKey(e(), 10)))
+        << "the traced stars are not touched";
+    // A traced result and a written one in one save: each under its own key, on disk.
+    DataManager::ShapeResult both = result(Stars::ONE, {1, 0, 0, 1});
+    both.ID = 10;
+    both.writeStars = Stars::THREE;
+    DataManager::SaveShapeResult(e(), both);
+    const auto disk = onDisk();
+    EXPECT_EQ(std::get<int>(disk.at("Shape-angka10-WriteStars")), 3);
+    EXPECT_EQ(std::get<int>(disk.at("Shape-angka10-Stars")), 1);
+    // A stored value that is no star count reads as none.
+    e().prefs().setInt("Shape-angka10-WriteStars", 7);
+    EXPECT_EQ(DataManager::GetShapeWriteStars(e(), 10), Stars::ZERO);
+    kind("huruf");
+    EXPECT_EQ(DataManager::GetShapeWriteStars(e(), 10), Stars::ZERO) << "letters are apart";
+}
