@@ -130,3 +130,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumora_sounds() {
             .dump();
     return out.c_str();
 }
+
+// The page wrote a file fetched after start-up (the music) into the assets: a voice waiting
+// for it starts.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumora_files_arrived() {
+    if (app::loop.eng) app::loop.eng->service<engine::AudioService>().filesArrived();
+}

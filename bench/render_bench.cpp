@@ -259,6 +259,23 @@ BENCHMARK(BM_SlicedPanelScaleIn)
 //   BM_DrawnTracingStroke  the finger traces alif's stroke down and up again;
 //   BM_DrawnJigsawDrag     a piece of the letter jigsaw follows the finger;
 //   BM_DrawnFade           the menu's fade to black (a full-screen panel at changing alpha).
+
+// A finger pressed at `from`, then at `along(i)` in the i-th measured frame; the share of the
+// screen the last frame drew is counted.
+template <typename Along>
+void drag(benchmark::State& state, Game& g, engine::Vec2 from, Along along) {
+    auto& input = g.eng->service<engine::Input>();
+    input.queuePress(from);
+    g.eng->step(1.0 / 60);
+    int i = 0;
+    for (auto _ : state) {
+        input.queueMove(along(i++));
+        g.eng->step(1.0 / 60);
+    }
+    state.counters["drawn_share"] =
+        static_cast<double>(g.backend->renderer().drawnArea()) / (1280.0 * 720.0);
+}
+
 void BM_DrawnTracingStroke(benchmark::State& state) {
     Game g = game(state, "MenulisHuruf", true, state.range(0) != 0);
     if (!g.eng) return;
@@ -268,20 +285,12 @@ void BM_DrawnTracingStroke(benchmark::State& state) {
         state.SkipWithError("no stroke start");
         return;
     }
-    auto& input = g.eng->service<engine::Input>();
     const engine::Vec2 top = start->transform().screenCenter();
-    input.queuePress(top);
-    g.eng->step(1.0 / 60);
-    int i = 0;
-    for (auto _ : state) {
-        // Down a third of the stroke and back, 5 pixels a frame: it never completes.
-        const int k = i++ % 40;
-        const float dy = static_cast<float>(k < 20 ? k : 40 - k) * 5;
-        input.queueMove({top.x, top.y - dy});
-        g.eng->step(1.0 / 60);
-    }
-    state.counters["drawn_share"] =
-        static_cast<double>(g.backend->renderer().drawnArea()) / (1280.0 * 720.0);
+    // Down a third of the stroke and back, 5 pixels a frame: it never completes.
+    drag(state, g, top, [top](int i) {
+        const int k = i % 40;
+        return engine::Vec2{top.x, top.y - static_cast<float>(k < 20 ? k : 40 - k) * 5};
+    });
 }
 BENCHMARK(BM_DrawnTracingStroke)
     ->Arg(0)
@@ -300,18 +309,11 @@ void BM_DrawnJigsawDrag(benchmark::State& state) {
         state.SkipWithError("no piece or no slot");
         return;
     }
-    auto& input = g.eng->service<engine::Input>();
-    input.queuePress(piece->transform().screenCenter());
-    g.eng->step(1.0 / 60);
     const engine::Vec2 to = slot->transform().screenCenter();
-    int i = 0;
-    for (auto _ : state) {
-        const float d = static_cast<float>(i++ % 40) * 4;
-        input.queueMove({to.x + d, to.y - d});
-        g.eng->step(1.0 / 60);
-    }
-    state.counters["drawn_share"] =
-        static_cast<double>(g.backend->renderer().drawnArea()) / (1280.0 * 720.0);
+    drag(state, g, piece->transform().screenCenter(), [to](int i) {
+        const float d = static_cast<float>(i % 40) * 4;
+        return engine::Vec2{to.x + d, to.y - d};
+    });
 }
 BENCHMARK(BM_DrawnJigsawDrag)
     ->Arg(0)

@@ -100,8 +100,32 @@
     var loading = document.getElementById('loading');
     if (loading) loading.className = 'gone';
     note('first frame', { ms: ms });
-    if (Module['lumoraRegisterWorker']) Module['lumoraRegisterWorker']();
+    fetchLater().then(function () {
+      if (Module['lumoraRegisterWorker']) Module['lumoraRegisterWorker']();
+    });
   };
+
+  // The music is not in the data package: fetched after the first frame, one file after the
+  // other (the menu's first), each written whole where the game looks for it, and then the
+  // game told, so a music waiting for its file starts. Until then the game plays silently;
+  // a file that cannot be fetched leaves its music silent.
+  function fetchLater() {
+    var chain = Promise.resolve();
+    (Module['lumoraLater'] || []).forEach(function (f) {
+      chain = chain.then(function () {
+        return fetch(f.url).then(function (r) {
+          if (!r.ok) throw new Error('HTTP ' + r.status);
+          return r.arrayBuffer();
+        }).then(function (buf) {
+          FS.mkdirTree(f.path.slice(0, f.path.lastIndexOf('/')));
+          FS.writeFile(f.path, new Uint8Array(buf));
+          note('file arrived', { path: f.path, bytes: buf.byteLength });
+          Module.ccall('lumora_files_arrived', null, [], []);
+        }).catch(function (e) { note('file not fetched', { url: f.url, error: String(e) }); });
+      });
+    });
+    return chain;
+  }
 
   // Browsers start audio only after a gesture: the first tap, click or key resumes SDL's audio
   // context. Sounds asked for before it wait on their mixer channels and play from the start.

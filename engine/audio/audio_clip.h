@@ -14,6 +14,9 @@ struct AudioClip {
     std::string path;   // empty when there is no file (headless tests)
     // The file cannot be opened (missing, not a regular file, too large), and was said so.
     bool unreadable = false;
+    // The file comes after start-up (a browser fetches it once the game has drawn): until it
+    // is there the clip is silent without a word, and a voice asked for waits for it.
+    bool later = false;
 
     // A clip of no length (missing, or an unreadable file) plays as nothing.
     bool playable() const { return length > 0 && std::isfinite(length); }

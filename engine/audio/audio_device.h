@@ -27,6 +27,9 @@ class AudioDevice {
     virtual void update() {}
     // A new scene was built.
     virtual void sceneLoaded() {}
+    // Files of clips that come later (AudioClip::later) have arrived: voices waiting for them
+    // may start.
+    virtual void filesArrived() {}
 };
 
 }  // namespace engine

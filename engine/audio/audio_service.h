@@ -26,6 +26,10 @@ class AudioService : public Service {
     void stop(Voice voice, const AudioClip& clip, bool recordIt = true);
     void setVolume(Voice voice, float volume) { device_->setVolume(voice, volume); }
 
+    // A clip's file that comes after start-up is there now (the browser fetched it): a voice
+    // waiting for it starts.
+    void filesArrived() { device_->filesArrived(); }
+
     void afterAdvance() override { device_->update(); }
     void sceneLoaded() override { device_->sceneLoaded(); }
 

@@ -51,6 +51,16 @@ AudioClipPtr ClipLibrary::defineKnown(const std::string& name, const std::string
     return clip;
 }
 
+AudioClipPtr ClipLibrary::defineLater(const std::string& name, const std::string& path,
+                                      double length) {
+    if (!(length > 0) || !std::isfinite(length) || path.empty()) return define(name, path, length);
+    AudioClip c{name, length, path};
+    c.later = true;
+    AudioClipPtr clip = std::make_shared<const AudioClip>(std::move(c));
+    clips_[name] = clip;
+    return clip;
+}
+
 AudioClipPtr ClipLibrary::get(std::string_view name) {
     auto it = clips_.find(std::string(name));
     if (it != clips_.end()) return it->second;

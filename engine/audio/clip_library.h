@@ -28,6 +28,10 @@ class ClipLibrary : public Service {
     // not `bytes` (unknown: 0), it is define().
     AudioClipPtr defineKnown(const std::string& name, const std::string& path, double length,
                              std::uintmax_t bytes = 0);
+    // A clip whose file comes after start-up: the listed length is kept and the file is not
+    // looked at now; the output plays it once it is there (AudioService::filesArrived). Without
+    // a length above 0 it is define().
+    AudioClipPtr defineLater(const std::string& name, const std::string& path, double length);
     // A name never defined gives a clip of no length, which plays as nothing; the first such
     // request of each name writes a warning.
     AudioClipPtr get(std::string_view name);

@@ -1,6 +1,8 @@
 #include "engine/audio/deferred_audio_device.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace engine {
@@ -12,21 +14,20 @@ DeferredAudioDevice::DeferredAudioDevice(std::unique_ptr<AudioDevice> inner,
 AudioDevice::Voice DeferredAudioDevice::play(const AudioClip& clip, float volume, bool loop,
                                              Kind kind) {
     Entry e{clip, volume, loop, kind};
+    // One music stream: a newer music replaces a waiting one as it would a sounding one.
+    if (kind == Kind::Music)
+        for (auto it = voices_.begin(); it != voices_.end();)
+            it = it->second.sounding == 0 && it->second.kind == Kind::Music ? voices_.erase(it)
+                                                                            : std::next(it);
     if (outputOpen_()) {
-        startWaiting();  // before this voice, so an older waiting music cannot replace it
-        e.sounding = inner_->play(clip, volume, loop, kind);
-        if (e.sounding == 0) return 0;
+        startWaiting();  // before this voice, so an older waiting voice cannot replace it
+        if (!start(e)) return 0;
     } else {
-        // One music stream: a newer music replaces a waiting one as it would a sounding one.
         // Newer words leave finished ones nothing to say, so little waits however long.
-        const bool oneShot = kind == Kind::Effect && !loop;
-        for (auto it = voices_.begin(); it != voices_.end();) {
-            const Entry& w = it->second;
-            const bool replaced =
-                w.sounding == 0 &&
-                ((kind == Kind::Music && w.kind == Kind::Music) || (oneShot && w.ranOut));
-            it = replaced ? voices_.erase(it) : std::next(it);
-        }
+        if (kind == Kind::Effect && !loop)
+            for (auto it = voices_.begin(); it != voices_.end();)
+                it = it->second.sounding == 0 && it->second.ranOut ? voices_.erase(it)
+                                                                   : std::next(it);
     }
     const Voice v = next_++;
     voices_.emplace(v, std::move(e));
@@ -77,12 +78,39 @@ std::size_t DeferredAudioDevice::waiting() const {
     return n;
 }
 
+bool DeferredAudioDevice::start(Entry& e) {
+    e.sounding = inner_->play(e.clip, e.volume, e.loop, e.kind);
+    if (e.sounding) {
+        e.awaiting = false;
+        return true;
+    }
+    // A file that comes later and is not there yet is waited for; one that is there and does
+    // not play never will.
+    std::error_code ec;
+    e.awaiting = e.clip.later && !std::filesystem::exists(e.clip.path, ec);
+    return e.awaiting;
+}
+
 void DeferredAudioDevice::startWaiting() {
     // What waits is what should sound: play and finished let go of words newer words replaced.
     for (auto it = voices_.begin(); it != voices_.end();) {
         Entry& e = it->second;
-        if (e.sounding == 0) e.sounding = inner_->play(e.clip, e.volume, e.loop, e.kind);
-        it = e.sounding ? std::next(it) : voices_.erase(it);
+        const bool keep = e.sounding || e.awaiting || start(e);
+        it = keep ? std::next(it) : voices_.erase(it);
+    }
+}
+
+void DeferredAudioDevice::filesArrived() {
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        Entry& e = it->second;
+        if (!e.awaiting) {
+            ++it;
+            continue;
+        }
+        e.awaiting = false;
+        // With the output still closed it waits for the output like any other voice.
+        const bool keep = !outputOpen_() || start(e);
+        it = keep ? std::next(it) : voices_.erase(it);
     }
 }
 

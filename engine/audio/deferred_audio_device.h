@@ -15,7 +15,9 @@ namespace engine {
 // last) and any one-shot whose clip had not run out yet by the game's clock. A voice the
 // game stops while it waits never sounds; one-shots that ran out wait only while their scene
 // is shown, and a late one still sounding is cut when the scene changes, as voices of a
-// scene are. With the output open from the start it only passes calls through.
+// scene are. A voice of a clip whose file comes later waits for the file the same way, and
+// starts when it arrives (filesArrived). With the output open from the start and every file
+// there it only passes calls through.
 class DeferredAudioDevice : public AudioDevice {
   public:
     DeferredAudioDevice(std::unique_ptr<AudioDevice> inner, std::function<bool()> outputOpen);
@@ -27,6 +29,7 @@ class DeferredAudioDevice : public AudioDevice {
     bool isPlaying(Voice voice) const override;
     void update() override;
     void sceneLoaded() override;
+    void filesArrived() override;
 
     std::size_t waiting() const;
     AudioDevice& inner() { return *inner_; }
@@ -37,11 +40,14 @@ class DeferredAudioDevice : public AudioDevice {
         float volume = 1;
         bool loop = false;
         Kind kind = Kind::Effect;
-        Voice sounding = 0;   // the inner device's voice; 0 while it waits
-        bool ranOut = false;  // the game's clock ended it: the game no longer follows it
+        Voice sounding = 0;     // the inner device's voice; 0 while it waits
+        bool ranOut = false;    // the game's clock ended it: the game no longer follows it
+        bool awaiting = false;  // the output is open, the clip's file not there yet
     };
 
     void startWaiting();
+    // Starts a waiting voice: false when it cannot sound (and does not wait for its file).
+    bool start(Entry& e);
 
     std::unique_ptr<AudioDevice> inner_;
     std::function<bool()> outputOpen_;

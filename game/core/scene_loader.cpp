@@ -5,7 +5,7 @@
 namespace lumora {
 
 engine::Routine SceneLoader::LoadSceneAsync(engine::Engine& engine, std::string sceneName) {
-    if (sceneName.empty()) co_return;
+    if (sceneName.empty() || engine.loadPending()) co_return;
     engine.loadScene(sceneName);
     co_await engine::wait::nextFrame();
 }

@@ -156,11 +156,22 @@ void readSoundIndex(engine::Engine& engine, const fs::path& path, engine::ClipLi
             }
             seconds = s->get<double>();
         }
+        bool later = false;  // the browser fetches the file once the game has drawn
+        if (const auto l = c.find("later"); l != c.end()) {
+            if (!l->is_boolean()) {
+                leaveOut(field + ".later", "is not true or false");
+                continue;
+            }
+            later = l->get<bool>();
+        }
         std::uintmax_t bytes = 0;  // unknown: the file is read
         if (const auto b = c.find("bytes"); b != c.end() && b->is_number_unsigned())
             bytes = b->get<std::uintmax_t>();
-        clips.defineKnown(id->get<std::string>(), (path.parent_path() / file).string(), seconds,
-                          bytes);
+        const std::string filePath = (path.parent_path() / file).string();
+        if (later)
+            clips.defineLater(id->get<std::string>(), filePath, seconds);
+        else
+            clips.defineKnown(id->get<std::string>(), filePath, seconds, bytes);
     }
     if (warnings > kMaxEntryWarnings)
         engine.log().warning("Sound index " + path.string() + ": " +

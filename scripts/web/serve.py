@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Serves Lumora's browser build (build-web/site) as a real web server would: each file
-gzipped when the browser takes it (scripts/web/build.sh writes the .gz beside it), WebAssembly
-and the manifest with their own types, the build's hashed files cached for a year, the page,
-its settings and its service worker always asked for again.
+brotli-compressed or else gzipped when the browser takes it (scripts/web/build.sh writes the
+.br and .gz beside it), WebAssembly and the manifest with their own types, the build's hashed
+files cached for a year, the page, its settings and its service worker always asked for again.
 
     scripts/web/serve.py [--host ADDRESS] [--port PORT] [--dir SITE]
 """
@@ -22,8 +22,29 @@ TYPES = {
     ".svg": "image/svg+xml",
     ".png": "image/png",
     ".ttf": "font/ttf",
+    ".ogg": "audio/ogg",
 }
-HASHED = re.compile(r"^lumora\.[0-9a-f]{12}\.(js|wasm|data)$")
+HASHED = re.compile(r"^lumora\.[0-9a-f]{12}\.(js|wasm|data|[A-Za-z0-9_-]+\.ogg)$")
+# The compressed copies, best first.
+CODINGS = (("br", ".br"), ("gzip", ".gz"))
+
+
+def accepted(header):
+    """The content codings an Accept-Encoding header takes (those with a q above 0)."""
+    taken = set()
+    for part in header.split(","):
+        name, _, params = part.strip().partition(";")
+        q = 1.0
+        for param in params.split(";"):
+            key, _, value = param.strip().partition("=")
+            if key.strip().lower() == "q":
+                try:
+                    q = float(value)
+                except ValueError:
+                    q = 0.0
+        if name and q > 0:
+            taken.add(name.strip().lower())
+    return taken
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -35,16 +56,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if not os.path.isfile(path) or os.path.islink(path):
             self.send_error(404)
             return None
-        gz = path + ".gz"
-        zipped = "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(gz)
-        f = open(gz if zipped else path, "rb")
+        taken = accepted(self.headers.get("Accept-Encoding", ""))
+        coding = next((c for c, ext in CODINGS if c in taken and os.path.isfile(path + ext)), None)
+        f = open(path + dict(CODINGS)[coding] if coding else path, "rb")
         size = os.fstat(f.fileno()).st_size
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(os.path.splitext(name)[1], "application/octet-stream"))
         self.send_header("Content-Length", str(size))
         self.send_header("Vary", "Accept-Encoding")
-        if zipped:
-            self.send_header("Content-Encoding", "gzip")
+        if coding:
+            self.send_header("Content-Encoding", coding)
         if HASHED.match(name):
             self.send_header("Cache-Control", "public, max-age=31536000, immutable")
         else:

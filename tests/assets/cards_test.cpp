@@ -147,6 +147,22 @@ TEST(Cards, GlyphsHaveTheirOwnPiecesSoTheOrderIsTheAlphabetsOrder) {
     }
 }
 
+TEST(Cards, TwoAndThreeDotsAreApartWithTheCardShowingBetweenTheirOutlines) {
+    // Amiri's touching dots once merged into one outlined blob.
+    const std::vector<std::pair<std::string, size_t>> expected = {
+        {"huruf_3", 3},   // taa: body and two dots
+        {"huruf_4", 4},   // tsa: body and three dots
+        {"huruf_13", 4},  // syin
+        {"huruf_21", 3},  // qaf
+        {"huruf_28", 3},  // ya
+    };
+    for (const auto& [name, count] : expected) {
+        Image img = load(sprite(name));
+        ASSERT_EQ(img.w, 512) << name;
+        EXPECT_EQ(glyphPieces(img).size(), count) << name;
+    }
+}
+
 TEST(Cards, TenReadsOneThenZeroAndZeroIsTheSmallDot) {
     std::vector<Piece> ten = glyphPieces(load(sprite("angka_10")));
     ASSERT_EQ(ten.size(), 2u);

@@ -15,23 +15,15 @@
 #include "game/core/root.h"
 #include "game/tracing/play/path.h"
 #include "layouts/common/persistent.h"
+#include "tests/layouts/screen_checks.h"
 #include "tests/support/scene_driver.h"
 
 using engine::Vec2;
 using nlohmann::json;
+using screen_checks::isDialog;
 using testing_support::SceneDriver;
 
 namespace {
-
-const char* const kDialogs[] = {
-    "GDPR",      "OptionsBox", "OpenLink",           "ExitBox",     "EndBox", "AnimBox",
-    "WinDialog", "PraiseBox",  "ResetConfirmDialog", "ParentalGate"};
-
-bool isDialog(const std::string& name) {
-    for (const char* d : kDialogs)
-        if (name == d) return true;
-    return false;
-}
 
 // The dialog a path lies in ("" for none): the last dialog name along it.
 std::string dialogOf(const std::string& path) {

@@ -29,6 +29,7 @@
 #include "game/tracing/progress/shapes_manager.h"
 #include "layouts/common/persistent.h"
 #include "tests/engine/backends/sdl/sdl_test_env.h"
+#include "tests/layouts/screen_checks.h"
 #include "tests/support/scene_driver.h"
 
 namespace ui = engine::ui;
@@ -36,50 +37,14 @@ using engine::intersect;
 using engine::Rect;
 using engine::Vec2;
 using testing_support::SceneDriver;
+using namespace screen_checks;
 
 namespace {
-
-// The objects that cover the screen they open over; what lies inside one is not compared
-// with what it covers.
-const std::vector<std::string>& dialogNames() {
-    static const std::vector<std::string> names = {
-        "GDPR",      "OptionsBox", "OpenLink",           "ExitBox",     "EndBox", "AnimBox",
-        "WinDialog", "PraiseBox",  "ResetConfirmDialog", "ParentalGate"};
-    return names;
-}
-
-bool isDialog(const std::string& name) {
-    const auto& n = dialogNames();
-    return std::find(n.begin(), n.end(), name) != n.end();
-}
 
 // Overlap by more than a pixel each way (touching edges and rounding are not overlaps).
 bool overlap(const Rect& a, const Rect& b) {
     const Rect i = intersect(a, b);
     return i.width > 1.5f && i.height > 1.5f;
-}
-
-Vec2 pixelScale(const engine::Affine2& m) {
-    return {std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d)};
-}
-
-std::string describe(const Rect& r) {
-    std::ostringstream o;
-    o << "(" << std::lround(r.x) << "," << std::lround(r.y) << " " << std::lround(r.width) << "x"
-      << std::lround(r.height) << ")";
-    return o.str();
-}
-
-bool descends(const engine::GameObject* child, const engine::GameObject* ancestor) {
-    for (const engine::GameObject* g = child; g; g = g->parent())
-        if (g == ancestor) return true;
-    return false;
-}
-
-std::string pathOf(const engine::GameObject* g) {
-    std::string p = g->name();
-    for (const engine::GameObject* a = g->parent(); a; a = a->parent()) p = a->name() + "/" + p;
-    return p;
 }
 
 // The dialog an object lies in, or null.
@@ -89,24 +54,10 @@ const engine::GameObject* dialogOf(const engine::GameObject* g) {
     return nullptr;
 }
 
-// The hidden dialogs of the screen, in tree order.
-void collectDialogs(engine::GameObject* g, std::vector<engine::GameObject*>& out) {
-    if (isDialog(g->name()) && !g->activeSelf()) out.push_back(g);
-    for (engine::GameObject* c : g->children()) collectDialogs(c, out);
-}
-
 struct Item {
     const engine::GameObject* object;
     Rect screen;  // what shows of it, in screen pixels
     const engine::GameObject* dialog;
-};
-
-// The drawn block of a text (its surface) and the ink inside it, in pixels from the block's
-// top left. Andika's line box is far taller than its letters, so the fit is judged on the ink.
-struct Measure {
-    Vec2 block;
-    float inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
-    bool ink = false;
 };
 
 // Measures texts as the desktop backend draws them.
@@ -114,58 +65,21 @@ class Metrics {
   public:
     Metrics() { sdl_testing::useDummyDrivers(); }
     // Empty block when the font is missing.
-    Measure measure(const ui::Text& t, Vec2 scale, const Rect& rect) {
-        engine::SdlTextCache::Style style;
-        if (!t.font().empty()) style.font = t.font();
-        style.pixelSize = std::clamp(
-            static_cast<int>(std::lround(static_cast<float>(t.fontSize()) * scale.y)), 1, 1024);
-        style.wrapWidth =
-            rect.width > 0 ? std::max(1, static_cast<int>(std::floor(rect.width * scale.x))) : 0;
+    TextInk measure(const ui::Text& t, Vec2 scale, const Rect& rect) {
+        const engine::SdlTextCache::Style style = styleOf(t, scale, rect);
         const std::string key = t.text() + '\n' + style.font + '\n' +
                                 std::to_string(style.pixelSize) + ',' +
                                 std::to_string(style.wrapWidth);
         if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-        Measure m;
-        if (SDL_Surface* s = texts_.renderSurface(t.text(), style)) {
-            m.block = {static_cast<float>(s->w), static_cast<float>(s->h)};
-            SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(s);
-            int x0 = argb->w, x1 = -1, y0 = argb->h, y1 = -1;
-            for (int y = 0; y < argb->h; ++y) {
-                const auto* row = reinterpret_cast<const std::uint32_t*>(
-                    static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
-                for (int x = 0; x < argb->w; ++x)
-                    if ((row[x] >> 24) > 96) {
-                        x0 = std::min(x0, x);
-                        x1 = std::max(x1, x);
-                        y0 = std::min(y0, y);
-                        y1 = std::max(y1, y);
-                    }
-            }
-            SDL_FreeSurface(argb);
-            if (x1 >= 0) {
-                m.ink = true;
-                m.inkLeft = static_cast<float>(x0);
-                m.inkRight = static_cast<float>(x1 + 1);
-                m.inkTop = static_cast<float>(y0);
-                m.inkBottom = static_cast<float>(y1 + 1);
-            }
-        }
+        const TextInk m = measureInk(texts_, t.text(), style);
         cache_[key] = m;
         return m;
     }
 
   private:
-    static engine::AssetPaths paths() {
-        engine::AssetPaths p;
-#ifdef LUMORA_ASSET_DIR
-        p.addRoot(LUMORA_ASSET_DIR);
-#endif
-        return p;
-    }
     engine::SdlLibrary library_;
-    engine::SdlTextCache texts_{nullptr, paths()};
-    std::map<std::string, Measure> cache_;
+    engine::SdlTextCache texts_{nullptr, builtAssets()};
+    std::map<std::string, TextInk> cache_;
 };
 
 Metrics& metrics() {
@@ -273,25 +187,16 @@ std::vector<std::string> faults(SceneDriver& d, Vec2 size, bool bannerOnly = fal
         const Vec2 scale = pixelScale(item.world);
         if (const auto* t = dynamic_cast<const ui::Text*>(&gr)) {
             if (t->text().empty()) return;
-            const Measure m = metrics().measure(*t, scale, item.rect);
+            const TextInk m = metrics().measure(*t, scale, item.rect);
             if (!(m.block.x > 0)) {
                 out.push_back(pathOf(g) + ": no font to draw \"" + t->text() + "\"");
                 return;
             }
             if (!m.ink) return;
-            // The block where the renderer places it, and its ink, in the text's own space.
-            const int anchor = static_cast<int>(t->alignment());
-            const int column = anchor % 3, row = anchor / 3;
-            const float w = m.block.x / scale.x, h = m.block.y / scale.y;
+            // Its ink where the renderer places it, in the text's own space: Andika's line box
+            // is far taller than its letters, so the fit is judged on the ink.
+            const Rect ink = placedInk(*t, m, scale, item.rect);
             const Rect& b = item.rect;
-            const float x = column == 0   ? b.x
-                            : column == 1 ? b.x + (b.width - w) / 2
-                                          : b.x + b.width - w;
-            const float y = row == 0   ? b.y + b.height - h
-                            : row == 1 ? b.y + (b.height - h) / 2
-                                       : b.y;
-            const Rect ink{x + m.inkLeft / scale.x, y + h - m.inkBottom / scale.y,
-                           (m.inkRight - m.inkLeft) / scale.x, (m.inkBottom - m.inkTop) / scale.y};
             const float tx = 1.5f / scale.x, ty = 1.5f / scale.y;  // a pixel and a half
             if (ink.x < b.x - tx || ink.y < b.y - ty || ink.x + ink.width > b.x + b.width + tx ||
                 ink.y + ink.height > b.y + b.height + ty)
@@ -394,11 +299,7 @@ struct Screen {
         d.engine().setScreenSize(size);
         d.boot(kStart);
         lumora::Root::instance->noBahasa = bahasa;
-        // What the hub sets before it opens an activity: the kind to trace, the question order.
-        const bool numbers = scene.find("Angka") != std::string::npos || scene.back() == '2';
-        lumora::Root::instance->jenisMenulis = numbers ? "angka" : "huruf";
-        if (scene.rfind("Game", 0) == 0 && (scene.back() == '1' || scene.back() == '2'))
-            lumora::Root::instance->RandomGenerator(numbers ? 3 : 2);
+        setUpAsTheHub(*lumora::Root::instance, scene);
         // The longest names, so the instruction's widest text is the one laid out.
         lumora::ShapesManager::Shape::selectedShapeID = scene.find("Angka") != std::string::npos ? 3
                                                         : scene.find("Huruf") != std::string::npos
@@ -428,21 +329,6 @@ std::string label(const std::string& scene, Vec2 size, int bahasa, const std::st
            std::to_string(static_cast<int>(size.y)) + (bahasa == 1 ? " id " : " en ") + state;
 }
 
-// Faults seen, each once with the places it was seen in.
-struct Report {
-    std::map<std::string, std::vector<std::string>> seen;
-    void add(const std::string& where, const std::vector<std::string>& fs) {
-        for (const std::string& f : fs) seen[f].push_back(where);
-    }
-    void fail() const {
-        for (const auto& [fault, where] : seen) {
-            std::string at = where.front();
-            if (where.size() > 1) at += " and " + std::to_string(where.size() - 1) + " more";
-            ADD_FAILURE() << fault << "  [" << at << "]";
-        }
-    }
-};
-
 // A tracing screen's hint hand travels along the strokes: it is measured at every step of its
 // way, over a whole round of the hint.
 void checkHint(Report& report, Screen& s, const std::string& where) {
@@ -466,7 +352,7 @@ void checkScreen(Report& report, const std::string& scene, Vec2 size, int bahasa
     report.add(label(scene, size, bahasa, "at rest"), faults(s.d, size));
     checkHint(report, s, label(scene, size, bahasa, "hint"));
     std::vector<engine::GameObject*> dialogs;
-    for (engine::GameObject* r : s.d.engine().allRoots()) collectDialogs(r, dialogs);
+    for (engine::GameObject* r : s.d.engine().allRoots()) collectHiddenDialogs(r, dialogs);
     for (engine::GameObject* g : dialogs) {
         const engine::Ref<engine::GameObject> dialog(g);
         dialog->setActive(true);

@@ -27,10 +27,12 @@
 #include "layouts/common/persistent.h"
 #include "layouts/layouts.h"
 #include "tests/engine/backends/sdl/sdl_test_env.h"
+#include "tests/layouts/screen_checks.h"
 
 namespace ui = engine::ui;
 using engine::Rect;
 using engine::Vec2;
+using namespace screen_checks;
 
 namespace {
 
@@ -40,27 +42,6 @@ constexpr float kMinContrast = 4.5f;
 // at the sides, and above and below (where a bar's line box is tight by design).
 constexpr float kMargin = 8.0f;
 constexpr float kMarginAboveBelow = 3.0f;
-
-const char* const kDialogs[] = {
-    "GDPR",      "OptionsBox", "OpenLink",           "ExitBox",     "EndBox", "AnimBox",
-    "WinDialog", "PraiseBox",  "ResetConfirmDialog", "ParentalGate"};
-
-bool isDialog(const std::string& name) {
-    return std::any_of(std::begin(kDialogs), std::end(kDialogs),
-                       [&](const char* d) { return name == d; });
-}
-
-std::string pathOf(const engine::GameObject* g) {
-    std::string p = g->name();
-    for (const engine::GameObject* a = g->parent(); a; a = a->parent()) p = a->name() + "/" + p;
-    return p;
-}
-
-bool descends(const engine::GameObject* g, const engine::GameObject* ancestor) {
-    for (; g; g = g->parent())
-        if (g == ancestor) return true;
-    return false;
-}
 
 struct Rgb {
     float r, g, b;
@@ -91,23 +72,12 @@ struct Frame {
     }
 };
 
-std::string describe(const Rect& r) {
-    std::ostringstream o;
-    o << "(" << std::lround(r.x) << "," << std::lround(r.y) << " " << std::lround(r.width) << "x"
-      << std::lround(r.height) << ")";
-    return o.str();
-}
-
-Vec2 pixelScale(const engine::Affine2& m) {
-    return {std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d)};
-}
-
 // A game drawn by the software renderer, opened on one screen as the game opens it.
 class Drawn {
   public:
     Drawn(Vec2 size, int bahasa) : size_(size) {
         auto owned = sdl_testing::softwareBackend(static_cast<int>(size.x),
-                                                  static_cast<int>(size.y), assets());
+                                                  static_cast<int>(size.y), builtAssets());
         if (!owned) return;
         backend_ = owned.get();
         eng_ = std::make_unique<engine::Engine>(std::move(owned));
@@ -137,11 +107,7 @@ class Drawn {
         return true;
     }
     void open(const std::string& scene, int shape = 1) {
-        // What the hub sets before it opens an activity: the kind to trace, the question order.
-        const bool numbers = scene.find("Angka") != std::string::npos || scene.back() == '2';
-        lumora::Root::instance->jenisMenulis = numbers ? "angka" : "huruf";
-        if (scene.rfind("Game", 0) == 0 && (scene.back() == '1' || scene.back() == '2'))
-            lumora::Root::instance->RandomGenerator(numbers ? 3 : 2);
+        setUpAsTheHub(*lumora::Root::instance, scene);
         lumora::ShapesManager::Shape::selectedShapeID = shape;
         if (auto* catalogue = lumora::Root::instance->shapeManager.get()) eng_->destroy(catalogue);
         eng_->step(kFrame);
@@ -167,53 +133,11 @@ class Drawn {
     }
     // The ink of a text as the renderer draws it, in the text's own space; empty when none.
     Rect ink(const ui::Text& t, Vec2 scale, const Rect& box) {
-        engine::SdlTextCache::Style style;
-        if (!t.font().empty()) style.font = t.font();
-        style.pixelSize = std::clamp(
-            static_cast<int>(std::lround(static_cast<float>(t.fontSize()) * scale.y)), 1, 1024);
-        style.wrapWidth =
-            box.width > 0 ? std::max(1, static_cast<int>(std::floor(box.width * scale.x))) : 0;
-        SDL_Surface* s = backend_->texts().renderSurface(t.text(), style);
-        if (!s) return {};
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        int x0 = argb->w, x1 = -1, y0 = argb->h, y1 = -1;
-        for (int y = 0; y < argb->h; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(
-                static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
-            for (int x = 0; x < argb->w; ++x)
-                if ((row[x] >> 24) > 96) {
-                    x0 = std::min(x0, x);
-                    x1 = std::max(x1, x);
-                    y0 = std::min(y0, y);
-                    y1 = std::max(y1, y);
-                }
-        }
-        const float bw = static_cast<float>(argb->w) / scale.x;
-        const float bh = static_cast<float>(argb->h) / scale.y;
-        SDL_FreeSurface(argb);
-        if (x1 < 0) return {};
-        const int anchor = static_cast<int>(t.alignment());
-        const int column = anchor % 3, row = anchor / 3;
-        const float x = column == 0   ? box.x
-                        : column == 1 ? box.x + (box.width - bw) / 2
-                                      : box.x + box.width - bw;
-        const float y = row == 0   ? box.y + box.height - bh
-                        : row == 1 ? box.y + (box.height - bh) / 2
-                                   : box.y;
-        return {x + static_cast<float>(x0) / scale.x, y + bh - static_cast<float>(y1 + 1) / scale.y,
-                static_cast<float>(x1 + 1 - x0) / scale.x,
-                static_cast<float>(y1 + 1 - y0) / scale.y};
+        return placedInk(t, measureInk(backend_->texts(), t.text(), styleOf(t, scale, box)), scale,
+                         box);
     }
 
   private:
-    static engine::AssetPaths assets() {
-        engine::AssetPaths p;
-#ifdef LUMORA_ASSET_DIR
-        p.addRoot(LUMORA_ASSET_DIR);
-#endif
-        return p;
-    }
     Vec2 size_;
     engine::SdlBackend* backend_ = nullptr;
     std::unique_ptr<engine::Engine> eng_;
@@ -396,25 +320,6 @@ std::string label(const std::string& what, Vec2 size, int bahasa) {
            std::to_string(static_cast<int>(size.y)) + (bahasa == 1 ? " id" : " en");
 }
 
-struct Report {
-    std::map<std::string, std::vector<std::string>> seen;
-    void add(const std::string& where, const std::vector<std::string>& fs) {
-        for (const std::string& f : fs) seen[f].push_back(where);
-    }
-    void fail() const {
-        for (const auto& [fault, where] : seen) {
-            std::string at = where.front();
-            if (where.size() > 1) at += " and " + std::to_string(where.size() - 1) + " more";
-            ADD_FAILURE() << fault << "  [" << at << "]";
-        }
-    }
-};
-
-void collectHidden(engine::GameObject* g, std::vector<engine::GameObject*>& out) {
-    if (isDialog(g->name()) && !g->activeSelf()) out.push_back(g);
-    for (engine::GameObject* c : g->children()) collectHidden(c, out);
-}
-
 // Sanitizer builds read the reference size only: the pixels are the same arithmetic.
 #if defined(__SANITIZE_ADDRESS__)
 const Vec2 kSizes[] = {{1280, 720}};
@@ -448,7 +353,8 @@ TEST(Readable, EveryTextOfEveryScreenAndDialogReadsAndKeepsInsideItsPanel) {
                 if (d.engine().activeScene().name() != scene) continue;  // moved on by itself
                 report.add(label(scene, size, bahasa), faults(d, size));
                 std::vector<engine::GameObject*> dialogs;
-                for (engine::GameObject* r : d.engine().allRoots()) collectHidden(r, dialogs);
+                for (engine::GameObject* r : d.engine().allRoots())
+                    collectHiddenDialogs(r, dialogs);
                 for (engine::GameObject* g : dialogs) {
                     const engine::Ref<engine::GameObject> dialogRef(g);
                     dialogRef->setActive(true);

@@ -9,6 +9,17 @@ import { serveAsDeployed, newProfile, launch, open, GamePage } from './lumora_pa
 
 const site = process.env.LUMORA_WEB_SITE || path.resolve(import.meta.dirname, '../../build-web/site');
 const loaded = (game) => game.waitFor((e) => e.type === 'web' && e.event === 'first frame', 'the first frame', 60000);
+const MUSIC = /lumora\.[0-9a-f]{12}\.music\d\.ogg$/;
+const arrived = (game, from = 0) => game.waitFor((e) => e.type === 'web' && e.event === 'file arrived' &&
+  /music0/.test(e.path), 'the menu music', 30000, from);
+// The mixer's music stream sounds (after the first tap let the page start its sound).
+async function musicPlays(game, timeout = 10000) {
+  const end = Date.now() + timeout;
+  while ((await game.sounds()).music !== 1) {
+    if (Date.now() > end) throw new Error(`no music: ${JSON.stringify(await game.sounds())}`);
+    await game.page.waitForTimeout(100);
+  }
+}
 
 async function withBrowser(t, options = {}) {
   const { server, url } = await serveAsDeployed(site);
@@ -23,9 +34,16 @@ test('the page installs as an app, shows its loading and plays offline after one
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
   let bytes = 0;
+  let all = 0;
+  const musicAsked = [];  // whether the first frame was drawn when each music file was asked for
+  page.on('request', (r) => {
+    if (MUSIC.test(r.url())) musicAsked.push(game.events.some((e) => e.event === 'first frame'));
+  });
   page.on('requestfinished', async (r) => {
     const s = await r.sizes().catch(() => null);
-    if (s) bytes += s.responseBodySize + s.responseHeadersSize;
+    if (!s) return;
+    all += s.responseBodySize + s.responseHeadersSize;
+    if (!game.events.some((e) => e.event === 'first frame')) bytes += s.responseBodySize + s.responseHeadersSize;
   });
   // A phone on a 9 Mbit/s line with 85 ms to the server.
   await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 85,
@@ -36,6 +54,11 @@ test('the page installs as an app, shows its loading and plays offline after one
   await loaded(game);
   t.diagnostic(`first visit: ${(bytes / 1e6).toFixed(2)} MB transferred, first frame after ` +
     `${Date.now() - start} ms at 9 Mbit/s and 85 ms`);
+  await arrived(game);
+  await game.waitFor((e) => e.type === 'web' && e.event === 'file arrived' && /music1/.test(e.path), 'the second music', 30000);
+  await page.waitForTimeout(200);  // the last request's sizes
+  t.diagnostic(`first visit with its music: ${(all / 1e6).toFixed(2)} MB transferred, the music ` +
+    `there after ${Date.now() - start} ms`);
   await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0,
     downloadThroughput: -1, uploadThroughput: -1 });
 
@@ -44,6 +67,12 @@ test('the page installs as an app, shows its loading and plays offline after one
     assert.ok(steps.length >= 2, `loading steps: ${steps}`);
     assert.deepEqual([...steps].sort((a, b) => a - b), steps, 'it only grows');
     assert.equal(steps.at(-1), 100);
+  });
+
+  await t.test('the music is fetched only after the first frame', () => {
+    assert.deepEqual(musicAsked, [true, true]);
+    const order = game.events.filter((e) => e.type === 'web' && /first frame|file arrived/.test(e.event)).map((e) => e.event);
+    assert.deepEqual(order, ['first frame', 'file arrived', 'file arrived']);
   });
 
   await t.test('the drawing buffer is at most twice the page pixels', async () => {
@@ -67,13 +96,31 @@ test('the page installs as an app, shows its loading and plays offline after one
     }
   });
 
-  await t.test('the files come compressed, the hashed ones cached for long', async () => {
+  await t.test('the files come brotli-compressed when asked, else gzipped; the hashed ones cached for long', async () => {
     const build = await page.evaluate(() => LUMORA_BUILD);
     assert.match(build, /^[0-9a-f]{12}$/);
-    const wasm = await page.request.get(`${url}lumora.${build}.wasm`, { headers: { 'Accept-Encoding': 'gzip' } });
+    const cases = [
+      { accept: 'gzip, deflate, br', coding: 'br' },
+      { accept: 'br', coding: 'br' },
+      { accept: 'gzip, deflate', coding: 'gzip' },
+      { accept: 'br;q=0, gzip', coding: 'gzip' },
+      { accept: 'identity', coding: undefined },
+    ];
+    for (const file of [`lumora.${build}.wasm`, `lumora.${build}.data`, `lumora.${build}.js`, '']) {
+      for (const c of cases) {
+        const res = await page.request.get(url + file, { headers: { 'Accept-Encoding': c.accept } });
+        const h = res.headers();
+        assert.equal(h['content-encoding'], c.coding, `${file || 'the page'} for ${c.accept}`);
+        assert.match(h.vary, /Accept-Encoding/);
+      }
+    }
+    const wasm = await page.request.get(`${url}lumora.${build}.wasm`, { headers: { 'Accept-Encoding': 'br' } });
     assert.equal(wasm.headers()['content-type'], 'application/wasm');
-    assert.equal(wasm.headers()['content-encoding'], 'gzip');
     assert.match(wasm.headers()['cache-control'], /immutable/);
+    const music = await page.request.get(`${url}lumora.${build}.music0.ogg`, { headers: { 'Accept-Encoding': 'br' } });
+    assert.equal(music.headers()['content-type'], 'audio/ogg');
+    assert.equal(music.headers()['content-encoding'], undefined, 'a sound is compressed already');
+    assert.match(music.headers()['cache-control'], /immutable/);
     const index = await page.request.get(url);
     assert.equal(index.headers()['cache-control'], 'no-cache');
   });
@@ -84,10 +131,12 @@ test('the page installs as an app, shows its loading and plays offline after one
       const keys = await caches.keys();
       if (keys.length !== 1) return false;
       const c = await caches.open(keys[0]);
-      return (await c.keys()).length >= 14;
+      const kept = (await c.keys()).map((r) => r.url);
+      return kept.length >= 16 && kept.filter((u) => /music\d\.ogg$/.test(u)).length === 2;
     }, null, { timeout: 20000 });
     await game.waitScene('Menu', 0, 20000);
     await game.tap('FirstFlag2Button');
+    await musicPlays(game);
     await page.waitForTimeout(3000);  // the consent dialog comes in
     const mark = game.mark();
     await game.click('AgreeButton');
@@ -105,10 +154,43 @@ test('the page installs as an app, shows its loading and plays offline after one
     assert.equal(await again.pref('GDPR'), 123, 'the consent is still given');
     await again.waitScene('Menu', 0, 20000);
     await again.tap('FirstFlag2Button');
+    await arrived(again);
+    await musicPlays(again);
     await page.waitForTimeout(2500);
     await again.tapInto('GameButton', 'PilihPermainan');
     await context.setOffline(false);
   });
+});
+
+test('until its music comes the game plays on silently, and the music starts when it arrives', async (t) => {
+  const { context, url } = await withBrowser(t);
+  let release;
+  const held = new Promise((ok) => { release = ok; });
+  await context.route(MUSIC, async (r) => { await held; await r.continue(); });
+  const game = await open(context, url);
+  await game.waitScene('Menu', 0, 20000);
+  const mark = game.mark();
+  await game.tap('FirstFlag2Button');
+  await game.waitFor((e) => e.type === 'sound' && e.action === 'play' && e.clip === 'button', 'the button sound', 5000, mark);
+  await game.waitFor((e) => e.type === 'sound' && e.action === 'play' && e.clip === 'music0', 'the menu music asked for', 5000, mark);
+  await game.page.waitForTimeout(3000);  // the consent dialog comes in
+  await game.click('AgreeButton');
+  await game.page.waitForTimeout(1500);
+  await game.tapInto('GameButton', 'PilihPermainan');
+  const silent = await game.sounds();
+  assert.equal(silent.music, 0, 'no music yet');
+  assert.ok(silent.waiting >= 1, JSON.stringify(silent));
+  assert.equal(await game.audioState(), 'running');
+  assert.deepEqual(game.events.filter((e) => e.type === 'log' && /music/.test(e.text || '')), [],
+    'a music on its way is no fault');
+  assert.equal(game.events.filter((e) => e.event === 'file arrived').length, 0);
+
+  const late = game.mark();
+  release();
+  await arrived(game, late);
+  await musicPlays(game);  // the hub's music, once its own file is there too
+  await game.tapInto('Intro1Button', 'Intro1');
+  await musicPlays(game);  // the menu music again, in the activity
 });
 
 test('a browser that cannot run the game says so in both languages', async (t) => {

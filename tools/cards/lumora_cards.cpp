@@ -105,6 +105,7 @@ void drawCard(Canvas& c, Rgb colour) {
 struct Glyph {
     const char* text;
     bool rtl;
+    int dots = 0;  // two or three: drawn apart (spreadDots)
 };
 
 struct InkBox {
@@ -159,6 +160,183 @@ void stamp(Canvas& c, SDL_Surface* mask, int ox, int oy, Rgb colour) {
     }
 }
 
+// A glyph's coverage as a float mask, padded so that moved dots and their outline fit.
+struct Mask {
+    int w = 0, h = 0;
+    std::vector<float> a;
+    float at(int x, int y) const {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0.f : a[static_cast<size_t>(y * w + x)];
+    }
+};
+
+// Amiri draws the two or three dots of a letter touching, and the outline of their union
+// shows one blob. This labels the glyph's pieces (the largest is the body, the rest are
+// dots), splits the dots into `dots` groups (k-means from the farthest points, so the result
+// is the same on every run) and moves each group away from their common centre until the
+// fills of any two are `gap` pixels apart.
+Mask spreadDots(SDL_Surface* fill, int dots, int gap, int pad) {
+    Mask m;
+    m.w = fill->w + 2 * pad;
+    m.h = fill->h + 2 * pad;
+    m.a.assign(static_cast<size_t>(m.w * m.h), 0.f);
+    const int w = fill->w, h = fill->h;
+    std::vector<float> src(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const uint32_t*>(fill->pixels) + y * (fill->pitch / 4);
+        for (int x = 0; x < w; ++x) src[static_cast<size_t>(y * w + x)] = (row[x] >> 24) / 255.f;
+    }
+    // Pieces: 8-connected runs of any coverage.
+    std::vector<int> label(src.size(), -1);
+    std::vector<int> sizes;
+    for (int i = 0; i < w * h; ++i) {
+        if (src[static_cast<size_t>(i)] <= 0.f || label[static_cast<size_t>(i)] >= 0) continue;
+        const int id = static_cast<int>(sizes.size());
+        sizes.push_back(0);
+        std::vector<int> stack{i};
+        label[static_cast<size_t>(i)] = id;
+        while (!stack.empty()) {
+            const int p = stack.back();
+            stack.pop_back();
+            ++sizes[static_cast<size_t>(id)];
+            const int px = p % w, py = p / w;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int qx = px + dx, qy = py + dy;
+                    if (qx < 0 || qy < 0 || qx >= w || qy >= h) continue;
+                    const auto q = static_cast<size_t>(qy * w + qx);
+                    if (src[q] > 0.f && label[q] < 0) {
+                        label[q] = id;
+                        stack.push_back(static_cast<int>(q));
+                    }
+                }
+        }
+    }
+    const int body = static_cast<int>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
+    struct Px {
+        int x, y;
+        float a;
+        int group;
+    };
+    std::vector<Px> dotPx;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto i = static_cast<size_t>(y * w + x);
+            if (src[i] <= 0.f) continue;
+            if (label[i] == body)
+                m.a[static_cast<size_t>((y + pad) * m.w + x + pad)] = src[i];
+            else
+                dotPx.push_back({x, y, src[i], 0});
+        }
+    if (dotPx.empty()) return m;
+    // Farthest-point start, then Lloyd steps.
+    float cx = 0, cy = 0, total = 0;
+    for (const Px& p : dotPx) {
+        cx += p.x * p.a;
+        cy += p.y * p.a;
+        total += p.a;
+    }
+    cx /= total;
+    cy /= total;
+    std::vector<std::array<float, 2>> centres;
+    while (static_cast<int>(centres.size()) < dots) {
+        float best = -1;
+        std::array<float, 2> pick{};
+        for (const Px& p : dotPx) {
+            float d = centres.empty() ? std::hypot(p.x - cx, p.y - cy) : 1e9f;
+            for (const auto& c : centres) d = std::min(d, std::hypot(p.x - c[0], p.y - c[1]));
+            if (d > best) {
+                best = d;
+                pick = {static_cast<float>(p.x), static_cast<float>(p.y)};
+            }
+        }
+        centres.push_back(pick);
+    }
+    for (int step = 0; step < 30; ++step) {
+        for (Px& p : dotPx) {
+            float best = 1e9f;
+            for (int k = 0; k < dots; ++k) {
+                const float d = std::hypot(p.x - centres[static_cast<size_t>(k)][0],
+                                           p.y - centres[static_cast<size_t>(k)][1]);
+                if (d < best) {
+                    best = d;
+                    p.group = k;
+                }
+            }
+        }
+        std::vector<std::array<float, 3>> sum(static_cast<size_t>(dots), {0, 0, 0});
+        for (const Px& p : dotPx) {
+            auto& s = sum[static_cast<size_t>(p.group)];
+            s[0] += p.x * p.a;
+            s[1] += p.y * p.a;
+            s[2] += p.a;
+        }
+        for (int k = 0; k < dots; ++k) {
+            const auto& s = sum[static_cast<size_t>(k)];
+            if (s[2] > 0) centres[static_cast<size_t>(k)] = {s[0] / s[2], s[1] / s[2]};
+        }
+    }
+    // Spread until every pair of groups is `gap` apart (solid pixels, every second one).
+    const auto offset = [&](int k, float spread) {
+        const auto& c = centres[static_cast<size_t>(k)];
+        return std::array<int, 2>{static_cast<int>(std::lround((c[0] - cx) * spread)),
+                                  static_cast<int>(std::lround((c[1] - cy) * spread))};
+    };
+    float spread = 0;
+    for (; spread < 3.f; spread += 0.05f) {
+        float closest = 1e9f;
+        for (size_t i = 0; i < dotPx.size(); i += 2) {
+            const Px& p = dotPx[i];
+            if (p.a < 0.5f) continue;
+            const auto op = offset(p.group, spread);
+            for (size_t j = 0; j < dotPx.size(); j += 2) {
+                const Px& q = dotPx[j];
+                if (q.group <= p.group || q.a < 0.5f) continue;
+                const auto oq = offset(q.group, spread);
+                closest =
+                    std::min(closest, std::hypot(static_cast<float>(p.x + op[0] - q.x - oq[0]),
+                                                 static_cast<float>(p.y + op[1] - q.y - oq[1])));
+            }
+        }
+        if (closest >= gap) break;
+    }
+    for (const Px& p : dotPx) {
+        const auto o = offset(p.group, spread);
+        const int x = p.x + o[0] + pad, y = p.y + o[1] + pad;
+        if (x < 0 || y < 0 || x >= m.w || y >= m.h) continue;
+        float& dst = m.a[static_cast<size_t>(y * m.w + x)];
+        dst = std::max(dst, p.a);
+    }
+    return m;
+}
+
+// The outline of every piece of `m` on its own: the mask grown by `r` pixels with a round pen.
+Mask grow(const Mask& m, int r) {
+    Mask e;
+    e.w = m.w;
+    e.h = m.h;
+    e.a.assign(m.a.size(), 0.f);
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) {
+            float v = 0;
+            for (int dy = -r - 1; dy <= r + 1 && v < 1.f; ++dy)
+                for (int dx = -r - 1; dx <= r + 1; ++dx) {
+                    const float a = m.at(x + dx, y + dy);
+                    if (a <= v) continue;
+                    const float pen = std::clamp(
+                        r + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.f,
+                        1.f);
+                    v = std::max(v, std::min(a, pen));
+                }
+            e.a[static_cast<size_t>(y * m.w + x)] = v;
+        }
+    return e;
+}
+
+void stampMask(Canvas& c, const Mask& m, int ox, int oy, Rgb colour) {
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) c.blend(ox + x, oy + y, colour, m.at(x, y));
+}
+
 // Measures the ink of `g` at `ptsize`; returns an empty box on failure.
 InkBox measure(const std::string& font, const Glyph& g, int ptsize) {
     TTF_Font* f = openArabic(font, ptsize, g.rtl);
@@ -196,16 +374,41 @@ bool makeCard(const std::string& font, const Glyph& g, int ptsize, Rgb colour,
     TTF_Font* f = openArabic(font, ptsize, g.rtl);
     if (!f) return false;
     SDL_Surface* fill = renderMask(f, g.text);
-    TTF_SetFontOutline(f, outline);
-    SDL_Surface* edge = renderMask(f, g.text);
+    SDL_Surface* edge = nullptr;
+    if (g.dots < 2) {
+        TTF_SetFontOutline(f, outline);
+        edge = renderMask(f, g.text);
+    }
     TTF_CloseFont(f);
     bool ok = false;
-    if (fill && edge) {
+    const int cx = kSize / 2, cy = (14 + kSize - 26) / 2;
+    if (fill && g.dots >= 2) {
+        // Apart by two outlines and one more, so a gap still shows on a small card.
+        const int pad = 48;
+        Mask m = spreadDots(fill, g.dots, 3 * outline, pad);
+        Mask e = grow(m, outline);
+        InkBox ink{m.w, m.h, 0, 0};
+        for (int y = 0; y < m.h; ++y)
+            for (int x = 0; x < m.w; ++x)
+                if (m.at(x, y) > 16.f / 255.f) {
+                    ink.x0 = std::min(ink.x0, x);
+                    ink.y0 = std::min(ink.y0, y);
+                    ink.x1 = std::max(ink.x1, x + 1);
+                    ink.y1 = std::max(ink.y1, y + 1);
+                }
+        if (!ink.empty()) {
+            Canvas c(kSize, kSize);
+            drawCard(c, colour);
+            const int ox = cx - (ink.x0 + ink.x1) / 2, oy = cy - (ink.y0 + ink.y1) / 2;
+            stampMask(c, e, ox, oy, kNavy);
+            stampMask(c, m, ox, oy, colour);
+            ok = savePng(c, path);
+        }
+    } else if (fill && edge) {
         InkBox ink = inkBox(fill);
         if (!ink.empty()) {
             Canvas c(kSize, kSize);
             drawCard(c, colour);
-            int cx = kSize / 2, cy = (14 + kSize - 26) / 2;
             int ox = cx - (ink.x0 + ink.x1) / 2, oy = cy - (ink.y0 + ink.y1) / 2;
             stamp(c, edge, ox - outline, oy - outline, kNavy);
             stamp(c, fill, ox, oy, colour);
@@ -235,13 +438,13 @@ int fitSize(const std::string& font, const std::vector<Glyph>& glyphs, int w, in
 int makeCards(const std::string& font, const std::string& dir) {
     // Alphabet order: alif .. ya', then lam-alif (one ligature) and the lone hamzah.
     const std::vector<Glyph> letters = {
-        {"\u0627", true},       {"\u0628", true}, {"\u062a", true}, {"\u062b", true},
-        {"\u062c", true},       {"\u062d", true}, {"\u062e", true}, {"\u062f", true},
-        {"\u0630", true},       {"\u0631", true}, {"\u0632", true}, {"\u0633", true},
-        {"\u0634", true},       {"\u0635", true}, {"\u0636", true}, {"\u0637", true},
-        {"\u0638", true},       {"\u0639", true}, {"\u063a", true}, {"\u0641", true},
-        {"\u0642", true},       {"\u0643", true}, {"\u0644", true}, {"\u0645", true},
-        {"\u0646", true},       {"\u0648", true}, {"\u0647", true}, {"\u064a", true},
+        {"\u0627", true},       {"\u0628", true}, {"\u062a", true, 2}, {"\u062b", true, 3},
+        {"\u062c", true},       {"\u062d", true}, {"\u062e", true},    {"\u062f", true},
+        {"\u0630", true},       {"\u0631", true}, {"\u0632", true},    {"\u0633", true},
+        {"\u0634", true, 3},    {"\u0635", true}, {"\u0636", true},    {"\u0637", true},
+        {"\u0638", true},       {"\u0639", true}, {"\u063a", true},    {"\u0641", true},
+        {"\u0642", true, 2},    {"\u0643", true}, {"\u0644", true},    {"\u0645", true},
+        {"\u0646", true},       {"\u0648", true}, {"\u0647", true},    {"\u064a", true, 2},
         {"\u0644\u0627", true}, {"\u0621", true}};
     const std::vector<Glyph> digits = {{"\u0660", false}, {"\u0661", false},      {"\u0662", false},
                                        {"\u0663", false}, {"\u0664", false},      {"\u0665", false},

@@ -1,9 +1,14 @@
 #include "engine/backends/headless/headless_audio_device.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace engine {
 
 HeadlessAudioDevice::Voice HeadlessAudioDevice::play(const AudioClip& clip, float volume, bool loop,
                                                      Kind kind) {
+    // As a real output: a clip whose file comes later plays as nothing until it is there.
+    if (std::error_code ec; clip.later && !std::filesystem::exists(clip.path, ec)) return 0;
     const double now = clock_ ? clock_() : 0.0;
     // One music stream: a new track ends the old one.
     if (kind == Kind::Music)

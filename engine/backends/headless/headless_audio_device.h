@@ -9,7 +9,8 @@
 namespace engine {
 
 // Plays nothing; keeps every voice with the game time it started and stopped, so tests can
-// check what sounded when and for how long.
+// check what sounded when and for how long. A clip whose file comes later and is not there
+// yet is refused, as a real output refuses it.
 class HeadlessAudioDevice : public AudioDevice {
   public:
     struct VoiceRecord {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <system_error>
 
 #include "engine/core/data_file.h"
@@ -102,6 +103,8 @@ void SdlAudioDevice::warnOnce(const std::string& key, const std::string& text) {
 std::string SdlAudioDevice::fileOf(const AudioClip& clip) {
     // The clip library has already said what is wrong with its file.
     if (clip.unreadable) return {};
+    // A file that comes later is silent, unsaid, until it is there.
+    if (std::error_code ec; clip.later && !std::filesystem::exists(clip.path, ec)) return {};
     // A clip defined without a file is looked for by its name.
     std::filesystem::path p = clip.path;
     if (p.empty())

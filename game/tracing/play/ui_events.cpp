@@ -32,6 +32,8 @@ void UIEvents::LoadGameScene() {
 }
 
 void UIEvents::LoadAlbumScene() {
+    // The button and the back key in one frame: the first already left with the catalogue.
+    if (engine().loadPending()) return;
     if (const Root* root = Root::instance.get())
         if (engine::GameObject* catalogue = root->shapeManager.get()) engine().destroy(catalogue);
     startRoutine(SceneLoader::LoadSceneAsync(engine(), SelectionName));

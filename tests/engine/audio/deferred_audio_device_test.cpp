@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/clip_library.h"
 #include "engine/backends/headless/headless_audio_device.h"
 #include "tests/support/scene_driver.h"
 
@@ -157,4 +159,60 @@ TEST_F(DeferredAudioTest, AnOpenOutputPassesEverythingThrough) {
     ASSERT_EQ(out->voices().size(), 2u);
     EXPECT_GE(out->voices()[1].stoppedAt, 0.0);
     EXPECT_EQ(deferred->waiting(), 0u);
+}
+
+// A browser fetches the music once the game has drawn: its voice waits for the file as it
+// waits for the output, and starts when the file is there. `openFirst`: the output opens
+// before the file arrives.
+namespace {
+void lateMusic(DeferredAudioTest& t, bool openFirst) {
+    testing_support::TempDir dir;
+    auto& clips = t.d.engine().service<engine::ClipLibrary>();
+    auto& audio = t.d.engine().service<AudioService>();
+    auto* m = t.source("m0", clips.defineLater("music0", dir.file("music0.ogg"), 36), true, true);
+    t.open = openFirst;
+    m->play();
+    t.d.wait(2.0);
+    EXPECT_TRUE(t.out->voices().empty());
+    EXPECT_TRUE(m->isPlaying()) << "the game goes on as if it sounded";
+    EXPECT_EQ(t.deferred->waiting(), 1u);
+
+    audio.filesArrived();  // another file came: this one still waits
+    t.d.frames(2);
+    EXPECT_TRUE(t.out->voices().empty());
+
+    std::ofstream(dir.file("music0.ogg")) << "ogg";
+    audio.filesArrived();
+    t.d.frames(1);
+    EXPECT_EQ(t.out->playing().size(), openFirst ? 1u : 0u);
+    t.open = true;
+    t.d.frames(1);
+    EXPECT_EQ(t.out->playing(), std::vector<std::string>{"music0"});
+    EXPECT_EQ(t.out->voices().size(), 1u);
+    EXPECT_EQ(t.deferred->waiting(), 0u);
+    m->stop();
+    EXPECT_TRUE(t.out->playing().empty());
+}
+}  // namespace
+
+TEST_F(DeferredAudioTest, MusicWhoseFileComesAfterTheOutputOpensStartsWhenItArrives) {
+    lateMusic(*this, true);
+}
+
+TEST_F(DeferredAudioTest, MusicWhoseFileComesBeforeTheOutputOpensStartsWithTheOutput) {
+    lateMusic(*this, false);
+}
+
+TEST_F(DeferredAudioTest, ANewerMusicReplacesOneWaitingForItsFile) {
+    testing_support::TempDir dir;
+    auto& clips = d.engine().service<engine::ClipLibrary>();
+    open = true;
+    source("m0", clips.defineLater("music0", dir.file("music0.ogg"), 36), true, true)->play();
+    d.frames(2);
+    source("m1", makeClip("music1", 32), true, true)->play();
+    std::ofstream(dir.file("music0.ogg")) << "ogg";
+    d.engine().service<AudioService>().filesArrived();
+    d.frames(1);
+    EXPECT_EQ(out->playing(), std::vector<std::string>{"music1"});
+    EXPECT_EQ(heard().size(), 1u) << "music0 never started";
 }

@@ -287,6 +287,22 @@ int readBigEndian(const std::string& bytes, std::size_t at) {
     for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
     return v;
 }
+
+// A store in a folder of its own, which a test makes read-only (the folder or the store) for
+// the plain user of asPlainUser; the modes come back when it ends, so that the folder can go.
+struct StoreInAFolder {
+    TempDir dir;
+    fs::path folder = dir.path() / "data";
+    std::string file = (folder / "prefs.sqlite3").string();
+    StoreInAFolder() { fs::create_directories(folder); }
+    ~StoreInAFolder() { restoreModes(); }
+    void restoreModes() const {
+        ::chmod(folder.c_str(), 0755);
+        ::chmod(file.c_str(), 0644);
+    }
+    // What the folder holds besides the store and its journal.
+    std::vector<std::string> otherFiles() const { return ::otherFiles(folder, "prefs.sqlite3"); }
+};
 }  // namespace
 
 TEST(Preferences, ValuesSurviveAReopenAndWrongTypeReadsAsAbsent) {
@@ -446,16 +462,14 @@ TEST(Preferences, AStoreThisUserCannotReadIsNeitherMovedNorReplaced) {
 TEST(Preferences, AStoreThatCannotBeWrittenIsReadAndTheRunKeepsItsChangesInMemory) {
     for (const bool folderReadOnly : {false, true}) {
         SCOPED_TRACE(folderReadOnly ? "read-only folder" : "read-only file");
-        TempDir dir;
+        StoreInAFolder store;
+        const std::string& file = store.file;
         Recorder rec;
         Log log(rec);
-        const fs::path sub = dir.path() / "data";
-        fs::create_directories(sub);
-        const std::string file = (sub / "prefs.sqlite3").string();
         Preferences::open(file, log)->setInt("Shape-huruf0-Stars", 3);
         const std::string before = bytesOf(file);
-        giveToPlainUser(dir.path());
-        ::chmod(folderReadOnly ? sub.c_str() : file.c_str(), folderReadOnly ? 0555 : 0444);
+        giveToPlainUser(store.dir.path());
+        ::chmod(folderReadOnly ? store.folder.c_str() : file.c_str(), folderReadOnly ? 0555 : 0444);
         const auto lines = asPlainUser([&] {
             Recorder r;
             Log l(r);
@@ -472,8 +486,7 @@ TEST(Preferences, AStoreThatCannotBeWrittenIsReadAndTheRunKeepsItsChangesInMemor
             for (const auto& w : warnings(r)) out.push_back(w);
             return out;
         });
-        ::chmod(sub.c_str(), 0755);
-        ::chmod(file.c_str(), 0644);
+        store.restoreModes();
         ASSERT_EQ(lines.size(), 5u) << "one warning: " << joined(lines);
         EXPECT_EQ(lines[0], "stars 3") << "the child's stars still show";
         EXPECT_EQ(lines[1], "stars 1");
@@ -482,7 +495,7 @@ TEST(Preferences, AStoreThatCannotBeWrittenIsReadAndTheRunKeepsItsChangesInMemor
         EXPECT_NE(lines[4].find("cannot be saved"), std::string::npos) << lines[4];
         EXPECT_TRUE(warnings(rec).empty()) << joined(warnings(rec));
         EXPECT_EQ(bytesOf(file), before);
-        EXPECT_TRUE(otherFiles(sub, "prefs.sqlite3").empty());
+        EXPECT_TRUE(store.otherFiles().empty());
     }
 }
 
@@ -986,10 +999,8 @@ TEST(Preferences, ADamagedStoreInAReadOnlyFolderSaysWhatTheChildWillSee) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        const fs::path sub = dir.path() / "data";
-        fs::create_directories(sub);
-        const std::string file = (sub / "prefs.sqlite3").string();
+        StoreInAFolder store;
+        const std::string& file = store.file;
         {
             Recorder r;
             Log l(r);
@@ -1003,9 +1014,9 @@ TEST(Preferences, ADamagedStoreInAReadOnlyFolderSaysWhatTheChildWillSee) {
         }
         damagePage(file, c.nothingReadable ? 1 : readBigEndian(bytesOf(file), 32));
         const std::string before = bytesOf(file);
-        ::chmod(dir.path().c_str(), 0755);
+        ::chmod(store.dir.path().c_str(), 0755);
         ::chmod(file.c_str(), 0666);
-        ::chmod(sub.c_str(), 0555);
+        ::chmod(store.folder.c_str(), 0555);
         const auto lines = asPlainUser([&] {
             Recorder r;
             Log l(r);
@@ -1017,14 +1028,14 @@ TEST(Preferences, ADamagedStoreInAReadOnlyFolderSaysWhatTheChildWillSee) {
             out.push_back("score " + std::to_string(p->getInt("BestScoreLumoraJigsaw1")));
             return out;
         });
-        ::chmod(sub.c_str(), 0755);
+        store.restoreModes();
         ASSERT_EQ(lines.size(), 4u) << joined(lines);
         EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
         EXPECT_EQ(lines[1], "persistent 0");
         EXPECT_EQ(lines[2], c.nothingReadable ? "stars 0" : "stars 3");
         EXPECT_EQ(lines[3], "score 90");
         EXPECT_EQ(bytesOf(file), before);
-        EXPECT_TRUE(otherFiles(sub, "prefs.sqlite3").empty());
+        EXPECT_TRUE(store.otherFiles().empty());
     }
 }
 

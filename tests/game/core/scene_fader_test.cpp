@@ -7,10 +7,12 @@
 #include "engine/ads/ads_service.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/ui/graphic.h"
 #include "game/core/root.h"
 #include "layouts/common/persistent.h"
 #include "layouts/common/widgets.h"
+#include "layouts/layouts.h"
 #include "tests/support/scene_driver.h"
 
 using engine::Engine;
@@ -199,4 +201,37 @@ TEST_F(AdsTest, NothingLoadedAtTheFifthReturnShowsNothingAndStillResetsTheCounte
     for (int i = 0; i < 4; ++i) startAndReturn();
     EXPECT_EQ(Root::instance->counterInterValue(), 4);
     EXPECT_EQ(logCount("SHOW AD XXX"), 0);
+}
+
+// A child presses a screen's way out just as a finger lifts off its button: the key and the
+// click arrive in one frame, and the next screen is built once.
+TEST(FaderOnRealScreens, AKeyAndAnExitButtonInOneFrameBuildTheNextScreenOnce) {
+    struct Case {
+        const char* screen;
+        const char* button;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"GameTebakSuara1", "BackButton", "PilihPermainan"},
+        {"GameJigsaw1", "BackButton", "PilihPermainan"},
+        {"PilihPermainan", "HomeButton", "Menu"},
+        {"PilihHuruf", "BackButton", "PilihPermainan"},
+        {"MenulisHuruf", "BackButton", "PilihPermainan"},  // home, while the key means album
+    };
+    for (const Case& c : cases)
+        for (const bool keyFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.screen) + (keyFirst ? ", key queued first" : ""));
+            SceneDriver d;
+            ASSERT_TRUE(layouts::openScene(d.engine(), c.screen));
+            d.frames(2);
+            d.clearRecord();
+            d.press(d.centreOf(c.button));
+            d.frames(1);
+            if (keyFirst) d.key(engine::Key::Back);
+            d.release();
+            if (!keyFirst) d.key(engine::Key::Back);
+            d.wait(2.5);
+            EXPECT_EQ(d.sceneName(), c.next);
+            EXPECT_EQ(d.scenesLoaded(), std::vector<std::string>{c.next});
+        }
 }

@@ -47,14 +47,15 @@ TEST(AssetIndex, AFieldOfTheWrongTypeLeavesOutItsEntryWithAWarningNamingFileAndF
         {"file": "y.ogg"},
         "bintang",
         {"id": "manakah", "seconds": -1},
-        {"id": "pujian1", "seconds": 1.5}
+        {"id": "pujian1", "seconds": 1.5},
+        {"id": "music0", "seconds": 36, "later": "yes"}
     ]})");
     testing_support::SceneDriver driver(false);
     layouts::loadAssetCatalog(driver.engine());
     auto& clips = driver.engine().service<engine::ClipLibrary>();
     EXPECT_TRUE(clips.has("button"));
     EXPECT_TRUE(clips.has("pujian1")) << "a missing file field takes the id's name";
-    for (const char* bad : {"salah", "komplit", "menu", "manakah"})
+    for (const char* bad : {"salah", "komplit", "menu", "manakah", "music0"})
         EXPECT_FALSE(clips.has(bad)) << bad;
 
     const auto w = driver.warnings();
@@ -73,6 +74,28 @@ TEST(AssetIndex, AFieldOfTheWrongTypeLeavesOutItsEntryWithAWarningNamingFileAndF
     EXPECT_EQ(warned("clips[5].id"), 1);
     EXPECT_EQ(warned("clips[6]"), 1);
     EXPECT_EQ(warned("clips[7].seconds"), 1);
+    EXPECT_EQ(warned("clips[9].later"), 1);
+}
+
+// The browser fetches the music once the game has drawn: at start-up its file is not there.
+TEST(AssetIndex, AClipWhoseFileComesLaterKeepsItsLengthWithoutAWord) {
+    AssetFolder assets(R"({"clips": [
+        {"id": "music0", "file": "music0.ogg", "seconds": 36, "bytes": 173383, "later": true},
+        {"id": "music1", "file": "music1.ogg", "seconds": 32, "later": false}
+    ]})");
+    testing_support::SceneDriver driver(false);
+    layouts::loadAssetCatalog(driver.engine());
+    auto& clips = driver.engine().service<engine::ClipLibrary>();
+    const auto later = clips.get("music0");
+    EXPECT_TRUE(later->later);
+    EXPECT_FALSE(later->unreadable);
+    EXPECT_DOUBLE_EQ(later->length, 36);
+    const auto now = clips.get("music1");
+    EXPECT_FALSE(now->later);
+    EXPECT_TRUE(now->unreadable) << "a file that should be there and is not";
+    int about = 0;
+    for (const auto& w : driver.warnings()) about += w.find("music0") != std::string::npos;
+    EXPECT_EQ(about, 0);
 }
 
 TEST(AssetIndex, AnIndexOfTheWrongShapeWarnsAndTheGameStillStarts) {

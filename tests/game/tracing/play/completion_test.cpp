@@ -1,18 +1,15 @@
 // Completing strokes and shapes on the tracing screen: stars by time, what is stored, the win
-// dialog, next, previous and reset.
+// dialog, next, previous and reset. The time bar's own tests are in progress_test.cpp.
 
 #include <gtest/gtest.h>
 
 #include "engine/prefs/preferences.h"
-#include "game/tracing/play/colors.h"
 #include "game/tracing/play/pencil.h"
-#include "game/tracing/play/progress.h"
 #include "game/tracing/play/timer.h"
 #include "game/tracing/play/win_dialog.h"
 #include "tests/game/tracing/play/tracing_screen_support.h"
 
 using namespace tracing_screen;
-using lumora::Colors;
 using Stars = lumora::ShapesManager::Shape::StarsNumber;
 
 namespace {
@@ -20,13 +17,6 @@ namespace {
 bool sameColour(engine::Color a, engine::Color b) {
     return std::fabs(a.r - b.r) < 1e-4f && std::fabs(a.g - b.g) < 1e-4f &&
            std::fabs(a.b - b.b) < 1e-4f && std::fabs(a.a - b.a) < 1e-4f;
-}
-
-// A finger on the first stroke's start: the clock starts; it rests there, then lifts.
-void touchAndWait(TracingScreen& t, double seconds) {
-    t.press(t.onScreen(t.current().strokes.front().Start()));
-    t.d.wait(seconds);
-    t.lift();
 }
 
 }  // namespace
@@ -41,7 +31,7 @@ TEST(TracingCompletion, StarsComeFromTheTimeTaken) {
         TracingScreen t;
         t.open(kLetters, 0);  // ALIF, stars period 15 s
         t.d.wait(30);         // looking and listening costs nothing
-        touchAndWait(t, c.before);
+        t.touchFirstStart(c.before);
         t.traceAll(t.current());
         ASSERT_TRUE(t.shape()->completed);
         EXPECT_EQ(t.storedInt("Shape-huruf0-Stars"), c.stars);
@@ -53,83 +43,6 @@ TEST(TracingCompletion, StarsComeFromTheTimeTaken) {
         EXPECT_EQ(t.d.component<lumora::Timer>("Time")->timeInSeconds, at);
         EXPECT_EQ(t.text("Time"), std::to_string(std::max(0, 45 - at)));
     }
-}
-
-// Before the first touch the clock stands at a full bar, three stars and every second left;
-// from the first touch the number and the bar both count down what is left.
-TEST(TracingCompletion, TheClockStartsAtTheFirstTouchAndItsNumberFollowsTheBar) {
-    TracingScreen t;
-    t.open(kLetters, 0);  // ALIF, stars period 15 s: the bar lasts 45 s
-    auto* bar = t.d.component<engine::ui::Image>("Bar");
-    auto* progress = t.d.component<lumora::Progress>("Progress");
-    t.d.wait(32);
-    EXPECT_EQ(t.text("Time"), "45");
-    EXPECT_EQ(bar->fillAmount(), 1);
-    EXPECT_EQ(progress->starsNumber, Stars::THREE);
-    EXPECT_TRUE(sameColour(bar->color(), Colors::greenColor));
-    // A touch beside the shape is no start.
-    t.press({5, 5});
-    t.d.frames(2);
-    t.lift();
-    t.d.wait(2);
-    EXPECT_EQ(t.text("Time"), "45");
-    touchAndWait(t, 10.2);
-    EXPECT_EQ(t.text("Time"), "35");
-    EXPECT_NEAR(bar->fillAmount(), 35.0 / 45, 0.01);
-    t.d.wait(10);
-    EXPECT_EQ(t.text("Time"), "25");
-    EXPECT_EQ(progress->starsNumber, Stars::TWO);
-    // A reset waits again for the touch.
-    t.gm()->ResetShape();
-    t.d.wait(5);
-    EXPECT_EQ(t.text("Time"), "45");
-    EXPECT_EQ(bar->fillAmount(), 1);
-    EXPECT_EQ(progress->starsNumber, Stars::THREE);
-    // So does the next shape.
-    touchAndWait(t, 1.2);
-    EXPECT_EQ(t.text("Time"), "44");
-    t.traceAll(t.current());
-    t.gm()->NextShape();
-    t.d.wait(3);
-    EXPECT_EQ(t.text("shapeOrder"), "2/30");
-    EXPECT_EQ(t.text("Time"), "45");
-}
-
-TEST(TracingCompletion, TheTimeBarChangesColourBandByBandAndEmptiesAfterThreeBands) {
-    TracingScreen t;
-    t.open(kLetters, 0);
-    touchAndWait(t, 0);
-    auto* bar = t.d.component<engine::ui::Image>("Bar");
-    auto* progress = t.d.component<lumora::Progress>("Progress");
-    auto sprite = [&](int k) {
-        return t.d.component<engine::ui::Image>("levelStars" + std::to_string(k))->sprite();
-    };
-    struct Step {
-        double at;
-        engine::Color colour;
-        Stars stars;
-        const char* second;
-        const char* third;
-    };
-    const Step steps[] = {{5, Colors::greenColor, Stars::THREE, "star_on", "star_on"},
-                          {14.8, Colors::greenColor, Stars::THREE, "star_on", "star_on"},
-                          {15.3, Colors::yellowColor, Stars::TWO, "star_on", "star_off"},
-                          {29.8, Colors::yellowColor, Stars::TWO, "star_on", "star_off"},
-                          {30.3, Colors::redColor, Stars::ONE, "star_off", "star_off"},
-                          {46, Colors::redColor, Stars::ONE, "star_off", "star_off"}};
-    double now = 0;
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.at);
-        t.d.wait(s.at - now);
-        now = s.at;
-        EXPECT_TRUE(sameColour(bar->color(), s.colour));
-        EXPECT_EQ(progress->starsNumber, s.stars);
-        EXPECT_EQ(sprite(0), "star_on") << "the first star stays";
-        EXPECT_EQ(sprite(1), s.second);
-        EXPECT_EQ(sprite(2), s.third);
-        EXPECT_NEAR(bar->fillAmount(), std::max(0.0, 1 - s.at / 45), 0.01);
-    }
-    EXPECT_EQ(bar->fillAmount(), 0) << "empty after 45 s";
 }
 
 TEST(TracingCompletion, StarsOnlyGoUpAndTheColoursAreThoseOfTheLatestTracing) {

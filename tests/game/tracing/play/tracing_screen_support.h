@@ -154,6 +154,13 @@ struct TracingScreen {
         d.frames(1);
     }
 
+    // A finger on the first stroke's start (the clock starts) rests there `seconds`, then lifts.
+    void touchFirstStart(double seconds) {
+        press(onScreen(current().strokes.front().Start()));
+        d.wait(seconds);
+        lift();
+    }
+
     // A finger on the stroke's centre line from its start to its end, `step` box pixels a frame.
     void trace(const StrokeDefinition& s, bool thenLift = true, float step = 6);
     void traceAll(const ShapeDefinition& def) {

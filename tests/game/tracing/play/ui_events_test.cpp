@@ -231,6 +231,23 @@ TEST(TracingControls, BackToTheAlbumBringsAFreshCatalogue) {
     }
 }
 
+TEST(TracingControls, TheAlbumButtonAndTheBackKeyInOneFrameBuildTheAlbumOnce) {
+    for (const bool keyFirst : {false, true}) {
+        SCOPED_TRACE(keyFirst ? "key queued first" : "button queued first");
+        TracingScreen t;
+        t.open(kLetters, 0);
+        t.d.press(t.d.centreOf("LoadAlbumSceneButton"));
+        t.d.frames(1);
+        if (keyFirst) t.d.key(engine::Key::Back);
+        t.d.release();
+        if (!keyFirst) t.d.key(engine::Key::Back);
+        t.d.frames(3);
+        EXPECT_EQ(t.d.sceneName(), "PilihHuruf");
+        EXPECT_EQ(t.count(t.d.scenesLoaded(), "PilihHuruf"), 1);
+        EXPECT_TRUE(lumora::ShapesManager::instance) << "the album brought a new one";
+    }
+}
+
 TEST(TracingControls, HomeLeadsBackToTheHubOnceEvenWhenTappedTwice) {
     TracingScreen t;
     t.open(kLetters, 0);

@@ -189,6 +189,53 @@ TEST_F(AudioTest, ABackendWhoseSoundOpensLateKeepsTheVoicesForIt) {
     EXPECT_EQ(Mix_Playing(-1), 1);  // the tone sounds now, from its start
 }
 
+// A browser fetches the music once the game has drawn: until its file is there the music
+// is silent without a warning, then it plays; a file that came but cannot be read is said
+// once and given up.
+TEST_F(AudioTest, MusicWhoseFileComesLaterPlaysWhenItArrives) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto c = engine::SdlBackendConfig::offscreen(320, 180);
+    c.assets = engine::AssetPaths({dir.path()});
+    std::string error;
+    auto backend = engine::SdlBackend::create(c, error);
+    ASSERT_TRUE(backend) << error;
+    engine::Engine eng(std::move(backend));
+    eng.backend().attach(eng);
+    auto& clips = eng.service<engine::ClipLibrary>();
+    auto& audio = eng.service<engine::AudioService>();
+    auto warnings = [&eng](const std::string& what) {
+        int n = 0;
+        for (const auto& w : eng.recorder().ofType("log"))
+            n += w.str("text").find(what) != std::string::npos;
+        return n;
+    };
+
+    auto* src = eng.createObject("music")->addComponent<engine::AudioSource>();
+    src->loop = src->music = true;
+    src->clip = clips.defineLater("music0", dir.file("music0.wav"), 36);
+    src->play();
+    for (int i = 0; i < 10; ++i) eng.step(1.0 / 60);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_TRUE(src->isPlaying());
+    writeTone(dir.file("music0.wav"));
+    audio.filesArrived();
+    eng.step(1.0 / 60);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(warnings("music0"), 0);
+    src->stop();
+
+    src->clip = clips.defineLater("music1", dir.file("music1.ogg"), 32);
+    src->play();
+    eng.step(1.0 / 60);
+    std::ofstream(dir.file("music1.ogg")) << "not a sound";
+    audio.filesArrived();
+    eng.step(1.0 / 60);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(warnings("\"music1\""), 1);
+    EXPECT_EQ(dynamic_cast<engine::DeferredAudioDevice&>(audio.device()).waiting(), 0u);
+}
+
 // The desktop opens its sound while the first frames are drawn: a voice asked for before the
 // output is open waits for it and then sounds; an output that cannot open says so once, from
 // the game's own thread, and the game goes on silent.

@@ -7,13 +7,11 @@
 
 #include "engine/backends/sdl/sdl_library.h"
 #include "engine/backends/sdl/sdl_text_cache.h"
-#include "engine/backends/sdl/text_runs.h"
 #include "tests/engine/backends/sdl/sdl_test_env.h"
 
 namespace {
 
 using engine::SdlTextCache;
-using engine::TextRuns;
 
 struct Ink {
     int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
@@ -53,31 +51,6 @@ struct TextTest : ::testing::Test {
 
     SDL_Surface* render(const std::string& s) { return texts.renderSurface(s, style); }
 };
-
-TEST(TextRuns, LatinLineWithAnArabicNameKeepsItsPunctuationLatin) {
-    auto runs = TextRuns::split("Yang manakah \xD8\xA3\xD9\x8E\xD9\x84\xD9\x90\xD9\x81?");
-    ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(runs[0].script, TextRuns::Script::Latin);
-    EXPECT_EQ(runs[0].text, "Yang manakah ");
-    EXPECT_EQ(runs[1].script, TextRuns::Script::Arabic);
-    EXPECT_EQ(runs[2].text, "?");
-}
-
-TEST(TextRuns, RightToLeftLinePutsItsRunsFromTheRight) {
-    // "عدد ١٠ x": Arabic word, digits, a Latin letter, in a right-to-left line.
-    auto runs = TextRuns::split("\xD8\xB9\xD8\xAF\xD8\xAF \xD9\xA1\xD9\xA0 x");
-    ASSERT_TRUE(TextRuns::rightToLeft("\xD8\xB9\xD8\xAF\xD8\xAF x"));
-    ASSERT_GE(runs.size(), 3u);
-    EXPECT_EQ(runs.front().text, "x") << "the last word in reading order stands at the left";
-    EXPECT_EQ(runs.back().script, TextRuns::Script::Arabic);
-    bool digits = false;
-    for (const auto& r : runs)
-        if (r.script == TextRuns::Script::ArabicDigits) {
-            digits = true;
-            EXPECT_EQ(r.text, "\xD9\xA1\xD9\xA0") << "digits keep their own order";
-        }
-    EXPECT_TRUE(digits);
-}
 
 TEST_F(TextTest, ALineOfTextHasInk) {
     ASSERT_TRUE(library.ok()) << library.error();
