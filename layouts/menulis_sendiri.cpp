@@ -66,11 +66,7 @@ void buildMenulisSendiri(engine::Engine& e) {
     writer->starSFX = clip(e, "bintang");
 
     auto withSound = [sounds](std::function<void()> act) {
-        return [bubble = engine::bind(sounds, &lumora::AudioSources::PlayBubbleSFX),
-                act = std::move(act)] {
-            bubble();
-            act();
-        };
+        return tracing_parts::withBubble(sounds, std::move(act));
     };
     auto button = [&](GameObject* parent, const std::string& name, const std::string& sprite,
                       Vec2 pos, Vec2 size, std::function<void()> act) {

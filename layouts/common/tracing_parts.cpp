@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/bind.h"
 #include "engine/core/engine.h"
 #include "game/core/root.h"
 #include "game/tracing/play/audio_sources.h"
@@ -98,6 +99,14 @@ lumora::AudioSources* addAudioSources(engine::Engine& e) {
     auto* sources = g->addComponent<lumora::AudioSources>();
     sources->bubbleSFX = clip(e, "bubble");
     return lumora::AudioSources::instance ? lumora::AudioSources::instance.get() : sources;
+}
+
+std::function<void()> withBubble(lumora::AudioSources* sounds, std::function<void()> act) {
+    return [bubble = engine::bind(sounds, &lumora::AudioSources::PlayBubbleSFX),
+            act = std::move(act)] {
+        bubble();
+        act();
+    };
 }
 
 engine::Template catalogueTemplate(const char* jenis, ShapeFiles shapes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ engine::AnimatorControllerPtr pencilController();
 // The persistent players of the tracing kit: [0] music-free spare, [1] voice and effects. A
 // later screen's copy destroys itself when it wakes; buttons talk to the live one.
 lumora::AudioSources* addAudioSources(engine::Engine& e);
+// A button's action that bubbles first, through the players bound by `Ref`.
+std::function<void()> withBubble(lumora::AudioSources* sounds, std::function<void()> act);
 // The catalogue of a writing kind, for a run that opens a tracing screen without passing
 // through the album (the command line, a screenshot); an album's catalogue, when there is
 // one, stays and this one is not made.

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "game/core/live_instance.h"
 #include "game/tracing/progress/common_util.h"
+#include "game/tracing/progress/shapes_manager.h"
 
 namespace lumora {
 
@@ -33,6 +34,18 @@ void AudioSources::PlayBubbleSFX() {
     engine::AudioSource* effects = player(1);
     if (!bubbleSFX || !effects) return;
     CommonUtil::PlayOneShotClipAt(engine(), bubbleSFX, {0, 0, 0}, effects->volume);
+}
+
+void AudioSources::SayCurrentShape() {
+    ShapesManager* catalogue = ShapesManager::instance.get();
+    ShapesManager::Shape* entry = catalogue ? catalogue->GetCurrentShape() : nullptr;
+    if (!entry || !entry->clip) return;
+    const AudioSources* sources = instance.get();
+    engine::AudioSource* voice = sources ? sources->player(1) : nullptr;
+    if (!voice) return;
+    voice->stop();
+    voice->clip = entry->clip;
+    voice->play();
 }
 
 }  // namespace lumora

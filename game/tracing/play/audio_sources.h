@@ -30,6 +30,9 @@ class AudioSources : public engine::Component {
 
     // The player at `index`, or null when there is none.
     engine::AudioSource* player(std::size_t index) const;
+
+    // The current shape's name on the live voice player; nothing when either is missing.
+    static void SayCurrentShape();
 };
 
 }  // namespace lumora

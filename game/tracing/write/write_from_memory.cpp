@@ -355,15 +355,7 @@ void WriteFromMemory::AgainPress() {
 }
 
 void WriteFromMemory::Spell() {
-    ShapesManager* catalogue = ShapesManager::instance.get();
-    ShapesManager::Shape* entry = catalogue ? catalogue->GetCurrentShape() : nullptr;
-    if (!entry || !entry->clip) return;
-    const AudioSources* sources = AudioSources::instance.get();
-    engine::AudioSource* voice = sources ? sources->player(1) : nullptr;
-    if (!voice) return;
-    voice->stop();
-    voice->clip = entry->clip;
-    voice->play();
+    AudioSources::SayCurrentShape();
 }
 
 void WriteFromMemory::PlayEffect(const engine::AudioClipPtr& clip) {
