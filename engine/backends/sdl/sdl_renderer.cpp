@@ -254,6 +254,14 @@ void SdlRenderer::copyPixels(const SdlTexture& tex, SDL_Rect src, SDL_Rect dst,
                              SDL_RendererFlip flip, bool opaqueColour) {
     if (preparing_) return;
     SDL_Texture* t = tex.texture;
+    // An unscaled, unmirrored copy skips the picture's fully transparent margins: blending
+    // them changes no pixel, and a stroke's picture is mostly margin.
+    if (flip == SDL_FLIP_NONE && src.w == dst.w && src.h == dst.h && tex.ink.w >= 0) {
+        SDL_Rect inked{};
+        if (!SDL_IntersectRect(&tex.ink, &src, &inked)) return;
+        dst = {dst.x + inked.x - src.x, dst.y + inked.y - src.y, inked.w, inked.h};
+        src = inked;
+    }
     SDL_Rect core{};
     // An unscaled, unmirrored copy of an opaque colour copies the picture's opaque middle
     // without blending and blends only the four bands around it.

@@ -85,6 +85,49 @@ SDL_Rect opaqueCore(SDL_Surface* s) {
     return best;
 }
 
+}  // namespace
+
+// The smallest rectangle holding every pixel that is not fully transparent; a negative width
+// when the surface's alpha cannot be read.
+SDL_Rect SdlSpriteCache::inkBox(SDL_Surface* s) {
+    if (!s || s->format->BytesPerPixel != 4 || s->format->Amask == 0) return {0, 0, -1, -1};
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const Uint32 mask = s->format->Amask;
+    auto row = [&](int y) { return static_cast<const Uint8*>(s->pixels) + y * s->pitch; };
+    auto inked = [&](const Uint8* r, int x) {
+        Uint32 px;
+        SDL_memcpy(&px, r + x * 4, 4);
+        return (px & mask) != 0;
+    };
+    int top = 0, bottom = s->h - 1, left = s->w, right = -1;
+    auto rowInk = [&](int y) {
+        const Uint8* r = row(y);
+        for (int x = 0; x < s->w; ++x)
+            if (inked(r, x)) return true;
+        return false;
+    };
+    while (top < s->h && !rowInk(top)) ++top;
+    while (bottom > top && !rowInk(bottom)) --bottom;
+    for (int y = top; y <= bottom; ++y) {
+        const Uint8* r = row(y);
+        for (int x = 0; x < left; ++x)
+            if (inked(r, x)) {
+                left = x;
+                break;
+            }
+        for (int x = s->w - 1; x > right; --x)
+            if (inked(r, x)) {
+                right = x;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (right < left) return {0, 0, 0, 0};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+namespace {
+
 // Where the one <svg> element of a drawing begins, split into tags as SDL_image's parser splits
 // them (from '<' to the next '>'); npos when there is none or more than one. The rasteriser
 // takes its size from every <svg> element it meets, and keeps (leaks) a drawing whose size comes
@@ -436,7 +479,10 @@ void SdlSpriteCache::startJob(const std::string& name, Entry& e, Size size) {
             made->opaque = opaqueCore(made->surface);
         };
     }
-    jobs_[{name, size}] = Job{made, pool_->submit(std::move(work))};
+    jobs_[{name, size}] = Job{made, pool_->submit([made, work = std::move(work)] {
+                                  work();
+                                  made->ink = inkBox(made->surface);
+                              })};
 }
 
 SdlSpriteCache::Raster* SdlSpriteCache::adopt(const std::string& name, Entry& e, Size size,
@@ -450,7 +496,7 @@ SdlSpriteCache::Raster* SdlSpriteCache::adopt(const std::string& name, Entry& e,
     std::shared_ptr<Made> made = job.made;
     jobs_.erase(it);
     if (!made->surface) return nullptr;  // made in the usual way, which warns
-    return keep(e, size, made->surface, &made->opaque);
+    return keep(e, size, made->surface, &made->opaque, &made->ink);
 }
 
 SDL_Surface* SdlSpriteCache::loadAt(Entry& e, Size size, SDL_Rect& opaque, bool& knowOpaque) {
@@ -488,7 +534,7 @@ SDL_Surface* SdlSpriteCache::loadAt(Entry& e, Size size, SDL_Rect& opaque, bool&
 }
 
 SdlSpriteCache::Raster* SdlSpriteCache::keep(Entry& e, Size size, SDL_Surface* surface,
-                                             const SDL_Rect* opaque) {
+                                             const SDL_Rect* opaque, const SDL_Rect* ink) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -513,7 +559,8 @@ SdlSpriteCache::Raster* SdlSpriteCache::keep(Entry& e, Size size, SDL_Surface* s
     }
     Raster& r = e.rasters[size];
     if (r.tex.texture) SDL_DestroyTexture(r.tex.texture);
-    r.tex = {t, surface->w, surface->h, opaque ? *opaque : opaqueCore(surface)};
+    r.tex = {t, surface->w, surface->h, opaque ? *opaque : opaqueCore(surface),
+             ink ? *ink : inkBox(surface)};
     r.lastUsed = frame_;
     return &r;
 }

@@ -82,6 +82,9 @@ class SdlSpriteCache {
     // An SVG file drawn over w × h pixels (the caller frees it); null, with the problem, when
     // it cannot be.
     static SDL_Surface* loadSvg(const std::string& path, int w, int h, std::string& problem);
+    // The smallest rectangle holding every pixel that is not fully transparent ({0, 0, 0, 0}
+    // for none); a negative width when the surface's alpha cannot be read.
+    static SDL_Rect inkBox(SDL_Surface* surface);
 
   private:
     using Size = std::pair<int, int>;
@@ -105,6 +108,7 @@ class SdlSpriteCache {
     struct Made {
         SDL_Surface* surface = nullptr;
         SDL_Rect opaque{};
+        SDL_Rect ink{0, 0, -1, -1};
         ~Made();
     };
     struct Job {
@@ -116,7 +120,8 @@ class SdlSpriteCache {
     Entry& entry(const std::string& name, bool quiet = false);
     // The picture at that size; knowOpaque when its opaque middle came with it.
     SDL_Surface* loadAt(Entry& e, Size size, SDL_Rect& opaque, bool& knowOpaque);
-    Raster* keep(Entry& e, Size size, SDL_Surface* surface, const SDL_Rect* opaque = nullptr);
+    Raster* keep(Entry& e, Size size, SDL_Surface* surface, const SDL_Rect* opaque = nullptr,
+                 const SDL_Rect* ink = nullptr);
     void startJob(const std::string& name, Entry& e, Size size);
     // The job's picture kept, when it is done (or, with wait, once it is); null otherwise.
     Raster* adopt(const std::string& name, Entry& e, Size size, bool wait);

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 #if defined(__SANITIZE_ADDRESS__)
 #define LUMORA_LEAK_CHECK 1
 #elif defined(__has_feature)
@@ -319,6 +321,77 @@ TEST_F(RenderTest, APictureDrawnAtItsOwnSizeIsCopiedPixelForPixel) {
     EXPECT_EQ(wrong, 0);
     EXPECT_LT(at(99, 100).r, 10) << "nothing spills left of the picture";
     EXPECT_LT(at(220, 100).r, 10) << "nor right of it";
+}
+
+// A stroke's picture is mostly clear margin: its ink is found when it is made, and a copy at
+// its own size draws only that part, at the place the whole picture would put it.
+TEST_F(RenderTest, AMostlyClearPictureIsCopiedFromItsInkAtTheSamePlace) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 160, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(s, nullptr);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    // Clear, but for opaque green over x 30..59, y 100..129 (from the top left), with a
+    // faint blue pixel beside it at (61, 99).
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 200; ++x)
+            px[y * (s->pitch / 4) + x] =
+                x >= 30 && x < 60 && y >= 100 && y < 130 ? SDL_MapRGBA(s->format, 0, 255, 0, 255)
+                : x == 61 && y == 99                     ? SDL_MapRGBA(s->format, 0, 0, 255, 128)
+                                                         : SDL_MapRGBA(s->format, 0, 0, 0, 0);
+    EXPECT_EQ(IMG_SavePNG(s, (dir.path() / "sprites" / "stroke.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+    // 400 × 320 reference units are its 200 × 160 pixels, its corner at (100, 50).
+    image("Stroke", {2 * 200, 2 * 130}, {400, 320}, "stroke", {1, 1, 1, 1});
+    frame();
+    const engine::SdlTexture tex = backend->sprites().get("stroke", {200, 160});
+    EXPECT_EQ(tex.ink.x, 30);
+    EXPECT_EQ(tex.ink.y, 99);
+    EXPECT_EQ(tex.ink.w, 32);
+    EXPECT_EQ(tex.ink.h, 31);
+    int wrong = 0;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 200; ++x) {
+            Rgb want{0, 0, 0};
+            if (x >= 30 && x < 60 && y >= 100 && y < 130) want = {0, 255, 0};
+            if (x == 61 && y == 99) want = {0, 0, 128};
+            const Rgb got = at(100 + x, 50 + 159 - y);
+            if (std::abs(got.r - want.r) > 2 || std::abs(got.g - want.g) > 2 ||
+                std::abs(got.b - want.b) > 2)
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(InkBox, IsTheSmallestRectangleOfPixelsThatAreNotClear) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> inked;  // pixels of alpha 1, of a clear 16 × 8
+        SDL_Rect want;
+    };
+    const Case cases[] = {
+        {"all clear", {}, {0, 0, 0, 0}},
+        {"one pixel in the far corner", {{15, 7}}, {15, 7, 1, 1}},
+        {"the near corner and the middle", {{0, 0}, {7, 4}}, {0, 0, 8, 5}},
+        {"both ends of a row", {{0, 3}, {15, 3}}, {0, 3, 16, 1}},
+        {"every corner", {{0, 0}, {15, 0}, {0, 7}, {15, 7}}, {0, 0, 16, 8}},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_ABGR8888);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 0));
+        for (auto [x, y] : c.inked)
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                SDL_MapRGBA(s->format, 0, 0, 0, 1);
+        const SDL_Rect got = engine::SdlSpriteCache::inkBox(s);
+        EXPECT_TRUE(got.x == c.want.x && got.y == c.want.y && got.w == c.want.w &&
+                    got.h == c.want.h)
+            << c.what << ": " << got.x << "," << got.y << " " << got.w << "x" << got.h;
+        SDL_FreeSurface(s);
+    }
+    // Without alpha nothing is known to be clear.
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(rgb, nullptr);
+    EXPECT_LT(engine::SdlSpriteCache::inkBox(rgb).w, 0);
+    SDL_FreeSurface(rgb);
 }
 
 TEST_F(RenderTest, ALargeRadialFillOfALargePictureIsDrawn) {
