@@ -59,28 +59,35 @@ std::string DataManager::GetPathStrKey(engine::Engine& engine, int shapeID, int 
     return k.empty() ? k : k + "-Path-" + std::to_string(from) + "-" + std::to_string(to);
 }
 
-void DataManager::SaveShapeStars(engine::Engine& engine, int ID, StarsNumber stars) {
-    const std::string key = GetStarsStrKey(engine, ID);
+namespace {
+
+// Traced and written stars are kept alike; an empty key (no catalogue) keeps nothing.
+void saveStarsAt(engine::Engine& engine, const std::string& key, DataManager::StarsNumber stars) {
     if (key.empty()) return;
     engine.prefs().setInt(key, CommonUtil::ShapeStarsNumberEnumToIntNumber(stars));
+}
+
+DataManager::StarsNumber starsAt(engine::Engine& engine, const std::string& key) {
+    if (key.empty() || !engine.prefs().hasKey(key)) return DataManager::StarsNumber::ZERO;
+    return CommonUtil::IntNumberToShapeStarsNumberEnum(engine.prefs().getInt(key));
+}
+
+}  // namespace
+
+void DataManager::SaveShapeStars(engine::Engine& engine, int ID, StarsNumber stars) {
+    saveStarsAt(engine, GetStarsStrKey(engine, ID), stars);
 }
 
 DataManager::StarsNumber DataManager::GetShapeStars(engine::Engine& engine, int ID) {
-    const std::string key = GetStarsStrKey(engine, ID);
-    if (key.empty() || !engine.prefs().hasKey(key)) return StarsNumber::ZERO;
-    return CommonUtil::IntNumberToShapeStarsNumberEnum(engine.prefs().getInt(key));
+    return starsAt(engine, GetStarsStrKey(engine, ID));
 }
 
 void DataManager::SaveShapeWriteStars(engine::Engine& engine, int ID, StarsNumber stars) {
-    const std::string key = GetWriteStarsStrKey(engine, ID);
-    if (key.empty()) return;
-    engine.prefs().setInt(key, CommonUtil::ShapeStarsNumberEnumToIntNumber(stars));
+    saveStarsAt(engine, GetWriteStarsStrKey(engine, ID), stars);
 }
 
 DataManager::StarsNumber DataManager::GetShapeWriteStars(engine::Engine& engine, int ID) {
-    const std::string key = GetWriteStarsStrKey(engine, ID);
-    if (key.empty() || !engine.prefs().hasKey(key)) return StarsNumber::ZERO;
-    return CommonUtil::IntNumberToShapeStarsNumberEnum(engine.prefs().getInt(key));
+    return starsAt(engine, GetWriteStarsStrKey(engine, ID));
 }
 
 void DataManager::SaveShapePathColor(engine::Engine& engine, int ID, int from, int to,
