@@ -74,7 +74,7 @@ void subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, do
 
 // Narrows the part uv of a texture (0..1, y up), drawn over `local`, to the texture's ink and a
 // texel around it, and `local` with it. False when no ink lies in the part.
-bool inkOnly(const SdlTexture& tex, Rect& local, Rect& uv) {
+bool narrowToInk(const SdlTexture& tex, Rect& local, Rect& uv) {
     if (tex.ink.w < 0 || tex.ink.h < 0 || tex.width <= 0 || tex.height <= 0) return true;
     if (tex.ink.w == 0 || tex.ink.h == 0 || !(uv.width > 0) || !(uv.height > 0)) return false;
     const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
@@ -317,7 +317,7 @@ void SdlRenderer::copy(const Affine2& world, Rect local, const SdlTexture& tex, 
     if (!axisAligned(world)) {
         // Turned: only the quad over the picture's ink, a texel wider, is drawn; a stroke's
         // picture is mostly margin, and SDL's software renderer pays for every pixel of it.
-        if (!inkOnly(tex, local, uv)) return;
+        if (turnedInkOnly_ && !narrowToInk(tex, local, uv)) return;
         triangles(world, FillGeometry::quad(local, uv), &tex, colour);
         return;
     }
