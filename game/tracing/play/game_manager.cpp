@@ -63,6 +63,8 @@ void GameManager::awake() {
 }
 
 void GameManager::start() {
+    // The album's prompt ends as the shape's name is spoken.
+    if (Root* root = Root::instance.get()) root->stopSfx();
     if (engine::GameObject* h = hand.get()) cursorDefaultSize = h->transform().localScale();
     cursorClickSize = {cursorDefaultSize.x / kClickShrink, cursorDefaultSize.y / kClickShrink,
                        cursorDefaultSize.z / kClickShrink};

@@ -289,3 +289,22 @@ TEST(TracingFills, AChordAcrossACurvedStrokeDoesNotCompleteIt) {
         EXPECT_TRUE(stopped.count(curve)) << curve;
     EXPECT_GT(stopped.size(), 30u);
 }
+
+TEST(TracingScreenStart, TheAlbumsPromptStopsWhenTheShapeIsOpenedDuringIt) {
+    testing_support::SceneDriver d;
+    defineClips(d.engine());
+    ASSERT_TRUE(d.boot("PilihPermainan"));
+    d.wait(1);
+    ASSERT_TRUE(d.tapObject("Menulis1Button"));
+    ASSERT_TRUE(d.waitUntil([&] { return d.sceneName() == "PilihHuruf" && d.find("Shape-0"); }));
+    d.wait(0.75);  // the fade has uncovered the album; its prompt is still being spoken
+    d.clearRecord();
+    ASSERT_TRUE(d.tapObject("Shape-0"));
+    ASSERT_TRUE(d.waitUntil([&] { return d.sceneName() == "MenulisHuruf"; }, 1));
+    d.frames(2);
+    const auto stopped = d.sounds("stop");
+    EXPECT_NE(std::find(stopped.begin(), stopped.end(), "pilih huruf"), stopped.end())
+        << "the shape's name is not spoken over the album's prompt";
+    const auto played = d.sounds("play");
+    EXPECT_NE(std::find(played.begin(), played.end(), "ALIF"), played.end());
+}
