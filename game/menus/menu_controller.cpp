@@ -234,10 +234,7 @@ void MenuController::AgreeBtn() {
 
 void MenuController::DisagreeBtn() {
     click();
-    // The dialog promises that saying no keeps the game, with advertisements that are not
-    // chosen by interest: the answer is stored like the options switch's no, and play goes on.
-    engine().prefs().setInt("GDPR", kConsentNo);
-    menu_steps::fadeTo(engine(), "Menu");
+    engine().quit();
 }
 
 void MenuController::PrivacyBtn() {

@@ -53,8 +53,7 @@ class MenuController : public engine::Component {
     engine::Ref<ParentalGate> gate;
 
     // The stored consent: "GDPR" holds 123 once the agree button or the options switch said yes,
-    // and 0 when the disagree button or the options switch said no. Only 123 means personalised
-    // advertisements.
+    // and 0 when the options switch said no. Only 123 means personalised advertisements.
     static constexpr int kConsentYes = 123;
     static constexpr int kConsentNo = 0;
     static bool personalisedAds(const engine::Preferences& prefs);

@@ -252,7 +252,7 @@ TEST(MainMenu, TheBackKeyOpensTheExitDialogInEveryStateWithoutAClick) {
     EXPECT_FALSE(d.engine().quitRequested());
 }
 
-TEST(MainMenu, ExitYesAndQuitGameCloseTheApp) {
+TEST(MainMenu, ExitYesDisagreeAndQuitGameCloseTheApp) {
     struct Case {
         const char* how;
         std::function<void(Driver&)> act;
@@ -265,6 +265,13 @@ TEST(MainMenu, ExitYesAndQuitGameCloseTheApp) {
              d.key(engine::Key::Back);
              d.frames(1);
              ASSERT_TRUE(d.tapObject("ExitYesButton"));
+         },
+         true},
+        {"disagree",
+         [](Driver& d) {
+             chooseLanguage(d, 2);
+             d.clearRecord();
+             ASSERT_TRUE(d.tapObject("DisagreeButton"));
          },
          true},
         {"quit game",
@@ -281,46 +288,6 @@ TEST(MainMenu, ExitYesAndQuitGameCloseTheApp) {
         EXPECT_TRUE(d.engine().quitRequested()) << c.how;
         EXPECT_EQ(d.played("button"), c.click ? 1 : 0) << c.how;
         EXPECT_FALSE(d.prefs().hasKey("GDPR")) << c.how;
-    }
-}
-
-// The dialog says that saying no keeps the advertisements, only not chosen by interest: the
-// game goes on to the menu, the answer is kept as a no, and the dialog does not come back.
-TEST(MainMenu, DisagreeKeepsTheGameWithTheAnswerStoredAsNo) {
-    testing_support::TempDir dir;
-    const std::string prefs = dir.file("prefs.sqlite3");
-    for (int flag : {1, 2}) {
-        SCOPED_TRACE(flag);
-        {
-            Driver d(prefs);
-            d.prefs().deleteAll();
-            chooseLanguage(d, flag);
-            ASSERT_TRUE(d.shown("GDPR"));
-            d.clearRecord();
-            ASSERT_TRUE(d.tapObject("DisagreeButton"));
-            EXPECT_EQ(d.sounds(), Strings{"button"});
-            d.settle();
-            EXPECT_FALSE(d.engine().quitRequested());
-            EXPECT_EQ(d.scenesLoaded(), Strings{"Menu"});
-            EXPECT_FALSE(d.shown("GDPR"));
-            EXPECT_TRUE(d.shown("MenuBox"));
-            EXPECT_EQ(d.prefs().findInt("GDPR"), MenuController::kConsentNo);
-            EXPECT_FALSE(MenuController::personalisedAds(d.prefs()));
-            EXPECT_EQ(d.played(flag == 1 ? "menu" : "menu2"), 1) << "the consent is answered";
-            ASSERT_TRUE(d.tapObject("OptionsButton"));
-            EXPECT_EQ(d.text("adsChoiceText"), flag == 1 ? "Mati" : "Off");
-            ASSERT_TRUE(d.tapObject("CloseButton"));
-            d.settle();
-            ASSERT_TRUE(d.tapObject("GameButton"));
-            d.settle();
-            EXPECT_EQ(d.sceneName(), "PilihPermainan");
-        }
-        // A new launch: the flags, then the menu without the dialog.
-        Driver d(prefs);
-        chooseLanguage(d, flag);
-        EXPECT_FALSE(d.shown("GDPR"));
-        EXPECT_TRUE(d.shown("MenuBox"));
-        EXPECT_EQ(d.prefs().findInt("GDPR"), MenuController::kConsentNo);
     }
 }
 
