@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "engine/audio/audio_service.h"
 #include "engine/audio/deferred_audio_device.h"
@@ -74,17 +75,27 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendConfig& config, s
                 "' video driver)";
         return nullptr;
     }
-    b->window_ = SdlWindow::open(config.window, error);
-    if (!b->window_) return nullptr;
-    if (SDL_Surface* icon = makeIcon(config.assets)) {
-        b->window_->setIcon(icon);
-        SDL_FreeSurface(icon);
+    // Opening the window (an OpenGL context above all) takes long and keeps this thread: the
+    // first frame's pictures and the window's icon are read meanwhile, on threads of their own.
+    if (!config.pictureCache.empty()) {
+        b->pictures_ = std::make_shared<PictureCache>(config.pictureCache);
+        b->pictures_->readFirstFrameAhead(config.firstFrame);
     }
+    auto icon = std::async(workerThreads() > 1 ? std::launch::async : std::launch::deferred,
+                           [assets = config.assets] {
+                               SDL_Surface* s = makeIcon(assets);
+                               SDL_TLSCleanup();
+                               return s;
+                           });
+    b->window_ = SdlWindow::open(config.window, error);
+    SDL_Surface* iconSurface = icon.get();
+    if (b->window_ && iconSurface) b->window_->setIcon(iconSurface);
+    if (iconSurface) SDL_FreeSurface(iconSurface);
+    if (!b->window_) return nullptr;
     b->sprites_ = std::make_unique<SdlSpriteCache>(b->window_->renderer(), config.assets);
     b->texts_ = std::make_unique<SdlTextCache>(b->window_->renderer(), config.assets);
     b->renderer_ = std::make_unique<SdlRenderer>(b->window_->renderer(), *b->sprites_, *b->texts_);
-    if (!config.pictureCache.empty())
-        b->sprites_->setPictureCache(std::make_shared<PictureCache>(config.pictureCache));
+    if (b->pictures_) b->sprites_->setPictureCache(b->pictures_);
     if (config.makePicturesAhead) {
         b->sprites_->setThreads(std::max(1u, workerThreads()) - 1);
         b->renderer_->setPrepareCovered(true);
@@ -261,6 +272,10 @@ void SdlBackend::present(Engine& engine) {
     const auto& rects = renderer_->drawnRects();
     if (!window_->presentRects(rects.data(), static_cast<int>(rects.size())))
         SDL_RenderPresent(window_->renderer());
+    if (!presented_) {
+        presented_ = true;
+        if (pictures_) pictures_->firstFrameDone();
+    }
     const bool again = sprites_->drewStandIns() || renderer_->drewPieces();
     sprites_->endFrame();
     texts_->endFrame();
