@@ -62,7 +62,15 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendConfig& config, s
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     // A game in a window should not switch the desktop's compositing off.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Starting SDL's video and opening the window take long and keep this thread: the first
+    // frame's pictures are read meanwhile, on a thread of their own.
+    std::shared_ptr<PictureCache> pictures;
+    if (!config.pictureCache.empty()) {
+        pictures = std::make_shared<PictureCache>(config.pictureCache);
+        pictures->readFirstFrameAhead(config.firstFrame);
+    }
     std::unique_ptr<SdlBackend> b(new SdlBackend(config));
+    b->pictures_ = std::move(pictures);
     if (!b->library_.ok()) {
         error = b->library_.error();
         return nullptr;
@@ -76,11 +84,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendConfig& config, s
         return nullptr;
     }
     // Opening the window (an OpenGL context above all) takes long and keeps this thread: the
-    // first frame's pictures and the window's icon are read meanwhile, on threads of their own.
-    if (!config.pictureCache.empty()) {
-        b->pictures_ = std::make_shared<PictureCache>(config.pictureCache);
-        b->pictures_->readFirstFrameAhead(config.firstFrame);
-    }
+    // window's icon is made meanwhile, on a thread of its own.
     auto icon = std::async(workerThreads() > 1 ? std::launch::async : std::launch::deferred,
                            [assets = config.assets] {
                                SDL_Surface* s = makeIcon(assets);
