@@ -99,6 +99,8 @@ class SdlBackend : public Backend {
     SdlTextCache& texts() { return *texts_; }
     // The last presented frame as rows of RGB bytes from the top (with keepLastFrame).
     const std::vector<std::uint8_t>& lastFrame() const { return lastFrame_; }
+    // Where vector pictures are kept between runs (null when they are not).
+    const PictureCache* pictureCache() const { return pictures_.get(); }
     int lastFrameWidth() const { return lastW_; }
     int lastFrameHeight() const { return lastH_; }
 
