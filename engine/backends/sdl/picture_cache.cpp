@@ -153,7 +153,9 @@ void PictureCache::firstFrameDone() {
     }
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    const fs::path part = file.string() + ".part";
+    // Beside, under a name of this thread's own, then moved in place, as an entry is.
+    const auto id = std::hash<std::thread::id>{}(std::this_thread::get_id());
+    const fs::path part = file.string() + "." + std::to_string(id) + ".part";
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out << text;
