@@ -89,6 +89,7 @@ inline void buildIntroScreen(engine::Engine& e, lumora::IntroBrowser* browser,
     const float stripY = upright ? -390 : -198;
     const float viewWidth = upright ? 640 : 1280;  // a whole number of cells
     engine::GameObject* band = widgets::box(e, canvas, "StripBand", {0, stripY}, {0, stripHeight});
+    band->setSiblingIndex(stage->siblingIndex());  // drawn before the stage, under the strip
     ui::rectOf(band)->setAnchors({0, 0.5f}, {1, 0.5f});
     auto* bandImage = band->addComponent<ui::Image>();
     bandImage->setColor({1, 1, 1, 0.45f});

@@ -347,6 +347,9 @@ void buildAlbum(engine::Engine& e, const Album& a) {
     auto* scroll = view->addComponent<ui::ScrollRect>();
     scroll->setContent(contentRect);
     scroll->setVertical(false);
+    // A swipe past the first or the last page must still move, so its speed can turn the
+    // page round to the other end.
+    scroll->setMovementType(ui::MovementType::Elastic);
     auto* slider = view->addComponent<lumora::ScrollSlider>();
 
     // The page dots and the page label, above the banner's strip.

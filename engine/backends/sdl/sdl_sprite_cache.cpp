@@ -157,8 +157,13 @@ bool svgSize(const std::string& svg, int& w, int& h) {
     const std::size_t close = open == std::string::npos ? open : svg.find('>', open);
     if (close == std::string::npos) return false;
     const std::string tag = svg.substr(open, close - open);
-    auto attribute = [&](const char* name) -> std::string {
-        const std::regex re(std::string(R"re(\s)re") + name + R"re(\s*=\s*["']([^"']*)["'])re");
+    // Compiled once: compiling costs many times the search, and every drawing is sized.
+    auto pattern = [](const char* name) {
+        return std::regex(std::string(R"re(\s)re") + name + R"re(\s*=\s*["']([^"']*)["'])re");
+    };
+    static const std::regex kWidth = pattern("width"), kHeight = pattern("height"),
+                            kViewBox = pattern("viewBox");
+    auto attribute = [&](const std::regex& re) -> std::string {
         std::smatch m;
         return std::regex_search(tag, m, re) ? m[1].str() : std::string();
     };
@@ -173,8 +178,8 @@ bool svgSize(const std::string& svg, int& w, int& h) {
         out = static_cast<int>(std::lround(d));
         return true;
     };
-    if (pixels(attribute("width"), w) && pixels(attribute("height"), h)) return true;
-    std::istringstream box(attribute("viewBox"));
+    if (pixels(attribute(kWidth), w) && pixels(attribute(kHeight), h)) return true;
+    std::istringstream box(attribute(kViewBox));
     box.imbue(std::locale::classic());
     double x = 0, y = 0, bw = 0, bh = 0;
     if (!(box >> x >> y >> bw >> bh) || !(bw >= 1) || !(bh >= 1) || bw > kMaxSpriteSide ||

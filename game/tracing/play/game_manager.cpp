@@ -63,6 +63,8 @@ void GameManager::awake() {
 }
 
 void GameManager::start() {
+    // The album's prompt ends as the shape's name is spoken.
+    if (Root* root = Root::instance.get()) root->stopSfx();
     if (engine::GameObject* h = hand.get()) cursorDefaultSize = h->transform().localScale();
     cursorClickSize = {cursorDefaultSize.x / kClickShrink, cursorDefaultSize.y / kClickShrink,
                        cursorDefaultSize.z / kClickShrink};
@@ -187,7 +189,11 @@ void GameManager::update() {
     Shape* s = shape.get();
     if (!s || s->completed) return;
 
-    if (input.pointerDown()) {
+    // A lift and a press may fall in one frame: the one that came first counts first.
+    const bool down = input.pointerDown(), up = input.pointerUp();
+    if (down && up && input.pointerHeld()) LiftFinger(*s);
+
+    if (down) {
         hit2d = engine::Physics2D::raycast(engine(), pointer.xy());
         if (hit2d) {
             if (hit2d.tag == "Start" || hit2d.tag == "Collider") StartClock();
@@ -202,13 +208,23 @@ void GameManager::update() {
                 EnableHand();
             }
         }
-    } else if (input.pointerUp()) {
-        DisableHand();
-        s->callAfter("EnableTracingHand", engine::bind(s, &Shape::EnableTracingHand),
-                     kHintAfterRelease);
-        ResetPath();
+    } else if (up) {
+        LiftFinger(*s);
     }
 
+    FillStep(pointer);
+    // Pressed and lifted in one frame (a quick click): what the press began ends with it.
+    if (down && up && !input.pointerHeld() && shape && !shape->completed) LiftFinger(*shape);
+}
+
+void GameManager::LiftFinger(Shape& s) {
+    DisableHand();
+    s.callAfter("EnableTracingHand", engine::bind(&s, &Shape::EnableTracingHand),
+                kHintAfterRelease);
+    ResetPath();
+}
+
+void GameManager::FillStep(engine::Vec3 pointer) {
     Path* p = path.get();
     if (!isRunning || !p || !pathFillImage || p->completed) return;
 

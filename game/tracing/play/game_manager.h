@@ -108,6 +108,10 @@ class GameManager : public engine::Component {
     float currentAngle() const { return angle; }
 
   private:
+    // The finger is lifted: the stroke is released and the hint comes back a little later.
+    void LiftFinger(Shape& s);
+    // Steps 4 to 6 of a frame: the stroke being traced follows the pointer.
+    void FillStep(engine::Vec3 pointer);
     // The pointer as the fills read it: its screen position turned into world units.
     engine::Vec3 FillPointer() const;
     // Whether `point` lies on the band of the stroke being traced (its own trace area or its

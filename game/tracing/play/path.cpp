@@ -45,6 +45,8 @@ engine::Routine Path::AutoFillRoutine() {
 void Path::Reset() {
     SetNumbersVisibility(true);
     completed = false;
+    // A fill still rising by itself would hold the release at a standstill.
+    stopAllRoutines();
     startRoutine(ReleaseRoutine());
 }
 

@@ -154,6 +154,41 @@ TEST(Frame, TheIntroductionStripFadesOutWhereItEndsInsideAWideWindow) {
     EXPECT_NEAR(band.width, 2340, 1);
 }
 
+// The soft band lies behind the strip: drawn in tree order, it comes before every strip button
+// and its card, so the cards show their own colours and not through a veil.
+TEST(Frame, TheBandOfTheIntroductionStripIsDrawnBehindItsCards) {
+    for (const char* scene : {"Intro1", "Intro2"})
+        for (const Vec2 size : kSizes) {
+            SCOPED_TRACE(std::string(scene) + " " + std::to_string(int(size.x)));
+            SceneDriver d;
+            open(d, size, scene);
+            std::vector<const engine::GameObject*> drawn;
+            std::vector<const engine::GameObject*> todo{d.find("Canvas")};
+            ASSERT_NE(todo.back(), nullptr);
+            while (!todo.empty()) {
+                const engine::GameObject* g = todo.back();
+                todo.pop_back();
+                drawn.push_back(g);
+                const auto& children = g->children();
+                for (auto it = children.rbegin(); it != children.rend(); ++it) todo.push_back(*it);
+            }
+            auto order = [&](const engine::GameObject* g) {
+                return std::find(drawn.begin(), drawn.end(), g) - drawn.begin();
+            };
+            const engine::GameObject* band = d.find("StripBand");
+            ASSERT_NE(band, nullptr);
+            int cards = 0;
+            for (const engine::GameObject* g : drawn) {
+                if (g->name().rfind("ButtonInsideScroll", 0) != 0) continue;
+                ++cards;
+                EXPECT_LT(order(band), order(g)) << g->name() << " is under the band";
+                for (const engine::GameObject* part : g->children())
+                    EXPECT_LT(order(band), order(part)) << g->name() << "'s " << part->name();
+            }
+            EXPECT_EQ(cards, std::string(scene) == "Intro1" ? 30 : 11);
+        }
+}
+
 // Upright, every screen with a layout of its own keeps its targets about 9 mm wide and high at
 // 1080 x 2340 (about 400 dots an inch: 142 pixels), inside the window and apart from each other.
 TEST(Frame, UprightScreensKeepTheirTargetsBigInsideTheWindowAndApart) {

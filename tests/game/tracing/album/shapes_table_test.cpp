@@ -420,6 +420,32 @@ TEST(ShapesTable, ThePageDotsAndButtonsPageThroughTheAlbum) {
     EXPECT_EQ(a.text("currentGroupText"), "3/3");
 }
 
+TEST(ShapesTable, AFastSwipePastEitherEndGoesRoundToTheOtherEnd) {
+    Album a;
+    a.open("PilihHuruf");
+    // A quick finger across the pages, 600 px in four frames, then lifted.
+    auto swipe = [&](float from, float to) {
+        const float y = a.centreOf("ScrollSlider").y;
+        a.press({from, y});
+        a.frames(1);
+        for (int i = 1; i <= 4; ++i) {
+            a.move({from + (to - from) * static_cast<float>(i) / 4, y});
+            a.frames(1);
+        }
+        a.release();
+        a.frames(1);
+        a.wait(1);
+    };
+    swipe(300, 900);  // to the right on the first page: the one before it is the last
+    EXPECT_EQ(a.text("currentGroupText"), "3/3");
+    EXPECT_TRUE(a.cell(29));
+    swipe(900, 300);  // to the left on the last page: round to the first
+    EXPECT_EQ(a.text("currentGroupText"), "1/3");
+    EXPECT_TRUE(a.cell(0));
+    swipe(900, 300);  // and on, between two pages, as before
+    EXPECT_EQ(a.text("currentGroupText"), "2/3");
+}
+
 TEST(ShapesTable, LettersAndNumbersKeepTheirOwnProgress) {
     testing_support::TempDir dir;
     const std::string file = dir.file("prefs.db");

@@ -194,6 +194,25 @@ TEST(TracingCompletion, ResetKeepsWhatIsStoredAndStartsOver) {
     EXPECT_EQ(t.root()->getComponent<engine::Animator>()->currentState(), "ALIF-1-2");
 }
 
+TEST(TracingCompletion, AResetTappedAsTheLastStrokeFillsItselfDrainsItToo) {
+    TracingScreen t;
+    t.open(kLetters, 0);  // ALIF: its one stroke completes at 0.85 and then fills itself
+    // The finger goes along the stroke only until it completes, and lifts.
+    const std::vector<Vec2> points = centreLine(t.current().strokes.at(0));
+    t.press(t.onScreen(points.front()));
+    for (std::size_t i = 1; i < points.size() && !t.shape()->completed; ++i)
+        t.move(t.onScreen(points[i]));
+    t.lift();
+    ASSERT_TRUE(t.shape()->completed);
+    ASSERT_LT(t.fillOf(0), 1) << "still filling itself";
+    // The child taps reset at once, before the stroke is full.
+    ASSERT_TRUE(t.d.tapObject("ResetShapeButton"));
+    ASSERT_FALSE(t.shape()->completed);
+    t.d.wait(2);
+    EXPECT_EQ(t.fillOf(0), 0) << "the stroke drains instead of staying nearly full";
+    EXPECT_FALSE(t.stroke(0)->completed);
+}
+
 TEST(TracingCompletion, TheWinDialogsStarsFadeInHalfASecondApartEachWithItsSound) {
     for (const auto& [before, stars] :
          {std::pair{0.0, 3}, std::pair{17.0, 2}, std::pair{31.0, 1}}) {

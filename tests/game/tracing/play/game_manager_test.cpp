@@ -244,6 +244,48 @@ TEST(TracingFills, APointStrokeCompletesOnThePress) {
     EXPECT_TRUE(t.shape()->completed);
 }
 
+// A click whose press and lift fall in one frame (a touchpad's tap) is a press and a lift: the
+// stroke it began is released, and the pointer moving on with nothing held traces nothing. A
+// lift and a new press in one frame release the stroke before the new press counts.
+TEST(TracingFills, APressAndALiftInOneFrameReleaseTheStroke) {
+    Fills t;
+    t.openShapes({tracing_testing::kThreeStrokes});
+    const ShapeDefinition def = shapeFrom(tracing_testing::kThreeStrokes);
+    const std::vector<Vec2> first = centreLine(def.strokes[0]);
+    t.d.press(t.onScreen(first.front()));
+    t.d.release();
+    t.d.frames(1);
+    EXPECT_EQ(t.gm()->currentPath(), nullptr) << "released with the frame";
+    for (const Vec2& p : first) t.move(t.onScreen(p));  // hovering, nothing held
+    EXPECT_FALSE(t.stroke(0)->completed);
+    EXPECT_EQ(t.fillOf(0), 0);
+
+    // Lifted half way and pressed again on the trace area within one frame.
+    t.press(t.onScreen(first.front()));
+    for (std::size_t i = 1; i < first.size() / 2; ++i) t.move(t.onScreen(first[i]));
+    ASSERT_GT(t.fillOf(0), 0);
+    t.d.release();
+    t.d.press(t.onScreen(first[first.size() / 2]));
+    t.d.frames(1);
+    EXPECT_EQ(t.gm()->currentPath(), nullptr) << "the lift released the stroke";
+    for (std::size_t i = first.size() / 2; i < first.size(); ++i) t.move(t.onScreen(first[i]));
+    EXPECT_FALSE(t.stroke(0)->completed) << "a new press away from the start begins nothing";
+    t.lift();
+
+    // A quick click on a dot still completes it.
+    for (std::size_t k = 0; k < 2; ++k) {
+        t.press(t.onScreen(def.strokes[k].Start()));
+        for (const Vec2& p : centreLine(def.strokes[k])) t.move(t.onScreen(p));
+        t.lift();
+        ASSERT_TRUE(t.stroke(k)->completed) << k;
+    }
+    t.d.press(t.onScreen(def.strokes[2].at));
+    t.d.release();
+    t.d.frames(1);
+    EXPECT_TRUE(t.stroke(2)->completed);
+    EXPECT_TRUE(t.shape()->completed);
+}
+
 // A straight line from a curved stroke's start to its end, a shortcut across the inside of
 // the curve, does not trace the curve once it strays off the stroke's band: the fill holds
 // there and does not jump ahead when the line comes back onto the band. A gentle curve whose
@@ -288,4 +330,23 @@ TEST(TracingFills, AChordAcrossACurvedStrokeDoesNotCompleteIt) {
     for (const char* curve : {"BA' 3", "TA 3", "TSA 3", "SHAD 2", "DHAD 2", "YA' 1", "DAL 2"})
         EXPECT_TRUE(stopped.count(curve)) << curve;
     EXPECT_GT(stopped.size(), 30u);
+}
+
+TEST(TracingScreenStart, TheAlbumsPromptStopsWhenTheShapeIsOpenedDuringIt) {
+    testing_support::SceneDriver d;
+    defineClips(d.engine());
+    ASSERT_TRUE(d.boot("PilihPermainan"));
+    d.wait(1);
+    ASSERT_TRUE(d.tapObject("Menulis1Button"));
+    ASSERT_TRUE(d.waitUntil([&] { return d.sceneName() == "PilihHuruf" && d.find("Shape-0"); }));
+    d.wait(0.75);  // the fade has uncovered the album; its prompt is still being spoken
+    d.clearRecord();
+    ASSERT_TRUE(d.tapObject("Shape-0"));
+    ASSERT_TRUE(d.waitUntil([&] { return d.sceneName() == "MenulisHuruf"; }, 1));
+    d.frames(2);
+    const auto stopped = d.sounds("stop");
+    EXPECT_NE(std::find(stopped.begin(), stopped.end(), "pilih huruf"), stopped.end())
+        << "the shape's name is not spoken over the album's prompt";
+    const auto played = d.sounds("play");
+    EXPECT_NE(std::find(played.begin(), played.end(), "ALIF"), played.end());
 }
