@@ -181,7 +181,8 @@ void reportPresent() {
 
 }  // namespace
 
-int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
+int runGame(const Options& options, std::unique_ptr<engine::Backend> backend,
+            std::future<layouts::AssetListing> assets) {
     std::vector<Command> script;
     if (!options.scriptPath.empty() && !readScriptFile(options.scriptPath, script)) return 2;
 
@@ -196,7 +197,10 @@ int runGame(const Options& options, std::unique_ptr<engine::Backend> backend) {
         options.settingsPath.empty() ? engine::Settings::defaultPath() : options.settingsPath,
         eng.log(), !options.settingsPath.empty()));
     eng.backend().attach(eng);
-    layouts::setupGame(eng);
+    if (assets.valid())
+        layouts::setupGame(eng, assets.get());
+    else
+        layouts::setupGame(eng);
     defineRenderTestScene(eng);
     if (!checkScene(eng, options.scene)) return 2;
     for (const auto& e : eng.recorder().events()) printEvent(e);

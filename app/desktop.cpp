@@ -1,6 +1,7 @@
 #include "app/desktop.h"
 
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "engine/backends/sdl/renderer_choice.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/recorder.h"
+#include "engine/core/threads.h"
 
 #ifdef __EMSCRIPTEN__
 #include "app/web_loop.h"
@@ -58,6 +60,14 @@ int runDesktop(const Options& options) {
     config.openUrl = openInNewTab;
 #endif
 
+    // The screen and size the game opens on name its first frame's pictures in the cache.
+    config.firstFrame =
+        options.scene + "-" + std::to_string(options.width) + "x" + std::to_string(options.height);
+    // The asset folder is listed while the window opens.
+    auto assets =
+        std::async(engine::workerThreads() > 1 ? std::launch::async : std::launch::deferred,
+                   layouts::listAssets);
+
     std::string error;
     auto backend = engine::SdlBackend::create(config, error);
     if (!backend) {
@@ -68,7 +78,7 @@ int runDesktop(const Options& options) {
         std::cerr << "lumora: cannot open a window (" << error << "); running headless\n";
         return runHeadless(options);
     }
-    return runGame(options, std::move(backend));
+    return runGame(options, std::move(backend), std::move(assets));
 }
 
 }  // namespace app

@@ -8,7 +8,8 @@
 #   consent  the consent dialog a new user sees after choosing a language (a click on the
 #            first flag, sent with xdotool);
 #   logo     the logo, measured from 0.5 s to 4.5 s after launch (it moves on at 5 s);
-#   any other scene name, started on and measured after 3 s (MenulisHuruf, a tracing round
+#   any other scene name, started on and measured after 3 s (LUMORA_IDLE_SETTLE seconds when
+#            set: the albums breathe for 9 s; MenulisHuruf, a tracing round
 #            whose clock and hint hand keep moving, shows the rate of a moving screen).
 # all      every scene of the game (and the consent dialog when xdotool is there), each with
 #          both renderers, one line each.
@@ -59,7 +60,7 @@ trap cleanup EXIT
 case "$screen" in
   menu | consent) scene=Menu settle=6 ;;
   logo) scene=Logo settle=0.5 seconds=4 ;;
-  *) scene=$screen settle=3 ;;
+  *) scene=$screen settle=${LUMORA_IDLE_SETTLE:-3} ;;
 esac
 # A new user: no stored preferences, so the consent dialog shows once a language is chosen.
 args=()

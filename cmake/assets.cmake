@@ -4,6 +4,7 @@
 #
 #   assets/sounds/<id>.ogg    one file per clip id (the names the game asks for)
 #   assets/sounds/index.json  every clip id with its file and length in seconds
+#   assets/index.json         every picture with its length and its size in pixels
 #   assets/sprites/*.png      huruf_1..huruf_30, angka_0..angka_10
 #   assets/art/*.svg          icons, panels, backgrounds (copied)
 #   assets/fonts/*.ttf        Amiri and Andika (copied from their installed place)
@@ -238,5 +239,27 @@ add_custom_command(OUTPUT ${_card_outputs}
   DEPENDS lumora_cards "${LUMORA_FONT_AMIRI}"
   COMMENT "Drawing letter and numeral cards" VERBATIM)
 list(APPEND _asset_files ${_card_outputs})
+
+# ---- The index of the pictures ----
+# Their sizes, read once here, so that the game's start reads this one file, not every picture.
+# The tracing strokes' pictures (tools/shapes) land in sprites/ too: the index waits for them.
+_lumora_tool(lumora_asset_index tools/asset_index/lumora_asset_index.cpp
+             engine/app/asset_index.cpp engine/app/picture_header.cpp engine/core/data_file.cpp)
+target_include_directories(lumora_asset_index PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+target_link_libraries(lumora_asset_index PRIVATE nlohmann_json::nlohmann_json)
+set(_picture_index "${LUMORA_ASSET_DIR}/index.json")
+add_custom_command(OUTPUT "${_picture_index}"
+  COMMAND lumora_asset_index "${LUMORA_ASSET_DIR}"
+  DEPENDS lumora_asset_index ${_asset_files}
+  COMMENT "Indexing the pictures" VERBATIM)
+function(_lumora_index_tracing_sprites)
+  if(TARGET tracing_sprites)
+    add_custom_command(OUTPUT "${_picture_index}" APPEND
+      DEPENDS "${CMAKE_BINARY_DIR}/tools/shapes/tracing_sprites.stamp")
+    add_dependencies(assets tracing_sprites)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _lumora_index_tracing_sprites)
+list(APPEND _asset_files "${_picture_index}")
 
 add_custom_target(assets ALL DEPENDS ${_asset_files})

@@ -14,6 +14,7 @@ file(GLOB_RECURSE engine_sdl_srcs CONFIGURE_DEPENDS
 add_library(engine_sdl STATIC ${engine_sdl_srcs})
 target_include_directories(engine_sdl PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_options(engine_sdl PRIVATE ${LUMORA_WARNINGS})
+lumora_unity(engine_sdl 8)
 target_link_libraries(engine_sdl PUBLIC engine SDL2::SDL2 SDL2_ttf::SDL2_ttf
                       SDL2_mixer::SDL2_mixer SDL2_image::SDL2_image)
 

@@ -11,8 +11,12 @@
 namespace layouts {
 
 void setupGame(engine::Engine& engine) {
+    setupGame(engine, listAssets());
+}
+
+void setupGame(engine::Engine& engine, const AssetListing& assets) {
     engine::ui::installUi(engine);
-    loadAssetCatalog(engine);
+    loadAssetCatalog(engine, assets);
     widgets::registerSpriteBorders(engine);
     engine::SceneRegistry& scenes = engine.scenes();
     defineLogo(scenes);

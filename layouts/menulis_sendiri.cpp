@@ -38,7 +38,7 @@ using namespace tracing_parts;
 
 // The box at the size the tracing screen gives it, so a shape is written as large as it was
 // traced.
-constexpr float kShapeScale = 0.79f;
+constexpr float kLandscapeShapeScale = 0.79f;
 
 // The catalogue of the writing kind Root holds when the screen wakes: the screen serves both.
 engine::Template writingCatalogue() {
@@ -84,7 +84,7 @@ void buildMenulisSendiri(engine::Engine& e) {
     // Upright, the guide around the box keeps a margin from the window's sides.
     const float shapeScale =
         upright ? std::clamp(std::min(shapeRoom / 600, (screen.x - 48) / 640), 0.5f, 1.15f)
-                : kShapeScale;
+                : kLandscapeShapeScale;
     const Vec2 shapeAt = upright ? Vec2{0, ((titleY - 58) + (pencilsY + 60)) / 2} : Vec2{0, -2};
     const Vec2 resultAt = upright ? Vec2{0, -screen.y / 2 + 90 + 248} : Vec2{446, -16};
     auto place = [upright](Vec2 wide, Vec2 tall) { return upright ? tall : wide; };

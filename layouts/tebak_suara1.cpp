@@ -33,7 +33,7 @@ namespace ui = engine::ui;
 namespace palette = widgets::palette;
 
 // A wrong answer: the card tray flashes coral three times and the cards shiver.
-engine::AnimatorControllerPtr blinkController() {
+engine::AnimatorControllerPtr trayBlinkController() {
     static const engine::AnimatorControllerPtr c = [] {
         auto ctl = std::make_shared<engine::AnimatorController>();
         AnimState idle{"Idle", 0, false, {}};
@@ -116,7 +116,7 @@ void buildTebakSuaraScreen(engine::Engine& e, lumora::TebakSuaraQuiz* q,
     panel(e, tray, "Panel", {0, 0}, traySize, {1, 1, 1, 0.85f});
     GameObject* cards = widgets::box(e, tray, "Cards", {0, 0}, traySize);
     auto* blink = tray->addComponent<engine::Animator>();
-    blink->controller = blinkController();
+    blink->controller = trayBlinkController();
     q->BlinkAnim = blink;
     auto* reset = tray->addComponent<lumora::Blink>();
     reset->BlinkAnim = blink;

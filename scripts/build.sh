@@ -6,7 +6,10 @@ dir=$1
 shift
 jobs=${LUMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ ! -f "$dir/CMakeCache.txt" ]; then
-  cmake -S "$top" -B "$dir" "$@"
+  # Ninja (scripts/packages.txt) schedules the same steps for less of its own work than make.
+  gen=()
+  if command -v ninja >/dev/null 2>&1; then gen=(-G Ninja); fi
+  cmake -S "$top" -B "$dir" "${gen[@]}" "$@"
 else
   cmake "$dir" "$@" >/dev/null
 fi

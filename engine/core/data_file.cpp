@@ -96,17 +96,25 @@ DataFile::Result DataFile::read(const std::string& path, std::uintmax_t limit, s
     for (;;) {
         if (!readInto(fd.fd, r.bytes, got, r)) return r;
         if (got < r.bytes.size()) break;  // the end of the file
-        // A file that grew since it was measured is read only up to its limit.
-        if (got >= limit) {
-            char probe;
-            const ssize_t more = ::read(fd.fd, &probe, 1);
-            if (more > 0) return fault(Fault::TooLarge, "is larger than " + sizeText(limit));
-            break;
-        }
+        // Full: one byte more tells whether the file grew since it was measured. Only then
+        // is the text made longer, so a file read whole holds no more than its own size (a
+        // picture's drawing is kept for as long as the picture).
+        char probe;
+        ssize_t more;
+        do more = ::read(fd.fd, &probe, 1);
+        while (more < 0 && errno == EINTR);
+        if (more < 0)
+            return fault(Fault::Unreadable,
+                         "cannot be read (" + std::string(std::strerror(errno)) + ")");
+        if (more == 0) break;
+        // A file that grew is read only up to its limit.
+        if (got >= limit) return fault(Fault::TooLarge, "is larger than " + sizeText(limit));
         r.bytes.resize(
             static_cast<std::size_t>(std::min<std::uintmax_t>(limit, r.bytes.size() + 64 * KiB)));
+        r.bytes[got++] = probe;
     }
     r.bytes.resize(got);
+    if (r.bytes.capacity() > got + got / 8 + 64) r.bytes.shrink_to_fit();
     return r;
 }
 

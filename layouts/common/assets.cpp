@@ -1,15 +1,12 @@
 #include "layouts/common/assets.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/asset_resolver.h"
 #include "engine/audio/clip_library.h"
 #include "engine/core/data_file.h"
 #include "engine/core/engine.h"
@@ -33,74 +30,6 @@ constexpr std::uintmax_t kMaxSoundIndex = 4 * engine::DataFile::MiB;
 constexpr std::size_t kMaxSoundEntries = 2048;
 // Past this many, the warnings about one index are summed up in one line.
 constexpr std::size_t kMaxEntryWarnings = 20;
-
-// The head of a picture file (where its size is written), or nothing with one warning when it
-// is not a regular file within bounds.
-std::optional<std::string> pictureHead(engine::Engine& engine, const fs::path& file) {
-    engine::DataFile::Result r =
-        engine::DataFile::read(file.string(), engine::DataFile::kPictureLimit, 2048);
-    if (!r) {
-        engine.log().warning("Picture " + file.string() + " " + r.problem + "; it is left out");
-        return std::nullopt;
-    }
-    return std::move(r.bytes);
-}
-
-std::optional<engine::Vec2> pngSize(std::string_view bytes) {
-    if (bytes.size() < 24) return std::nullopt;
-    const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return std::nullopt;
-    auto be = [&](int at) {
-        return (static_cast<unsigned>(h[at]) << 24) | (static_cast<unsigned>(h[at + 1]) << 16) |
-               (static_cast<unsigned>(h[at + 2]) << 8) | static_cast<unsigned>(h[at + 3]);
-    };
-    return engine::Vec2{static_cast<float>(be(16)), static_cast<float>(be(20))};
-}
-
-// The width and height attributes of the <svg> element, or its view box.
-std::optional<engine::Vec2> svgSize(std::string_view bytes) {
-    const std::string head(bytes.substr(0, 2048));
-    const std::size_t open = head.find("<svg");
-    if (open == std::string::npos) return std::nullopt;
-    const std::string_view tag = std::string_view(head).substr(open, head.find('>', open) - open);
-    // The value of attribute `name` in the <svg> tag (a whole word, so "width" is not found
-    // inside "stroke-width"), or empty.
-    auto attribute = [&](std::string_view name) -> std::string_view {
-        for (std::size_t at = tag.find(name); at != std::string_view::npos;
-             at = tag.find(name, at + 1)) {
-            const char before = tag[at - 1];
-            const std::size_t eq = at + name.size();
-            if ((std::isalnum(static_cast<unsigned char>(before)) || before == '-') ||
-                tag.substr(eq, 2) != "=\"")
-                continue;
-            const std::size_t end = tag.find('"', eq + 2);
-            if (end == std::string_view::npos) return {};
-            return tag.substr(eq + 2, end - eq - 2);
-        }
-        return {};
-    };
-    // A plain positive number, with "px" allowed after it.
-    auto number = [](std::string_view v) -> std::optional<float> {
-        if (v.ends_with("px")) v.remove_suffix(2);
-        if (v.empty() || v.find_first_not_of("0123456789.") != std::string_view::npos)
-            return std::nullopt;
-        try {
-            return std::stof(std::string(v));
-        } catch (...) {
-            return std::nullopt;
-        }
-    };
-    const auto w = number(attribute("width")), h = number(attribute("height"));
-    if (w && h) return engine::Vec2{*w, *h};
-    // viewBox="x y width height", separated by spaces or commas.
-    std::string box(attribute("viewBox"));
-    for (char& c : box)
-        if (c == ',') c = ' ';
-    std::istringstream boxIn(box);
-    float x = 0, y = 0, bw = 0, bh = 0;
-    if (boxIn >> x >> y >> bw >> bh && bw > 0 && bh > 0) return engine::Vec2{bw, bh};
-    return std::nullopt;
-}
 
 // Every field is checked for its type: an entry with a wrong one is left out with a warning
 // naming the file and the field, and the others still load.
@@ -181,31 +110,31 @@ void readSoundIndex(engine::Engine& engine, const fs::path& path, engine::ClipLi
 
 }  // namespace
 
+AssetListing listAssets() {
+    AssetListing out;
+    out.choice = engine::AssetResolver::resolve();
+    if (out.choice.taken)
+        out.pictures = engine::AssetIndex::list(out.choice.taken->dir, {"sprites", "art"});
+    return out;
+}
+
 void loadAssetCatalog(engine::Engine& engine) {
-    const auto choice = engine::AssetResolver::resolve();
-    engine::AssetResolver::report(choice, engine.log());
-    if (!choice.taken) return;
-    const fs::path root = choice.taken->dir;
-    auto& clips = engine.service<engine::ClipLibrary>();
+    loadAssetCatalog(engine, listAssets());
+}
+
+void loadAssetCatalog(engine::Engine& engine, const AssetListing& listing) {
+    engine::AssetResolver::report(listing.choice, engine.log());
+    if (!listing.choice.taken) return;
+    readSoundIndex(engine, listing.choice.taken->dir / "sounds" / "index.json",
+                   engine.service<engine::ClipLibrary>());
+    for (const auto& note : listing.pictures.notes) {
+        if (note.warning)
+            engine.log().warning(note.text);
+        else
+            engine.log().info(note.text);
+    }
     auto& sprites = engine.service<engine::ui::SpriteCatalog>();
-    std::error_code ec;
-
-    readSoundIndex(engine, root / "sounds" / "index.json", clips);
-
-    for (const char* folder : {"sprites", "art"})
-        for (fs::directory_iterator it(root / folder, ec), end; !ec && it != end;
-             it.increment(ec)) {
-            const fs::path& p = it->path();
-            if (p.extension() != ".png" && p.extension() != ".svg") continue;
-            const auto bytes = pictureHead(engine, p);
-            if (!bytes) continue;
-            const auto size = p.extension() == ".png" ? pngSize(*bytes) : svgSize(*bytes);
-            if (size)
-                sprites.add(p.stem().string(), *size);
-            else
-                engine.log().warning("Picture " + p.string() +
-                                     " has no size this game can read; it is left out");
-        }
+    for (const auto& picture : listing.pictures.pictures) sprites.add(picture.name, picture.size);
 }
 
 engine::AudioClipPtr clip(engine::Engine& engine, std::string_view id) {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/asset_index.h"
+#include "engine/app/asset_resolver.h"
 #include "engine/audio/audio_clip.h"
 #include "game/tracing/progress/shapes_manager.h"
 
@@ -17,11 +19,22 @@ namespace layouts {
 // holds the asset index).
 std::string assetDir();
 
+// The asset folder the engine's asset resolver takes and its pictures with their sizes, from
+// the asset index where it can be trusted. Touches no engine: a start-up lists them on a
+// thread while its window opens.
+struct AssetListing {
+    engine::AssetResolver::Choice choice;
+    engine::AssetIndex::Listing pictures;
+};
+AssetListing listAssets();
+
 // Makes every generated clip known to the clip library and every picture to the sprite
 // catalogue, with their lengths and native sizes, from the folder the engine's asset resolver
 // takes (logged once). A missing folder leaves both empty: clips
 // then play as nothing and pictures draw as nothing, each warned about once.
 void loadAssetCatalog(engine::Engine& engine);
+// The same with the pictures listed ahead.
+void loadAssetCatalog(engine::Engine& engine, const AssetListing& listing);
 
 // A clip of the library by id (a clip of no length, warned once, when it does not exist).
 engine::AudioClipPtr clip(engine::Engine& engine, std::string_view id);

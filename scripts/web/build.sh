@@ -22,7 +22,7 @@ export EM_CACHE=$cache/em-cache EM_FROZEN_CACHE= NODE_PATH=${NODE_PATH:-/usr/sha
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$native" --target assets tracing_sprites lumora_cards -j "$jobs"
+cmake --build "$native" --target assets tracing_sprites lumora_cards lumora_asset_index -j "$jobs"
 
 # The data package's assets: the desktop's, with each font cut down to what the game writes
 # (Arabic for Amiri, Latin and the few signs the texts use for Andika), all layout features
@@ -86,6 +86,10 @@ if new != text:  # written only when it changes, so the package is not linked ag
     with open(path, "w", encoding="utf-8") as f:
         f.write(new)
 PY
+
+# The picture index over the package's own files (a recompressed picture has another length).
+# The package keeps no file times: the game compares the lengths only.
+"$native/lumora_asset_index" --sizes-only "$pack"
 
 if [ ! -f "$out/CMakeCache.txt" ]; then
   cmake --preset web -S "$top" -DLUMORA_WEB_PREFIX="$cache/prefix" \

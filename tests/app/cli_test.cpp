@@ -304,7 +304,7 @@ TEST(CommandLine, AMalformedAssetIndexCostsItsEntriesNotTheGame) {
     int named = 0;
     for (const auto& l : r.lines)
         if (l["type"] == "log" &&
-            l["text"].get<std::string>().find("index.json") != std::string::npos)
+            l["text"].get<std::string>().find("sounds/index.json") != std::string::npos)
             ++named;
     EXPECT_EQ(named, 3);
     bool menu = false;

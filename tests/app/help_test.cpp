@@ -14,7 +14,7 @@ struct Output {
     std::string out;
 };
 
-Output run(const std::string& args) {
+Output runHelp(const std::string& args) {
     Output o;
     FILE* p = popen((std::string(LUMORA_EXE) + " " + args + " 2>&1").c_str(), "r");
     if (!p) return o;
@@ -43,7 +43,7 @@ const std::array<const char*, 13> kOptions = {"--headless",
 }  // namespace
 
 TEST(Help, HelpNamesEveryOptionOnALineOfItsOwnAndWhereTheFilesAre) {
-    const Output o = run("--help");
+    const Output o = runHelp("--help");
     EXPECT_EQ(o.status, 0);
     for (const char* option : kOptions)
         EXPECT_NE(o.out.find("\n  " + std::string(option) + " "), std::string::npos)
@@ -54,12 +54,12 @@ TEST(Help, HelpNamesEveryOptionOnALineOfItsOwnAndWhereTheFilesAre) {
     // It runs nothing: no game events.
     EXPECT_EQ(o.out.find("\"type\""), std::string::npos);
     // Anywhere on the line, and in its short form.
-    EXPECT_EQ(run("--headless --help").out, o.out);
-    EXPECT_EQ(run("-h").status, 0);
+    EXPECT_EQ(runHelp("--headless --help").out, o.out);
+    EXPECT_EQ(runHelp("-h").status, 0);
 }
 
 TEST(Help, VersionPrintsTheNameAndVersion) {
-    const Output o = run("--version");
+    const Output o = runHelp("--version");
     EXPECT_EQ(o.status, 0);
     EXPECT_TRUE(o.out.starts_with("lumora ")) << o.out;
     EXPECT_EQ(o.out.find('\n'), o.out.size() - 1) << "one line";
@@ -67,7 +67,7 @@ TEST(Help, VersionPrintsTheNameAndVersion) {
 }
 
 TEST(Help, ABadOptionPrintsTheUsageWithEveryOption) {
-    const Output o = run("--frobnicate");
+    const Output o = runHelp("--frobnicate");
     EXPECT_EQ(o.status, 2);
     for (const char* option : kOptions) {
         const std::string name = std::string(option).substr(0, std::string(option).find(' '));

@@ -124,7 +124,7 @@ class Game {
     std::string buffer_;
 };
 
-bool isType(const nlohmann::json& l, const char* type) {
+bool isLine(const nlohmann::json& l, const char* type) {
     return l.is_object() && l.value("type", "") == type;
 }
 
@@ -203,7 +203,7 @@ TEST(StopSignals, WhileWaitingForAStoreHeldByAnotherProgramTheGameEndsAtOnce) {
         sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(holder);
         EXPECT_EQ(storedInt(prefs, "BestScoreLumoraJigsaw1"), 80);
-        for (const auto& l : game.lines) EXPECT_FALSE(isType(l, "scene")) << "it never began";
+        for (const auto& l : game.lines) EXPECT_FALSE(isLine(l, "scene")) << "it never began";
     }
 }
 
@@ -232,12 +232,12 @@ TEST(StopSignals, DuringTheGameTheStoreIsSavedAndQuitIsSaid) {
         makeStore(prefs);
         std::ofstream(dir.file("s.txt")) << "frames 2\nprefs\nwait 100000\n";
         Game game({"--headless", "--prefs", prefs, "--script", dir.file("s.txt")});
-        ASSERT_TRUE(game.readUntil([](const nlohmann::json& l) { return isType(l, "prefs"); }));
+        ASSERT_TRUE(game.readUntil([](const nlohmann::json& l) { return isLine(l, "prefs"); }));
         int status = -1;
         const double took = game.stop(sig, status);
         expectCleanEnd(status, took);
         ASSERT_FALSE(game.lines.empty());
-        EXPECT_TRUE(isType(game.lines.back(), "quit")) << game.lines.back().dump();
+        EXPECT_TRUE(isLine(game.lines.back(), "quit")) << game.lines.back().dump();
         EXPECT_FALSE(std::filesystem::exists(prefs + "-wal")) << "the journal is folded in";
         EXPECT_EQ(storedInt(prefs, "Lumora Initialized"), 123);
         EXPECT_EQ(storedInt(prefs, "BestScoreLumoraJigsaw1"), 80);
@@ -251,7 +251,7 @@ TEST(StopSignals, InTheWindowAStillScreenWaitingForEventsIsWokenAndEnds) {
     Game game({"--scene", "Menu", "--prefs", prefs},
               {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_TRUE(game.readUntil([](const nlohmann::json& l) {
-        return isType(l, "scene") && l.value("name", "") == "Menu";
+        return isLine(l, "scene") && l.value("name", "") == "Menu";
     }));
     // The flags wait for a tap: nothing moves, and the loop sleeps until an event.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -259,6 +259,6 @@ TEST(StopSignals, InTheWindowAStillScreenWaitingForEventsIsWokenAndEnds) {
     const double took = game.stop(SIGTERM, status);
     expectCleanEnd(status, took);
     ASSERT_FALSE(game.lines.empty());
-    EXPECT_TRUE(isType(game.lines.back(), "quit")) << game.lines.back().dump();
+    EXPECT_TRUE(isLine(game.lines.back(), "quit")) << game.lines.back().dump();
     EXPECT_EQ(storedInt(prefs, "BestScoreLumoraJigsaw1"), 80);
 }

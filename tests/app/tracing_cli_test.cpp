@@ -26,7 +26,7 @@ using lumora::StrokeDefinition;
 
 using TracingRun = testing_support::ProgramRun;
 
-TracingRun runLumora(const std::string& args, const std::string& script) {
+TracingRun runTracing(const std::string& args, const std::string& script) {
     return testing_support::runProgram(std::string(LUMORA_EXE) + " --headless " + args, script);
 }
 
@@ -88,8 +88,8 @@ TEST(TracingCommandLine, AlifTracedWholeShowsTheWinDialogAndStoresItsProgress) {
     const ShapeDefinition alif = shape("huruf_01_alif.json");
     ASSERT_EQ(alif.strokes.size(), 1u);
     const TracingRun r =
-        runLumora("--scene MenulisHuruf --prefs " + dir.file("p.sqlite3"),
-                  "wait 1\n" + traceScript(alif.strokes[0]) + "wait 3\ndump\nprefs\n");
+        runTracing("--scene MenulisHuruf --prefs " + dir.file("p.sqlite3"),
+                   "wait 1\n" + traceScript(alif.strokes[0]) + "wait 3\ndump\nprefs\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(count(r, "scene", "name", "MenulisHuruf"), 1);
     EXPECT_EQ(count(r, "sound", "clip", "ALIF"), 2) << "its name is spoken, and again once traced";
@@ -123,7 +123,8 @@ TEST(TracingCommandLine, NumeralsAreTracedTheSameWay) {
     std::string script = "wait 1\n" + traceScript(sifr.strokes[0]) + "wait 3\n";
     script += "tap-object WinNextButton\nwait 1\n";
     script += traceScript(wahid.strokes[0]) + "wait 2\nprefs\n";
-    const TracingRun r = runLumora("--scene MenulisAngka --prefs " + dir.file("p.sqlite3"), script);
+    const TracingRun r =
+        runTracing("--scene MenulisAngka --prefs " + dir.file("p.sqlite3"), script);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(count(r, "sound", "clip", "SIFR"), 2);
     EXPECT_EQ(count(r, "sound", "clip", "WAHID"), 2);
@@ -145,7 +146,7 @@ TEST(TracingCommandLine, TheNumberAlbumOpenedByNameFilesItsProgressUnderTheNumbe
     const ShapeDefinition sifr = shape("angka_00.json");
     const std::string script =
         "wait 1.5\ntap-object Shape-0\nwait 1\n" + traceScript(sifr.strokes[0]) + "wait 2\nprefs\n";
-    const TracingRun r = runLumora("--scene PilihAngka --prefs " + dir.file("p.sqlite3"), script);
+    const TracingRun r = runTracing("--scene PilihAngka --prefs " + dir.file("p.sqlite3"), script);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(count(r, "scene", "name", "MenulisAngka"), 1);
     EXPECT_GE(count(r, "sound", "clip", "music1"), 1) << "the activity's music";

@@ -29,8 +29,8 @@ const std::string kExe = std::string(LUMORA_BINARY_DIR) + "/lumora";
 
 // The game binary, headless from the menu with a fixed seed, on a script and a copy of a
 // preferences file (so that trying a script leaves the child's store as it was).
-std::vector<json> runHeadless(const std::string& script, const std::string& prefs, int& status,
-                              const std::string& scene = "Menu") {
+std::vector<json> playHeadless(const std::string& script, const std::string& prefs, int& status,
+                               const std::string& scene = "Menu") {
     return testing_support::runHeadless("--scene " + scene + " --seed 11 --prefs " + prefs, script,
                                         status);
 }
@@ -41,7 +41,7 @@ std::vector<json> tryScript(const std::string& script, const std::string& prefs,
     const std::string copy = dir.file("prefs.sqlite3");
     if (fs::exists(prefs)) fs::copy_file(prefs, copy);
     int status = -1;
-    std::vector<json> lines = runHeadless(script, copy, status, scene);
+    std::vector<json> lines = playHeadless(script, copy, status, scene);
     EXPECT_EQ(status, 0);
     return lines;
 }
@@ -135,7 +135,7 @@ TEST(JigsawCommandLine, WholeRunsOfBothJigsawsInBothLanguagesKeepTheBestOnlyWhen
                  {std::vector<int>{2, 5}, std::vector<int>{1, 3, 4, 6, 8, 9}, std::vector<int>{}}) {
                 const PlayedRun run = playRun(game, lang, wrongAt, prefs);
                 int status = -1;
-                const std::vector<json> lines = runHeadless(run.script, prefs, status);
+                const std::vector<json> lines = playHeadless(run.script, prefs, status);
                 ASSERT_EQ(status, 0);
                 int loads = 0;
                 for (const json& l : lines) loads += l["type"] == "scene" && l["name"] == scene;
@@ -183,7 +183,7 @@ TEST(JigsawCommandLine, AJigsawOpenedByNamePlaysItsTenLevelsWithPictures) {
         const std::string scene = "GameJigsaw" + std::to_string(game);
         const PlayedRun run = playRun(game, 1, {}, prefs, scene);
         int status = -1;
-        const std::vector<json> lines = runHeadless(run.script, prefs, status, scene);
+        const std::vector<json> lines = playHeadless(run.script, prefs, status, scene);
         ASSERT_EQ(status, 0);
         EXPECT_GE(count(lines, "music1"), 1) << "the activity's music";
         EXPECT_EQ(count(lines, "terpasang"), 20) << "every level's two pieces went home";

@@ -21,7 +21,7 @@ using nlohmann::json;
 
 namespace {
 
-const std::string kExe = std::string(LUMORA_BINARY_DIR) + "/lumora";
+const std::string kLevelsExe = std::string(LUMORA_BINARY_DIR) + "/lumora";
 
 using testing_support::runHeadless;
 
@@ -55,7 +55,7 @@ Strings warnings(const std::vector<json>& lines) {
 }  // namespace
 
 TEST(LevelsCommandLine, ALevelFromTheSelectionShowsItsFrameAndBackLeadsToTheMenu) {
-    ASSERT_TRUE(std::filesystem::exists(kExe)) << kExe << " is built with the game";
+    ASSERT_TRUE(std::filesystem::exists(kLevelsExe)) << kLevelsExe << " is built with the game";
     int status = -1;
     const auto lines = runHeadless("--scene PilihLevel",
                                    "wait 2\n"

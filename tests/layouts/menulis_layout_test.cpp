@@ -16,7 +16,7 @@ namespace ui = engine::ui;
 
 namespace {
 
-bool overlap(const engine::Rect& a, const engine::Rect& b) {
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
            b.y < a.y + a.height;
 }
@@ -70,7 +70,7 @@ TEST(MenulisLayouts, ButtonsAreBigOnScreenAndClearOfTheShapeAtEverySize) {
                     EXPECT_LE(r.y + r.height, size.y);
                     const bool inDialog =
                         name == "YesButton" || name == "NoButton" || name.rfind("Win", 0) == 0;
-                    EXPECT_TRUE(inDialog || !overlap(r, shapeRect)) << "over the shape";
+                    EXPECT_TRUE(inDialog || !overlaps(r, shapeRect)) << "over the shape";
                     auto* picture = dynamic_cast<ui::Image*>(b->targetGraphic());
                     ASSERT_NE(picture, nullptr);
                     EXPECT_FALSE(picture->sprite().empty());

@@ -21,7 +21,7 @@ using nlohmann::json;
 
 namespace {
 
-const std::string kExe = std::string(LUMORA_BINARY_DIR) + "/lumora";
+const std::string kMenusExe = std::string(LUMORA_BINARY_DIR) + "/lumora";
 
 using testing_support::runHeadless;
 
@@ -51,7 +51,7 @@ const json* object(const json& tree, const std::string& path) {
 }  // namespace
 
 TEST(MenusCommandLine, ANewUserFromTheLogoThroughConsentAndOptionsToAnActivityAndBack) {
-    ASSERT_TRUE(std::filesystem::exists(kExe)) << kExe << " is built with the game";
+    ASSERT_TRUE(std::filesystem::exists(kMenusExe)) << kMenusExe << " is built with the game";
     testing_support::TempDir dir;
     int status = -1;
     const std::vector<json> lines =

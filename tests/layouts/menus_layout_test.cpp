@@ -18,12 +18,12 @@ void tap(Driver& d, const std::string& name) {
 }
 
 // Every state of the menus a child can reach, for one language.
-struct State {
+struct MenusState {
     const char* name;
     std::function<void(Driver&)> reach;
 };
 
-std::vector<State> states(int flag) {
+std::vector<MenusState> states(int flag) {
     const std::string first = "FirstFlag" + std::to_string(flag) + "Button";
     auto consent = [first](Driver& d) {
         d.open("Menu");
@@ -74,7 +74,7 @@ std::vector<State> states(int flag) {
 
 TEST(MenuLayouts, EveryButtonIsBigPicturedAndOnScreenAndEveryTextReadable) {
     for (int flag : {1, 2})
-        for (const State& s : states(flag)) {
+        for (const MenusState& s : states(flag)) {
             SCOPED_TRACE(std::string(s.name) + (flag == 1 ? " (Indonesian)" : " (English)"));
             Driver d;
             const bool art = d.engine().service<ui::SpriteCatalog>().has("play");

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/ui.h"
@@ -40,7 +43,8 @@ struct DrawnAlbum {
     engine::SdlBackend* backend = nullptr;
     std::unique_ptr<engine::Engine> e;
 
-    DrawnAlbum(const std::string& scene, int w, int h, int tracedShapes) {
+    // With `coloured`, every stroke of the traced shapes has its colour stored, and shows it.
+    DrawnAlbum(const std::string& scene, int w, int h, int tracedShapes, bool coloured = false) {
         engine::AssetPaths paths;
 #ifdef LUMORA_ASSET_DIR
         paths.addRoot(LUMORA_ASSET_DIR);
@@ -56,6 +60,12 @@ struct DrawnAlbum {
         for (int id = 0; id < tracedShapes; ++id) {
             e->prefs().setInt("Shape-" + kind + std::to_string(id) + "-Stars", 2);
             e->prefs().setInt("Shape-" + kind + std::to_string(id + 1) + "-isLocked", 0);
+            // The strokes are named by the numbers they join: a few of each kind are enough.
+            for (int from = 1; coloured && from <= 8; ++from)
+                for (int to = from; to <= from + 2; ++to)
+                    e->prefs().setString("Shape-" + kind + std::to_string(id) + "-Path-" +
+                                             std::to_string(from) + "-" + std::to_string(to),
+                                         from % 2 ? "0.9,0.3,0.3,1" : "0.2,0.5,0.95,1");
         }
         layouts::setupGame(*e);
         e->bootScene(scene);
@@ -74,6 +84,10 @@ struct DrawnAlbum {
     }
     engine::Rect cell(int id) const {
         return engine::ui::rectOf(e->find("Shape-" + std::to_string(id)))->worldRect();
+    }
+    engine::Rect thumbnail(int id) const {
+        return engine::ui::rectOf(e->find("Shape-" + std::to_string(id))->findChild("Content"))
+            ->worldRect();
     }
 };
 
@@ -113,5 +127,55 @@ TEST(PilihAlbumDrawn, TheNextCellsFrameStandsOutAgainstItsNeighboursByThreeToOne
             << "right";
         EXPECT_GE(best([&](float f) { return a.at(next.x + w / 2, next.y + h - w * f); }), 3.0)
             << "top";
+    }
+}
+
+// The thumbnails' strokes are turned pictures, mostly clear margin, and are drawn over their ink
+// only: the album looks as it does with every turned picture drawn over its whole rectangle, but
+// along the strokes' edges, where the two sample the pictures a little apart, and for the odd
+// pixel on the lines where a whole picture, too large for one, is cut into smaller triangles.
+TEST(PilihAlbumDrawn, TurnedStrokesDrawnOverTheirInkLookAsWhenDrawnWhole) {
+    for (const char* scene : {"PilihAngka", "PilihHuruf"}) {
+        SCOPED_TRACE(scene);
+        DrawnAlbum a(scene, 1280, 720, 6, true);
+        ASSERT_NE(a.backend, nullptr) << "no software renderer";
+        const std::vector<std::uint8_t> inkOnly = a.backend->lastFrame();
+        a.backend->renderer().setTurnedInkOnly(false);
+        a.backend->renderer().invalidate();
+        a.e->markChanged();
+        a.e->step(1.0 / 60);
+        const std::vector<std::uint8_t>& whole = a.backend->lastFrame();
+        ASSERT_EQ(inkOnly.size(), whole.size());
+        const int w = a.backend->lastFrameWidth(), h = a.backend->lastFrameHeight();
+        auto px = [&](const std::vector<std::uint8_t>& f, int x, int y) {
+            const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * w + x) * 3;
+            return std::array<int, 3>{f[i], f[i + 1], f[i + 2]};
+        };
+        auto apart = [](std::array<int, 3> p, std::array<int, 3> q) {
+            int most = 0;
+            for (std::size_t k = 0; k < 3; ++k) most = std::max(most, std::abs(p[k] - q[k]));
+            return most;
+        };
+        // Inside the thumbnails of the first cells, traced and not (the breathing frame of the
+        // next cell lies outside them), away from any edge of the whole drawing.
+        long flat = 0, strokes = 0, wrong = 0;
+        for (int id = 0; id < 9; ++id) {
+            const engine::Rect r = a.thumbnail(id);
+            for (int y = static_cast<int>(r.y) + 1; y < static_cast<int>(r.y + r.height) - 1; ++y)
+                for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.x + r.width) - 1;
+                     ++x) {
+                    const std::array<int, 3> p = px(whole, x, y);
+                    bool even = true;
+                    for (int dy = -1; dy <= 1 && even; ++dy)
+                        for (int dx = -1; dx <= 1 && even; ++dx)
+                            even = apart(px(whole, x + dx, y + dy), p) <= 8;
+                    if (!even) continue;
+                    ++flat;
+                    strokes += p[0] + p[1] + p[2] < 3 * 235;
+                    wrong += apart(px(inkOnly, x, y), p) > 8;
+                }
+        }
+        EXPECT_GT(strokes, 2000) << "the strokes are drawn";
+        EXPECT_LE(wrong, flat / 1000) << "of " << flat << " pixels";
     }
 }

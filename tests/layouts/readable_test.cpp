@@ -43,21 +43,21 @@ constexpr float kMinContrast = 4.5f;
 constexpr float kMargin = 8.0f;
 constexpr float kMarginAboveBelow = 3.0f;
 
-struct Rgb {
+struct Colour {
     float r, g, b;
 };
 
 float channel(float c) {
     return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
-float luminance(Rgb c) {
+float relativeLuminance(Colour c) {
     return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
 }
-float contrast(Rgb a, Rgb b) {
-    const float la = luminance(a), lb = luminance(b);
+float contrastRatio(Colour a, Colour b) {
+    const float la = relativeLuminance(a), lb = relativeLuminance(b);
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
-float maxDiff(Rgb a, Rgb b) {
+float maxDiff(Colour a, Colour b) {
     return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
 }
 
@@ -66,7 +66,7 @@ struct Frame {
     std::vector<std::uint8_t> rgb;
     int w = 0, h = 0;
     // Screen pixel (origin bottom left).
-    Rgb at(int x, int y) const {
+    Colour at(int x, int y) const {
         const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * w + x) * 3;
         return {rgb[i] / 255.f, rgb[i + 1] / 255.f, rgb[i + 2] / 255.f};
     }
@@ -217,7 +217,7 @@ std::vector<std::string> faults(Drawn& d, Vec2 size) {
         const ui::Text* text;
         Rect shown;  // screen pixels of its box, as clipped
         Rect ink;    // screen pixels
-        Rgb colour;
+        Colour colour;
         float alpha;
         // The panel or button art it sits on: the front-most sliced picture drawn before it
         // under the middle of its box.
@@ -271,17 +271,17 @@ std::vector<std::string> faults(Drawn& d, Vec2 size) {
         // against what is drawn behind them there.
         const Rect r = engine::intersect(s.shown, {0, 0, size.x, size.y});
         std::vector<float> ratios;
-        Rgb worstBehind{1, 1, 1};
+        Colour worstBehind{1, 1, 1};
         float worst = 100;
         for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
             for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
-                const Rgb a = front.at(x, y), b = behind.at(x, y);
+                const Colour a = front.at(x, y), b = behind.at(x, y);
                 if (maxDiff(a, b) < 0.1f) continue;
-                const Rgb own{s.alpha * s.colour.r + (1 - s.alpha) * b.r,
-                              s.alpha * s.colour.g + (1 - s.alpha) * b.g,
-                              s.alpha * s.colour.b + (1 - s.alpha) * b.b};
+                const Colour own{s.alpha * s.colour.r + (1 - s.alpha) * b.r,
+                                 s.alpha * s.colour.g + (1 - s.alpha) * b.g,
+                                 s.alpha * s.colour.b + (1 - s.alpha) * b.b};
                 if (maxDiff(a, own) > 0.16f) continue;
-                const float k = contrast(own, b);
+                const float k = contrastRatio(own, b);
                 ratios.push_back(k);
                 if (k < worst) {
                     worst = k;
@@ -322,9 +322,9 @@ std::string label(const std::string& what, Vec2 size, int bahasa) {
 
 // Sanitizer builds read the reference size only: the pixels are the same arithmetic.
 #if defined(__SANITIZE_ADDRESS__)
-const Vec2 kSizes[] = {{1280, 720}};
+const Vec2 kReadSizes[] = {{1280, 720}};
 #else
-const Vec2 kSizes[] = {{1280, 720}, {1024, 768}, {2340, 1080}, {1080, 2340}};
+const Vec2 kReadSizes[] = {{1280, 720}, {1024, 768}, {2340, 1080}, {1080, 2340}};
 #endif
 
 }  // namespace
@@ -332,7 +332,7 @@ const Vec2 kSizes[] = {{1280, 720}, {1024, 768}, {2340, 1080}, {1080, 2340}};
 TEST(Readable, EveryTextOfEveryScreenAndDialogReadsAndKeepsInsideItsPanel) {
     std::vector<std::string> scenes;
     Report report;
-    for (const Vec2 size : kSizes)
+    for (const Vec2 size : kReadSizes)
         for (int bahasa : {1, 2}) {
             Drawn d(size, bahasa);
             ASSERT_TRUE(d.ok()) << "the software renderer";

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -51,6 +54,10 @@ bool plainFormat(std::uint32_t f) {
 PictureCache::PictureCache(fs::path folder, std::uintmax_t limitBytes)
     : folder_(std::move(folder)), limit_(limitBytes) {}
 
+PictureCache::~PictureCache() {
+    stopReadingAhead();
+}
+
 fs::path PictureCache::defaultFolder() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     if (xdg && *xdg == '/') return fs::path(xdg) / "lumora" / "pictures";
@@ -72,7 +79,116 @@ fs::path PictureCache::fileFor(std::uint64_t drawing, int w, int h) const {
     return folder_ / name;
 }
 
+fs::path PictureCache::listFor(const std::string& name) const {
+    std::string safe;
+    for (char c : name) safe += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return folder_ / ("first-" + safe + ".list");
+}
+
+void PictureCache::readFirstFrameAhead(const std::string& name) {
+    if (folder_.empty() || name.empty() || reader_.joinable()) return;
+    std::vector<Key> keys;
+    {
+        std::ifstream in(listFor(name));
+        unsigned long long drawing = 0;
+        int w = 0, h = 0;
+        // A list of another hand is read no further than a first frame could ask for.
+        while (keys.size() < 256 && in >> std::hex >> drawing >> std::dec >> w >> h)
+            keys.emplace_back(static_cast<std::uint64_t>(drawing), w, h);
+    }
+    std::vector<std::promise<Loaded>> promises(keys.size());
+    {
+        std::lock_guard<std::mutex> lock(firstMutex_);
+        firstName_ = name;
+        asked_.clear();
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            ahead_.emplace(keys[i], promises[i].get_future().share());
+    }
+    if (keys.empty()) return;
+    reader_ = std::thread([this, keys = std::move(keys), promises = std::move(promises)]() mutable {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            Loaded l;
+            if (!stopAhead_)
+                l.surface = read(std::get<0>(keys[i]), std::get<1>(keys[i]), std::get<2>(keys[i]),
+                                 l.opaque);
+            promises[i].set_value(l);
+        }
+        SDL_TLSCleanup();
+    });
+}
+
+void PictureCache::stopReadingAhead() {
+    stopAhead_ = true;
+    if (reader_.joinable()) reader_.join();
+    std::lock_guard<std::mutex> lock(firstMutex_);
+    for (auto& [key, ready] : ahead_)
+        if (SDL_Surface* s = ready.get().surface) SDL_FreeSurface(s);
+    ahead_.clear();
+}
+
+void PictureCache::firstFrameDone() {
+    std::vector<Key> asked;
+    std::string name;
+    {
+        std::lock_guard<std::mutex> lock(firstMutex_);
+        asked.swap(asked_);
+        name.swap(firstName_);
+    }
+    stopReadingAhead();
+    if (name.empty() || asked.empty()) return;
+    std::string text;
+    char line[64];
+    for (const Key& k : asked) {
+        std::snprintf(line, sizeof line, "%016llx %d %d\n",
+                      static_cast<unsigned long long>(std::get<0>(k)), std::get<1>(k),
+                      std::get<2>(k));
+        text += line;
+    }
+    const fs::path file = listFor(name);
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::string old((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        if (old == text) return;
+    }
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    // Beside, under a name of this thread's own, then moved in place, as an entry is.
+    const auto id = std::hash<std::thread::id>{}(std::this_thread::get_id());
+    const fs::path part = file.string() + "." + std::to_string(id) + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) return;
+    }
+    fs::rename(part, file, ec);
+    if (ec) fs::remove(part, ec);
+}
+
 SDL_Surface* PictureCache::load(std::uint64_t drawing, int w, int h, SDL_Rect& opaque) const {
+    std::shared_future<Loaded> ahead;
+    {
+        std::lock_guard<std::mutex> lock(firstMutex_);
+        const Key key{drawing, w, h};
+        if (!firstName_.empty() && std::find(asked_.begin(), asked_.end(), key) == asked_.end())
+            asked_.push_back(key);
+        if (auto it = ahead_.find(key); it != ahead_.end()) {
+            ahead = it->second;
+            ahead_.erase(it);
+        }
+    }
+    if (ahead.valid()) {
+        const Loaded l = ahead.get();
+        if (l.surface) {
+            ++aheadTaken_;
+            opaque = l.opaque;
+            return l.surface;
+        }
+    }
+    return read(drawing, w, h, opaque);
+}
+
+SDL_Surface* PictureCache::read(std::uint64_t drawing, int w, int h, SDL_Rect& opaque) const {
     if (folder_.empty() || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return nullptr;
     const fs::path file = fileFor(drawing, w, h);
     const std::size_t rows = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;

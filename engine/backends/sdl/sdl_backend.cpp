@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "engine/audio/audio_service.h"
 #include "engine/audio/deferred_audio_device.h"
@@ -61,7 +62,15 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendConfig& config, s
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     // A game in a window should not switch the desktop's compositing off.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Starting SDL's video and opening the window take long and keep this thread: the first
+    // frame's pictures are read meanwhile, on a thread of their own.
+    std::shared_ptr<PictureCache> pictures;
+    if (!config.pictureCache.empty()) {
+        pictures = std::make_shared<PictureCache>(config.pictureCache);
+        pictures->readFirstFrameAhead(config.firstFrame);
+    }
     std::unique_ptr<SdlBackend> b(new SdlBackend(config));
+    b->pictures_ = std::move(pictures);
     if (!b->library_.ok()) {
         error = b->library_.error();
         return nullptr;
@@ -74,17 +83,23 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendConfig& config, s
                 "' video driver)";
         return nullptr;
     }
+    // Opening the window (an OpenGL context above all) takes long and keeps this thread: the
+    // window's icon is made meanwhile, on a thread of its own.
+    auto icon = std::async(workerThreads() > 1 ? std::launch::async : std::launch::deferred,
+                           [assets = config.assets] {
+                               SDL_Surface* s = makeIcon(assets);
+                               SDL_TLSCleanup();
+                               return s;
+                           });
     b->window_ = SdlWindow::open(config.window, error);
+    SDL_Surface* iconSurface = icon.get();
+    if (b->window_ && iconSurface) b->window_->setIcon(iconSurface);
+    if (iconSurface) SDL_FreeSurface(iconSurface);
     if (!b->window_) return nullptr;
-    if (SDL_Surface* icon = makeIcon(config.assets)) {
-        b->window_->setIcon(icon);
-        SDL_FreeSurface(icon);
-    }
     b->sprites_ = std::make_unique<SdlSpriteCache>(b->window_->renderer(), config.assets);
     b->texts_ = std::make_unique<SdlTextCache>(b->window_->renderer(), config.assets);
     b->renderer_ = std::make_unique<SdlRenderer>(b->window_->renderer(), *b->sprites_, *b->texts_);
-    if (!config.pictureCache.empty())
-        b->sprites_->setPictureCache(std::make_shared<PictureCache>(config.pictureCache));
+    if (b->pictures_) b->sprites_->setPictureCache(b->pictures_);
     if (config.makePicturesAhead) {
         b->sprites_->setThreads(std::max(1u, workerThreads()) - 1);
         b->renderer_->setPrepareCovered(true);
@@ -261,6 +276,10 @@ void SdlBackend::present(Engine& engine) {
     const auto& rects = renderer_->drawnRects();
     if (!window_->presentRects(rects.data(), static_cast<int>(rects.size())))
         SDL_RenderPresent(window_->renderer());
+    if (!presented_) {
+        presented_ = true;
+        if (pictures_) pictures_->firstFrameDone();
+    }
     const bool again = sprites_->drewStandIns() || renderer_->drewPieces();
     sprites_->endFrame();
     texts_->endFrame();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/backends/sdl/asset_paths.h"
+#include "engine/backends/sdl/picture_cache.h"
 #include "engine/backends/sdl/sdl_input_mapper.h"
 #include "engine/backends/sdl/sdl_library.h"
 #include "engine/backends/sdl/sdl_window.h"
@@ -42,6 +43,10 @@ struct SdlBackendConfig {
     // Where rasterised vector pictures are kept between runs (see PictureCache); empty: not
     // kept.
     std::filesystem::path pictureCache;
+    // The name the first frame's pictures are listed under in the picture cache (the screen
+    // and the size the game opens on), so that the next start reads them while its window
+    // opens; empty: not listed.
+    std::string firstFrame;
     // Whether sound can be heard yet (a browser's opens on the first tap or key); empty: from
     // the start. Until then voices wait for it instead of running out unheard.
     std::function<bool()> audioOutputOpen;
@@ -94,6 +99,8 @@ class SdlBackend : public Backend {
     SdlTextCache& texts() { return *texts_; }
     // The last presented frame as rows of RGB bytes from the top (with keepLastFrame).
     const std::vector<std::uint8_t>& lastFrame() const { return lastFrame_; }
+    // Where vector pictures are kept between runs (null when they are not).
+    const PictureCache* pictureCache() const { return pictures_.get(); }
     int lastFrameWidth() const { return lastW_; }
     int lastFrameHeight() const { return lastH_; }
 
@@ -109,6 +116,8 @@ class SdlBackend : public Backend {
     std::unique_ptr<SdlSpriteCache> sprites_;
     std::unique_ptr<SdlTextCache> texts_;
     std::unique_ptr<SdlRenderer> renderer_;
+    std::shared_ptr<PictureCache> pictures_;
+    bool presented_ = false;
     SdlInputMapper input_;
     Engine* engine_ = nullptr;
     Vec2 pixels_{0, 0};

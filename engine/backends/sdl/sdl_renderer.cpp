@@ -72,6 +72,25 @@ void subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, do
     subdivide(ab, bc, ca, limit, out, depth + 1);
 }
 
+// Narrows the part uv of a texture (0..1, y up), drawn over `local`, to the texture's ink and a
+// texel around it, and `local` with it. False when no ink lies in the part.
+bool narrowToInk(const SdlTexture& tex, Rect& local, Rect& uv) {
+    if (tex.ink.w < 0 || tex.ink.h < 0 || tex.width <= 0 || tex.height <= 0) return true;
+    if (tex.ink.w == 0 || tex.ink.h == 0 || !(uv.width > 0) || !(uv.height > 0)) return false;
+    const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+    // Texture rows run downwards.
+    const float x0 = std::max(uv.x, static_cast<float>(tex.ink.x - 1) / w);
+    const float x1 = std::min(uv.x + uv.width, static_cast<float>(tex.ink.x + tex.ink.w + 1) / w);
+    const float y0 = std::max(uv.y, 1 - static_cast<float>(tex.ink.y + tex.ink.h + 1) / h);
+    const float y1 = std::min(uv.y + uv.height, 1 - static_cast<float>(tex.ink.y - 1) / h);
+    if (!(x1 > x0) || !(y1 > y0)) return false;
+    const float sx = local.width / uv.width, sy = local.height / uv.height;
+    local = {local.x + (x0 - uv.x) * sx, local.y + (y0 - uv.y) * sy, (x1 - x0) * sx,
+             (y1 - y0) * sy};
+    uv = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 // FNV-1a over what a graphic's pixels depend on.
 struct LookHash {
     std::uint64_t h = 1469598103934665603ull;
@@ -296,6 +315,9 @@ void SdlRenderer::copy(const Affine2& world, Rect local, const SdlTexture& tex, 
     const Uint8 alpha = channel(colour.a);
     if (!tex.texture || alpha == 0 || !(local.width > 0) || !(local.height > 0)) return;
     if (!axisAligned(world)) {
+        // Turned: only the quad over the picture's ink, a texel wider, is drawn; a stroke's
+        // picture is mostly margin, and SDL's software renderer pays for every pixel of it.
+        if (turnedInkOnly_ && !narrowToInk(tex, local, uv)) return;
         triangles(world, FillGeometry::quad(local, uv), &tex, colour);
         return;
     }

@@ -67,6 +67,9 @@ class SdlRenderer {
     bool drewPieces() const { return drewPieces_; }
     // Off: a panel is composed at every size it is drawn at, even for one frame (to compare).
     void setComposeSteadySizesOnly(bool on) { steadyOnly_ = on; }
+    // Off: a turned picture is drawn over its whole rectangle, not over its ink only (to
+    // compare).
+    void setTurnedInkOnly(bool on) { turnedInkOnly_ = on; }
     static constexpr std::size_t kComposedBudget = 16u << 20;
 
     // A rectangle (in a local space that `world` maps to screen pixels) of plain colour.
@@ -167,6 +170,7 @@ class SdlRenderer {
     const SDL_Rect* region_ = nullptr;  // the rectangle being redrawn, if not all
     bool partial_ = true;
     bool steadyOnly_ = true;
+    bool turnedInkOnly_ = true;
     // Panels are composed for SDL's software renderer, which stretches and blends a piece
     // slowly; a graphics card draws nine pieces as fast as one, and holds no copy of each.
     bool compose_ = false;

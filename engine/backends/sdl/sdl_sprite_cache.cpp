@@ -31,7 +31,7 @@ constexpr std::size_t kMaxSizes = 8;  // per sprite
 // all of them, it is not read and scaled again each time.
 constexpr std::size_t kMaxSmallSizes = 32;
 constexpr long kSmallArea = 160 * 160;
-constexpr int kMaxSide = 4096;
+constexpr int kMaxSpriteSide = 4096;
 
 Uint8 alphaAt(const SDL_Surface* s, int x, int y) {
     const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
@@ -157,8 +157,13 @@ bool svgSize(const std::string& svg, int& w, int& h) {
     const std::size_t close = open == std::string::npos ? open : svg.find('>', open);
     if (close == std::string::npos) return false;
     const std::string tag = svg.substr(open, close - open);
-    auto attribute = [&](const char* name) -> std::string {
-        const std::regex re(std::string(R"re(\s)re") + name + R"re(\s*=\s*["']([^"']*)["'])re");
+    // Compiled once: compiling costs many times the search, and every drawing is sized.
+    auto pattern = [](const char* name) {
+        return std::regex(std::string(R"re(\s)re") + name + R"re(\s*=\s*["']([^"']*)["'])re");
+    };
+    static const std::regex kWidth = pattern("width"), kHeight = pattern("height"),
+                            kViewBox = pattern("viewBox");
+    auto attribute = [&](const std::regex& re) -> std::string {
         std::smatch m;
         return std::regex_search(tag, m, re) ? m[1].str() : std::string();
     };
@@ -169,15 +174,16 @@ bool svgSize(const std::string& svg, int& w, int& h) {
         std::istringstream in(m[1].str());
         in.imbue(std::locale::classic());
         double d = 0;
-        if (!(in >> d) || !(d >= 1) || d > kMaxSide) return false;
+        if (!(in >> d) || !(d >= 1) || d > kMaxSpriteSide) return false;
         out = static_cast<int>(std::lround(d));
         return true;
     };
-    if (pixels(attribute("width"), w) && pixels(attribute("height"), h)) return true;
-    std::istringstream box(attribute("viewBox"));
+    if (pixels(attribute(kWidth), w) && pixels(attribute(kHeight), h)) return true;
+    std::istringstream box(attribute(kViewBox));
     box.imbue(std::locale::classic());
     double x = 0, y = 0, bw = 0, bh = 0;
-    if (!(box >> x >> y >> bw >> bh) || !(bw >= 1) || !(bh >= 1) || bw > kMaxSide || bh > kMaxSide)
+    if (!(box >> x >> y >> bw >> bh) || !(bw >= 1) || !(bh >= 1) || bw > kMaxSpriteSide ||
+        bh > kMaxSpriteSide)
         return false;
     w = static_cast<int>(std::lround(bw));
     h = static_cast<int>(std::lround(bh));
@@ -197,7 +203,7 @@ bool pngSize(const std::string& bytes, int& w, int& h) {
                (static_cast<std::uint32_t>(head[at + 2]) << 8) | head[at + 3];
     };
     const std::uint32_t pw = be32(16), ph = be32(20);
-    if (pw < 1 || ph < 1 || pw > 4 * kMaxSide || ph > 4 * kMaxSide) return false;
+    if (pw < 1 || ph < 1 || pw > 4 * kMaxSpriteSide || ph > 4 * kMaxSpriteSide) return false;
     w = static_cast<int>(pw);
     h = static_cast<int>(ph);
     return true;
@@ -589,8 +595,8 @@ SdlSpriteCache::Texture SdlSpriteCache::get(const std::string& name, Vec2 drawnP
     Entry& e = entry(name);
     if (e.missing) return {};
     const float fw = std::fabs(drawnPixels.x), fh = std::fabs(drawnPixels.y);
-    Size size{std::clamp(static_cast<int>(std::lround(fw)), 1, kMaxSide),
-              std::clamp(static_cast<int>(std::lround(fh)), 1, kMaxSide)};
+    Size size{std::clamp(static_cast<int>(std::lround(fw)), 1, kMaxSpriteSide),
+              std::clamp(static_cast<int>(std::lround(fh)), 1, kMaxSpriteSide)};
     if (!(fw >= 0.5f) || !(fh >= 0.5f)) return {};
     // A picture is never scaled up here: it is drawn larger from its own size.
     if (!e.vector && !e.made && (size.first > e.naturalW || size.second > e.naturalH))

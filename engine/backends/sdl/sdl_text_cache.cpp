@@ -14,8 +14,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint64_t kKeepFrames = 300;
-constexpr int kMaxSide = 8192;  // larger textures fail on many renderers
+constexpr std::uint64_t kKeepTextFrames = 300;
+constexpr int kMaxTextSide = 8192;  // larger textures fail on many renderers
 
 struct RunLayout {
     TTF_Font* font;
@@ -181,7 +181,7 @@ SDL_Surface* SdlTextCache::renderSurface(const std::string& utf8, const Style& s
         heights.push_back(h);
         height += h;
     }
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    if (width <= 0 || height <= 0 || width > kMaxTextSide || height > kMaxTextSide) return nullptr;
 
     SDL_Surface* block =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -279,7 +279,7 @@ void SdlTextCache::endFrame() {
     const bool settled = sceneFrame_ > 0 && frame_ == sceneFrame_ + 30;
     if (frame_ % 60 != 0 && !settled) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames ||
+        if (frame_ - it->second.lastUsed > kKeepTextFrames ||
             (settled && it->second.lastUsed < sceneFrame_))
             it = drop(it);
         else

@@ -26,7 +26,7 @@ using engine::Vec2;
 using Fill = StrokeDefinition::FillMethod;
 using TracingPackage::Path;
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kHalfTurn = 3.14159265358979f;
 constexpr float kHalfBox = ShapeDefinition::kBoxSize / 2;
 // The fingertip of the hint hand's picture, as a fraction of its 128 x 128 square.
 constexpr Vec2 kHandTip{0.434f, 0.753f};
@@ -37,7 +37,7 @@ constexpr engine::Color kTrackRim{0x1f / 255.0f, 0x2a / 255.0f, 0x56 / 255.0f, 1
 constexpr engine::Color kTrackInside{0.91f, 0.93f, 0.96f, 1};
 
 float degrees(float rad) {
-    return rad * 180 / kPi;
+    return rad * 180 / kHalfTurn;
 }
 
 // The turn that points an object's local "down" along `d`.
@@ -125,7 +125,7 @@ void addTraceArea(engine::GameObject* area, const StrokeDefinition& s, float mar
                 const Vec2 on = s.PointAt(static_cast<float>(i) / steps) - s.centre;
                 const Vec2 dir = on / on.length();
                 // The outer corners lie a little further out, so the chords stay outside the arc.
-                const float outer = (s.radius + half) / std::cos(kArcStep * kPi / 360);
+                const float outer = (s.radius + half) / std::cos(kArcStep * kHalfTurn / 360);
                 outerArc.push_back(local(s.centre + dir * outer));
                 innerArc.push_back(local(s.centre + dir * inner));
             }

@@ -55,6 +55,23 @@ TEST(DataFile, OnlyARegularFileWithinItsLimitIsRead) {
     EXPECT_EQ(DataFile::read(dir.file("big.json"), 16 * DataFile::MiB, 1).bytes, "x");
 }
 
+// What is read is often kept (a picture's drawing, for as long as the picture is shown): the
+// text read holds the file's bytes and no room beyond them.
+TEST(DataFile, AFileReadWholeHoldsNoRoomBeyondItsBytes) {
+    testing_support::TempDir dir;
+    for (const std::size_t size :
+         {std::size_t{1}, std::size_t{5000}, std::size_t{64 * 1024}, std::size_t{200 * 1024}}) {
+        SCOPED_TRACE(size);
+        const std::string path = dir.file("f" + std::to_string(size) + ".svg");
+        std::ofstream(path) << std::string(size, 'x');
+        const DataFile::Result r = DataFile::read(path, DataFile::MiB);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r.bytes, std::string(size, 'x'));
+        EXPECT_LE(r.bytes.capacity(), size + size / 8 + 64);
+        EXPECT_EQ(DataFile::read(path, size).bytes.size(), size) << "a file as large as its limit";
+    }
+}
+
 TEST(DataFile, SizesReadAsPeopleSayThem) {
     EXPECT_EQ(DataFile::sizeText(1), "1 byte");
     EXPECT_EQ(DataFile::sizeText(700), "700 bytes");

@@ -15,7 +15,7 @@ using testing_support::SceneDriver;
 
 namespace {
 
-struct Host : Component {
+struct RoutineHost : Component {
     std::vector<std::string> steps;
 
     Routine inner() {
@@ -44,10 +44,10 @@ struct Host : Component {
 
 struct RoutineTest : ::testing::Test {
     SceneDriver d{false};
-    Host* host = nullptr;
+    RoutineHost* host = nullptr;
     void SetUp() override {
         d.engine().scenes().define(
-            "S", [this](Engine& e) { host = e.createObject("host")->addComponent<Host>(); });
+            "S", [this](Engine& e) { host = e.createObject("host")->addComponent<RoutineHost>(); });
         d.boot("S");
     }
 };

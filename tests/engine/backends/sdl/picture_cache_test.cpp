@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -136,3 +138,96 @@ TEST(PictureCache, TheFolderIsKeptUnderItsLimitTheOldestEntriesGoingFirst) {
 }
 
 }  // namespace
+
+// A start reads, while its window opens, the pictures the last start of the same screen and
+// size asked for in its first frame; the frame gets them as they were kept.
+TEST(PictureCache, TheFirstFrameOfAScreenSeenBeforeIsReadAheadAsItWasKept) {
+    testing_support::TempDir dir;
+    SDL_Surface* big = gradient(40, 30);
+    SDL_Surface* small = gradient(20, 10);
+    const std::uint64_t sky = PictureCache::hash("sky"), sun = PictureCache::hash("sun");
+    ASSERT_TRUE(PictureCache(dir.path()).store(sky, big, {1, 2, 3, 4}));
+    ASSERT_TRUE(PictureCache(dir.path()).store(sun, small, {0, 0, 20, 10}));
+    // What a start takes from the cache, in order, read ahead or not.
+    auto start = [&](const std::string& name, std::size_t& ahead) {
+        PictureCache cache(dir.path());
+        cache.readFirstFrameAhead(name);
+        SDL_Rect opaque{};
+        SDL_Surface* a = cache.load(sky, 40, 30, opaque);
+        EXPECT_TRUE(a && samePixels(a, big)) << name;
+        EXPECT_EQ(opaque.x, 1);
+        EXPECT_EQ(opaque.h, 4);
+        SDL_Surface* b = cache.load(sun, 20, 10, opaque);
+        EXPECT_TRUE(b && samePixels(b, small)) << name;
+        EXPECT_EQ(cache.load(sun, 21, 10, opaque), nullptr) << "never kept at that size";
+        cache.firstFrameDone();
+        // Later frames are not listed.
+        SDL_Surface* later = cache.load(sun, 20, 10, opaque);
+        SDL_FreeSurface(later);
+        ahead = cache.readAheadTaken();
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+    };
+    std::size_t ahead = 9;
+    start("Menu-1280x720", ahead);
+    EXPECT_EQ(ahead, 0u) << "a screen not seen before";
+    start("Menu-1280x720", ahead);
+    EXPECT_EQ(ahead, 2u);
+    start("Logo-1280x720", ahead);
+    EXPECT_EQ(ahead, 0u) << "another screen";
+    start("Menu-1280x720", ahead);
+    EXPECT_EQ(ahead, 2u) << "the list of one screen is kept beside the others";
+    SDL_FreeSurface(big);
+    SDL_FreeSurface(small);
+}
+
+// A list is only a hint: the entries it names are checked as any others, a damaged list names
+// nothing, and what is read ahead and not asked for is let go.
+TEST(PictureCache, WhatIsReadAheadIsCheckedAndWhatIsNotAskedForIsLetGo) {
+    testing_support::TempDir dir;
+    SDL_Surface* pic = gradient(40, 30);
+    const std::uint64_t sky = PictureCache::hash("sky"), sun = PictureCache::hash("sun");
+    {
+        PictureCache cache(dir.path());
+        ASSERT_TRUE(cache.store(sky, pic, {0, 0, 40, 30}));
+        ASSERT_TRUE(cache.store(sun, pic, {0, 0, 40, 30}));
+        cache.readFirstFrameAhead("Menu");
+        SDL_Rect opaque{};
+        for (std::uint64_t d : {sky, sun}) SDL_FreeSurface(cache.load(d, 40, 30, opaque));
+        cache.firstFrameDone();
+    }
+    const fs::path list = dir.path() / "first-Menu.list";
+    ASSERT_TRUE(fs::exists(list));
+    // The sky's entry damaged since; the sun not asked for this time.
+    char name[64];
+    std::snprintf(name, sizeof name, "%016llx-40x30.pic", static_cast<unsigned long long>(sky));
+    {
+        std::fstream f(dir.path() / name, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(48 + 10);
+        f.put('\x7f');
+    }
+    {
+        PictureCache cache(dir.path());
+        cache.readFirstFrameAhead("Menu");
+        SDL_Rect opaque{};
+        EXPECT_EQ(cache.load(sky, 40, 30, opaque), nullptr);
+        cache.firstFrameDone();
+        EXPECT_EQ(cache.readAheadTaken(), 0u);
+    }
+    std::ifstream in(list);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "what this start asked for";
+
+    for (const char* damaged : {"not a list at all\n", "", "00ff 40\n", "zz 40 30\n"}) {
+        std::ofstream(list, std::ios::trunc) << damaged;
+        PictureCache cache(dir.path());
+        cache.readFirstFrameAhead("Menu");
+        SDL_Rect opaque{};
+        SDL_Surface* back = cache.load(sun, 40, 30, opaque);
+        EXPECT_TRUE(back && samePixels(back, pic)) << damaged;
+        SDL_FreeSurface(back);
+        cache.firstFrameDone();
+        EXPECT_EQ(cache.readAheadTaken(), 0u) << damaged;
+    }
+    SDL_FreeSurface(pic);
+}

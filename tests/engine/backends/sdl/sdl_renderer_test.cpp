@@ -361,6 +361,46 @@ TEST_F(RenderTest, AMostlyClearPictureIsCopiedFromItsInkAtTheSamePlace) {
     EXPECT_EQ(wrong, 0);
 }
 
+// Turned, such a picture is drawn as triangles over its ink only (the software renderer pays
+// for every pixel a triangle covers), and its ink lands where the whole picture turned puts it.
+TEST_F(RenderTest, ATurnedMostlyClearPictureIsDrawnFromItsInkWhereTheWholeOneWouldBe) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 160, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(s, nullptr);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    // Opaque green over x 130..169, y 20..59 (from the top left), far from the middle.
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 200; ++x)
+            px[y * (s->pitch / 4) + x] = x >= 130 && x < 170 && y >= 20 && y < 60
+                                             ? SDL_MapRGBA(s->format, 0, 255, 0, 255)
+                                             : SDL_MapRGBA(s->format, 0, 0, 0, 0);
+    EXPECT_EQ(IMG_SavePNG(s, (dir.path() / "sprites" / "stroke.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+    // Its 200 × 160 pixels centred at screen pixel (320, 180), turned 30° anticlockwise.
+    ui::Image* img = image("Stroke", {640, 360}, {400, 320}, "stroke", {1, 1, 1, 1});
+    img->gameObject().transform().setLocalRotation(30);
+    frame();
+    const float c = std::cos(30 * 3.14159265f / 180), sn = std::sin(30 * 3.14159265f / 180);
+    int wrong = 0, green = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            // The picture's pixel under this screen pixel's centre, turned back.
+            const float dx = x + 0.5f - 320, dy = y + 0.5f - 180;
+            const float lx = c * dx + sn * dy, ly = -sn * dx + c * dy;
+            const float pxl = lx + 100, pyl = 80 - ly;  // from the picture's top left
+            const float inside =
+                std::min(std::min(pxl - 130, 170 - pxl), std::min(pyl - 20, 60 - pyl));
+            if (std::fabs(inside) < 1.5f) continue;  // the edge, where filtering blends
+            const Rgb want = inside > 0 ? Rgb{0, 255, 0} : Rgb{0, 0, 0};
+            const Rgb got = at(x, y);
+            green += inside > 0;
+            if (std::abs(got.r - want.r) > 8 || std::abs(got.g - want.g) > 8 ||
+                std::abs(got.b - want.b) > 8)
+                ++wrong;
+        }
+    EXPECT_GT(green, 1000);
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(InkBox, IsTheSmallestRectangleOfPixelsThatAreNotClear) {
     struct Case {
         const char* what;

@@ -41,18 +41,18 @@ using namespace tracing_testing;
 
 namespace {
 
-const std::string kShapeDir = std::string(LUMORA_SOURCE_DIR) + "/assets/shapes";
+const std::string kShapeFolder = std::string(LUMORA_SOURCE_DIR) + "/assets/shapes";
 
 std::vector<std::string> shapeFiles() {
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(kShapeDir))
+    for (const auto& e : std::filesystem::directory_iterator(kShapeFolder))
         if (e.path().extension() == ".json") files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
     return files;
 }
 
 ShapeDefinition load(SceneDriver& d, const std::string& file) {
-    auto s = ShapeDefinition::Load(kShapeDir + "/" + file, d.engine().log());
+    auto s = ShapeDefinition::Load(kShapeFolder + "/" + file, d.engine().log());
     EXPECT_TRUE(s.has_value()) << file;
     return s ? *s : ShapeDefinition{};
 }
@@ -184,8 +184,8 @@ TEST(ShapeCatalogue, LettersAndNumeralsInAlbumOrderWithTheirNames) {
     for (const char* n : lumora::Root::letterNames()) clips.define(n, "", 1);
     for (const char* n : lumora::Root::numberNames()) clips.define(n, "", 1);
 
-    const auto letters = lumora::ShapeCatalogue::Load(d.engine(), kShapeDir, "huruf_", 1, 30);
-    const auto numerals = lumora::ShapeCatalogue::Load(d.engine(), kShapeDir, "angka_", 0, 11);
+    const auto letters = lumora::ShapeCatalogue::Load(d.engine(), kShapeFolder, "huruf_", 1, 30);
+    const auto numerals = lumora::ShapeCatalogue::Load(d.engine(), kShapeFolder, "angka_", 0, 11);
     ASSERT_EQ(letters.size(), 30u);
     ASSERT_EQ(numerals.size(), 11u);
     for (std::size_t i = 0; i < 30; ++i) {
