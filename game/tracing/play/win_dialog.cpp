@@ -57,7 +57,7 @@ void WinDialog::onEnable() {
 void WinDialog::Show() {
     FillReferences();
     if (!WinDialogAnimator) return;
-    // The tap that finished the shape must not go on into the dialog's buttons.
+    // A tap just before it comes must not go on into the buttons it brings under the finger.
     engine().service<engine::Input>().closeDoubleTap();
     visible = true;
     run(WinDialogAnimator.get());

@@ -59,3 +59,22 @@ TEST(WinDialog, ADoubleTapOnItsNextGoesOneShapeOnNotTwo) {
         EXPECT_EQ(t.played("locked"), c.unlockedUpTo >= 2 ? 0 : 1);
     }
 }
+
+TEST(WinDialog, ATapJustBeforeItComesDoesNotGoOnIntoTheButtonItBringsUnderTheFinger) {
+    // Upright the dialog's buttons come over the screen's controls: its reset over the speaker.
+    TracingScreen t;
+    t.e().setScreenSize({1080, 2340});
+    t.open(kLetters, 0);
+    t.traceAll(t.current());
+    ASSERT_TRUE(t.shape()->completed);
+    const Vec2 p = t.d.centreOf("SpeechClickEventButton");
+    t.d.wait(t.gm()->winDialogAfter - 0.15);
+    ASSERT_FALSE(t.d.find("WinResetButton"));
+    t.d.tap(p);  // the child's tap on the speaker, as the dialog comes
+    ASSERT_TRUE(t.d.waitUntil([&] { return t.d.find("WinResetButton") != nullptr; }, 0.3));
+    ASSERT_TRUE(under(t, p, "WinResetButton")) << "the dialog's reset came under the finger";
+    t.d.tap(p);
+    t.d.frames(2);
+    EXPECT_TRUE(t.shape()->completed) << "the finished shape is not reset";
+    EXPECT_TRUE(t.d.find("WinResetButton")) << "the dialog stays";
+}
