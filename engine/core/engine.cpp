@@ -331,7 +331,9 @@ bool Engine::bootScene(const std::string& name) {
     }
     // Inside a frame the old scene is still being walked: load at the frame's end instead.
     if (inFrame_) return loadScene(name);
+    booting_ = true;
     performLoad(name);
+    booting_ = false;
     return true;
 }
 

@@ -83,6 +83,9 @@ class Engine {
     std::uint64_t sceneLoads() const { return sceneLoads_; }
     // Inside step(), between its start and the freeing of destroyed objects.
     bool inFrame() const { return inFrame_; }
+    // The scene being built was asked for by bootScene (the first screen, or a test's), not
+    // by a screen of the running game.
+    bool booting() const { return booting_; }
     // The loaded screen is being left: every routine and delayed call of its components
     // stops, so nothing it had pending runs (or loads a screen) after it asked to go.
     void stopSceneWork();
@@ -205,6 +208,7 @@ class Engine {
     int buildDepth_ = 0;
     bool anyDestroyed_ = false;
     bool inFrame_ = false;
+    bool booting_ = false;
     bool quit_ = false;
     Vec2 screenSize_{1280, 720};
     std::uint64_t changes_ = 0;

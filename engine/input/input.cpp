@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
+
 namespace engine {
 
 bool Input::keyDown(Key k) const {
@@ -24,6 +26,26 @@ bool Input::keysShielded() const {
                        [](const auto& w) { return !w.expired(); });
 }
 
+void Input::closeDoubleTap() {
+    const Time& t = engine_.time();
+    if (!held_ && t.realSeconds - lastRelease_ >= kDoubleTapSeconds) return;
+    closing_ = true;
+    closedFrame_ = t.frameCount;
+}
+
+void Input::sceneLoaded() {
+    if (!engine_.booting()) closeDoubleTap();
+}
+
+bool Input::dropsPress(Vec2 at) const {
+    if (!closing_) return false;
+    const Vec2 screen = engine_.screenSize();
+    if ((at - releasedAt_).length() > kDoubleTapReach * std::min(screen.x, screen.y)) return false;
+    const Time& t = engine_.time();
+    // Queued while the frame that closed the tap ran (a long load among them), or soon after.
+    return t.frameCount <= closedFrame_ + 1 || t.realSeconds - lastRelease_ < kDoubleTapSeconds;
+}
+
 void Input::queuePress(Vec2 p) {
     queue_.push_back({Event::Press, p});
 }
@@ -44,15 +66,28 @@ void Input::beginFrame() {
     for (const Event& e : queue_) {
         switch (e.kind) {
             case Event::Press:
+                if (!held_ && !dropping_) {
+                    dropping_ = dropsPress(e.pos);
+                    closing_ = false;
+                }
+                if (dropping_) break;
                 position_ = e.pos;
                 if (!held_) down_ = true;
                 held_ = true;
                 break;
             case Event::Move:
-                position_ = e.pos;
+                if (!dropping_) position_ = e.pos;
                 break;
             case Event::Release:
-                if (held_) up_ = true;
+                if (dropping_) {
+                    dropping_ = false;
+                    break;
+                }
+                if (held_) {
+                    up_ = true;
+                    lastRelease_ = engine_.time().realSeconds;
+                    releasedAt_ = position_;
+                }
                 held_ = false;
                 break;
             case Event::KeyDown:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,18 @@ class Input : public Service {
     [[nodiscard]] KeyShield shieldKeys();
     bool keysShielded() const;
 
+    // What the last tap hit has gone (a dialog closed, the screen changed): the second tap of a
+    // double tap that follows it is dropped, press to release, so it cannot reach what lay
+    // underneath. Only a tap that ended less than kDoubleTapSeconds ago, or a finger still
+    // down, is followed; a second press counts as its double when it comes within that time
+    // (or while a new screen loaded) and within kDoubleTapReach of the screen's shorter side
+    // from where the first was lifted.
+    static constexpr double kDoubleTapSeconds = 0.4;
+    static constexpr float kDoubleTapReach = 0.15f;
+    void closeDoubleTap();
+    // A screen change the running game asked for closes the tap that asked for it.
+    void sceneLoaded() override;
+
     void queuePress(Vec2 p);
     void queueMove(Vec2 p);
     void queueRelease();
@@ -48,8 +61,15 @@ class Input : public Service {
     std::vector<Event> queue_;
     std::vector<Key> keys_;
     std::vector<std::weak_ptr<void>> shields_;
+    bool dropsPress(Vec2 at) const;
+
     Vec2 position_{};
     bool down_ = false, up_ = false, held_ = false;
+    bool dropping_ = false;  // the current press is a dropped second tap
+    bool closing_ = false;   // the next press may be a second tap
+    std::int64_t closedFrame_ = 0;
+    double lastRelease_ = -1e9;  // real seconds
+    Vec2 releasedAt_{};
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/ads/ads_service.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/ui/canvas.h"
 
 namespace engine::ui {
 
@@ -80,6 +81,13 @@ void EventSystem::cancel() {
     drag_.reset();
 }
 
+float EventSystem::pressThreshold(GameObject* hit) const {
+    float scale = 1;
+    for (GameObject* g = hit; g; g = g->parent())
+        if (const Canvas* c = g->getComponent<Canvas>()) scale = c->scaleFactor();
+    return dragThreshold_ * scale;
+}
+
 void EventSystem::pointerDown(Vec2 p) {
     if (active_) pointerUp(lastPos_);  // a release that never came
     active_ = true;
@@ -88,6 +96,7 @@ void EventSystem::pointerDown(Vec2 p) {
     GameObject* hit = frontMost(p);
     press_ = handlerObject<PointerHandler>(hit);
     drag_ = handlerObject<DragHandler>(hit);
+    pressThreshold_ = pressThreshold(hit);
     const PointerEvent e{p, {0, 0}, p, false};
     deliver<DragHandler>(drag_.get(), [&e](DragHandler& h) { h.onInitializePotentialDrag(e); });
     if (GameObject* pressed = press_.get()) {
@@ -100,7 +109,7 @@ void EventSystem::pointerMove(Vec2 p) {
     if (!active_ || p == lastPos_) return;
     PointerEvent e{p, p - lastPos_, pressPos_, dragging_};
     lastPos_ = p;
-    if (!dragging_ && drag_.get() && (p - pressPos_).length() > dragThreshold_) {
+    if (!dragging_ && drag_.get() && (p - pressPos_).length() > pressThreshold_) {
         dragging_ = true;
         e.dragging = true;
         deliver<DragHandler>(drag_.get(), [&e](DragHandler& h) { h.onBeginDrag(e); });

@@ -68,7 +68,9 @@ class EventSystem : public Service {
     GameObject* objectUnder(Vec2 screen);
     bool isPointerOverGameObject();
 
-    // Pixels the pointer must move from its press point before a drag begins.
+    // How far the pointer must move from its press point before a drag begins, in units of
+    // the root canvas pressed (so the same share of the screen on every window; window pixels
+    // where no canvas is pressed): a small finger wobbles by several pixels on a dense phone.
     float dragThreshold() const { return dragThreshold_; }
     void setDragThreshold(float px) { dragThreshold_ = px >= 0 ? px : 0; }
 
@@ -90,6 +92,7 @@ class EventSystem : public Service {
     void deliver(GameObject* target, F&& call);
     GameObject* frontMost(Vec2 p);
     void cancel();
+    float pressThreshold(GameObject* hit) const;
 
     Ui& ui_;
     std::vector<RaycastResult> hits_;
@@ -100,7 +103,8 @@ class EventSystem : public Service {
     bool inside_ = false;  // the pointer is over the pressed object
     Vec2 pressPos_;
     Vec2 lastPos_;
-    float dragThreshold_ = 5;
+    float dragThreshold_ = 8;
+    float pressThreshold_ = 8;  // dragThreshold_ in window pixels for the current press
 };
 
 }  // namespace engine::ui

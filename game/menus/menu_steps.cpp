@@ -1,5 +1,6 @@
 #include "game/menus/menu_steps.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "game/core/root.h"
 #include "game/core/scene_fader.h"
@@ -23,6 +24,13 @@ void discardShapeCatalogue(engine::Engine& engine) {
     Root* r = Root::instance.get();
     if (!r) return;
     if (engine::GameObject* catalogue = r->shapeManager.get()) engine.destroy(catalogue);
+}
+
+void stopTracingVoice(engine::Engine& engine) {
+    engine::GameObject* sources = engine.find("AudioSources");
+    if (!sources) return;
+    const auto players = sources->getComponents<engine::AudioSource>();
+    if (players.size() > 1) players[1]->stop();
 }
 
 void backToHub(engine::Engine& engine) {

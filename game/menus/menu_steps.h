@@ -19,6 +19,9 @@ Root* root(engine::Engine& engine);
 void fadeTo(engine::Engine& engine, const std::string& scene);
 // Destroys the shape catalogue left from tracing, if there is one.
 void discardShapeCatalogue(engine::Engine& engine);
+// Silences the tracing kit's voice player (the second player of the persistent object
+// "AudioSources"), which may still be saying the name of the shape just left.
+void stopTracingVoice(engine::Engine& engine);
 // The way back from a tracing screen to the activity hub.
 void backToHub(engine::Engine& engine);
 

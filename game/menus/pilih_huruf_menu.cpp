@@ -11,6 +11,7 @@ void PilihHurufMenu::start() {
     Root* root = menu_steps::root(engine());
     if (!root) return;
     root->stopSfx();
+    menu_steps::stopTracingVoice(engine());
     if (root->noBahasa == Root::kIndonesian)
         root->playSfx("pilih huruf");
     else if (root->noBahasa == Root::kEnglish)

@@ -99,16 +99,25 @@ class Game {
         }
     }
 
-    // Sends the signal and waits for the end; the seconds it took, and the raw status.
-    double stop(int sig, int& status) {
+    // Sends the signal and waits for the end; the seconds it took, and the raw status. With
+    // `saidQuit`, also the seconds until the game said "quit" (-1 if it never did).
+    double stop(int sig, int& status, double* saidQuit = nullptr) {
         const auto start = Clock::now();
         ::kill(pid_, sig);
+        if (saidQuit) *saidQuit = -1;
+        const auto noteQuit = [&](double at) {
+            if (!saidQuit || *saidQuit >= 0) return;
+            for (const auto& l : lines)
+                if (l.is_object() && l.value("type", "") == "quit") *saidQuit = at;
+        };
         for (;;) {
             const pid_t done = ::waitpid(pid_, &status, WNOHANG);
             const double took = std::chrono::duration<double>(Clock::now() - start).count();
+            if (saidQuit && readWaiting()) noteQuit(took);
             if (done == pid_) {
                 pid_ = -1;
                 readUntil([](const nlohmann::json&) { return false; }, 0.5);
+                noteQuit(took);
                 return took;
             }
             if (took > 10) return took;
@@ -119,6 +128,22 @@ class Game {
     std::vector<nlohmann::json> lines;
 
   private:
+    // Takes in whatever lines are waiting, without blocking; whether any came.
+    bool readWaiting() {
+        pollfd p{stdout_, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0) return false;
+        char buf[4096];
+        const ssize_t n = ::read(stdout_, buf, sizeof buf);
+        if (n <= 0) return false;
+        buffer_.append(buf, static_cast<std::size_t>(n));
+        bool any = false;
+        for (std::size_t nl; (nl = buffer_.find('\n')) != std::string::npos; any = true) {
+            lines.push_back(nlohmann::json::parse(buffer_.substr(0, nl), nullptr, false));
+            buffer_.erase(0, nl + 1);
+        }
+        return any;
+    }
+
     pid_t pid_ = -1;
     int stdin_ = -1, stdout_ = -1;
     std::string buffer_;
@@ -256,8 +281,15 @@ TEST(StopSignals, InTheWindowAStillScreenWaitingForEventsIsWokenAndEnds) {
     // The flags wait for a tap: nothing moves, and the loop sleeps until an event.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     int status = -1;
-    const double took = game.stop(SIGTERM, status);
-    expectCleanEnd(status, took);
+    double saidQuit = -1;
+    const double took = game.stop(SIGTERM, status, &saidQuit);
+    // The signal is acted on (the store saved and "quit" said) as quickly as without a
+    // window; closing the window and the video system afterwards is SDL's own time.
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_GE(saidQuit, 0) << "quit was said before the end";
+    EXPECT_LT(saidQuit, 0.2) << "seconds from the signal to quit";
+    EXPECT_LT(took, 1.0) << "seconds from the signal to the end";
     ASSERT_FALSE(game.lines.empty());
     EXPECT_TRUE(isLine(game.lines.back(), "quit")) << game.lines.back().dump();
     EXPECT_EQ(storedInt(prefs, "BestScoreLumoraJigsaw1"), 80);

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 
 namespace lumora {
 
@@ -32,6 +33,8 @@ void Dialog::Show() {
 
 void Dialog::Hide() {
     FillReferences();
+    // Its buttons go from under the finger: a quick second tap must not reach what lies below.
+    if (visible) engine().service<engine::Input>().closeDoubleTap();
     visible = false;
     if (engine::Animator* white = whiteAreaAnimator.get()) white->setBool("Running", false);
     if (engine::Animator* a = animator.get()) {

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/ui/graphic.h"
 #include "game/tracing/play/progress.h"
 #include "game/tracing/play/stars_effect.h"
@@ -56,6 +57,8 @@ void WinDialog::onEnable() {
 void WinDialog::Show() {
     FillReferences();
     if (!WinDialogAnimator) return;
+    // A tap just before it comes must not go on into the buttons it brings under the finger.
+    engine().service<engine::Input>().closeDoubleTap();
     visible = true;
     run(WinDialogAnimator.get());
     stopAllRoutines();
@@ -64,6 +67,8 @@ void WinDialog::Show() {
 }
 
 void WinDialog::Hide() {
+    // Its buttons go from under the finger: a quick second tap must not reach what lies below.
+    if (visible) engine().service<engine::Input>().closeDoubleTap();
     visible = false;
     stopAllRoutines();
     stop(WinDialogAnimator.get());

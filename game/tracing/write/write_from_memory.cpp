@@ -319,6 +319,7 @@ engine::Routine WriteFromMemory::Celebrate() {
     if (engine::Animator* dialog = resultDialog.get()) {
         dialog->setBool("Running", true);
         dialog->setTrigger("Running");
+        resultShown_ = true;
     }
     const int n = CommonUtil::ShapeStarsNumberEnumToIntNumber(earned_);
     for (int k = 0; k < n && k < 3; ++k) {
@@ -332,6 +333,9 @@ engine::Routine WriteFromMemory::Celebrate() {
 }
 
 void WriteFromMemory::HideResult() {
+    // Its buttons go from under the finger: a quick second tap must not reach what lies below.
+    if (resultShown_) engine().service<engine::Input>().closeDoubleTap();
+    resultShown_ = false;
     if (engine::Animator* dialog = resultDialog.get()) dialog->setBool("Running", false);
     for (auto& star : resultStars)
         if (engine::Animator* a = star.get()) a->setBool("Running", false);

@@ -106,6 +106,7 @@ class WriteFromMemory : public engine::Component {
     engine::Routine Celebrate();
 
     engine::Ref<Shape> shape_;
+    bool resultShown_ = false;
     engine::Ref<engine::GameObject> inkHolder_;
     engine::Ref<InkStroke> ink_;
     std::shared_ptr<const ShapeDefinition> definition_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,33 @@ TEST_F(RoutingTest, ADragBeginsBeyondTheThresholdAndThenNoLongerClicks) {
     d.frames(1);
     EXPECT_EQ(log, (Names{"init", "down", "begin 210", "up", "drag 6", "drag -30", "end"}));
     EXPECT_FALSE(events().dragging());
+}
+
+TEST_F(RoutingTest, TheDragThresholdIsTheSameShareOfEveryScreen) {
+    // Eight reference units: 8 px at 1280 x 720, 12 px on a 2340 x 1080 phone.
+    struct Case {
+        Vec2 screen;
+        float wobble;  // window pixels from the press point
+        bool drags;
+    };
+    for (const Case& c :
+         {Case{{1280, 720}, 7, false}, Case{{1280, 720}, 9, true}, Case{{2340, 1080}, 7, false},
+          Case{{2340, 1080}, 11, false}, Case{{2340, 1080}, 13, true}}) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + " moved " + std::to_string(c.wobble));
+        e().setScreenSize(c.screen);
+        d.frames(1);
+        log.clear();
+        const Vec2 at = rectOf(&target->gameObject())->worldRect().center();
+        d.press(at);
+        d.frames(1);
+        d.move(at + Vec2{c.wobble, 0});
+        d.frames(1);
+        d.release();
+        d.frames(1);
+        const bool clicked = std::find(log.begin(), log.end(), "click") != log.end();
+        EXPECT_EQ(clicked, !c.drags);
+        EXPECT_EQ(std::find(log.begin(), log.end(), "end") != log.end(), c.drags);
+    }
 }
 
 TEST_F(RoutingTest, EventsGoToTheNearestParentWithAHandler) {

@@ -2,12 +2,15 @@
 
 #include <functional>
 
+#include "engine/audio/audio_source.h"
 #include "game/core/scene_fader.h"
 #include "game/menus/menulis_huruf_menu.h"
 #include "game/menus/pilih_angka_menu.h"
 #include "game/menus/pilih_huruf_menu.h"
+#include "game/tracing/play/audio_sources.h"
 #include "layouts/common/widgets.h"
 #include "tests/game/menus/menus_support.h"
+#include "tests/game/tracing/play/tracing_screen_support.h"
 
 using menus_test::Driver;
 using Strings = std::vector<std::string>;
@@ -105,5 +108,28 @@ TEST(TracingMenus, BackDropsTheCatalogueAtOnceThenClicksResetsAndFadesToTheHubWi
         EXPECT_EQ(d.sceneName(), c.scene) << "the screen stays for the fade";
         d.settle();
         EXPECT_EQ(d.sceneName(), "PilihPermainan");
+    }
+}
+
+TEST(TracingMenus, AnAlbumReachedAtOnceFromTheTracingScreenSilencesTheShapesName) {
+    for (const char* album : {"PilihHuruf", "PilihAngka"}) {
+        SCOPED_TRACE(album);
+        testing_support::SceneDriver d;
+        tracing_screen::defineClips(d.engine());
+        ASSERT_TRUE(d.boot(album));
+        lumora::Root::instance->jenisMenulis =
+            std::string(album) == "PilihAngka" ? "angka" : "huruf";
+        ASSERT_TRUE(d.waitUntil([&] { return d.find("Shape-0") != nullptr; }));
+        ASSERT_TRUE(d.tapObject("Shape-0"));
+        ASSERT_NE(d.sceneName(), album) << "the tracing screen";
+        d.frames(3);
+        const lumora::AudioSources* sources = lumora::AudioSources::instance.get();
+        ASSERT_TRUE(sources && sources->player(1));
+        engine::AudioSource* voice = sources->player(1);
+        ASSERT_TRUE(voice->isPlaying()) << "the shape's name is being said";
+        d.key(engine::Key::Back);  // at once
+        d.frames(2);
+        ASSERT_EQ(d.sceneName(), album);
+        EXPECT_FALSE(voice->isPlaying());
     }
 }

@@ -15,16 +15,20 @@
 #include "engine/audio/clip_library.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/preferences.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
 #include "game/core/root.h"
 #include "game/tracing/album/scroll_slider.h"
 #include "game/tracing/album/shapes_table.h"
 #include "game/tracing/album/table_shape.h"
+#include "game/tracing/play/game_manager.h"
+#include "game/tracing/play/pencil.h"
 #include "game/tracing/play/shape.h"
 #include "game/tracing/progress/common_util.h"
 #include "game/tracing/progress/data_manager.h"
 #include "game/tracing/progress/shapes_manager.h"
 #include "layouts/common/persistent.h"
+#include "tests/game/tracing/play/tracing_screen_support.h"
 #include "tests/support/scene_driver.h"
 
 using engine::GameObject;
@@ -337,6 +341,67 @@ TEST(ShapesTable, ATapOnALockedCellDoesNothingATapOnAnOpenOneOpensItsShape) {
     a.frames(2);
     EXPECT_EQ(a.sceneName(), "MenulisHuruf") << "at once, without a fade";
     EXPECT_TRUE(ShapesManager::instance) << "the catalogue goes on to the tracing screen";
+}
+
+TEST(ShapesTable, TheSecondTapOfADoubleTapOnACellDoesNotReachTheTracingScreen) {
+    // On a 20:9 phone the first cell lies over a pencil of the tracing screen, the sixth over
+    // its speaker.
+    struct Case {
+        int id;
+        const char* below;
+    };
+    for (const Case& c : {Case{0, "Pencil1"}, Case{5, "SpeechClickEventButton"}}) {
+        SCOPED_TRACE(c.id);
+        Album a;
+        tracing_screen::defineClips(a.engine());
+        a.engine().setScreenSize({2340, 1080});
+        a.open("PilihHuruf", [](Album& al) {
+            for (int id = 0; id < 5; ++id) al.traced(id, Stars::ONE);
+        });
+        const engine::Vec2 p = a.centreOf("Shape-" + std::to_string(c.id));
+        a.tap(p);
+        ASSERT_EQ(a.sceneName(), "MenulisHuruf") << "at once, without a fade";
+        bool over = false;
+        for (GameObject* g = a.engine().service<ui::EventSystem>().objectUnder(p); g;
+             g = g->parent())
+            over = over || g->name() == c.below;
+        ASSERT_TRUE(over) << "the second tap would land on " << c.below;
+        a.frames(2);  // the screen starts and says the shape's name
+        a.clearRecord();
+        a.wait(0.12);
+        a.tap(p);
+        a.frames(3);
+        const lumora::GameManager* gm = lumora::GameManager::instance.get();
+        ASSERT_TRUE(gm && gm->currentPencil);
+        EXPECT_EQ(gm->currentPencil->gameObject().name(), "Pencil0") << "the child's pencil";
+        EXPECT_TRUE(a.sounds().empty()) << "no button sounded, no name said again";
+    }
+}
+
+TEST(ShapesTable, APressThatWobblesLikeASmallFingerStillOpensTheCell) {
+    struct Case {
+        engine::Vec2 screen;
+        engine::Vec2 wobble;  // window pixels between press and lift
+    };
+    for (const Case& c :
+         {Case{{1280, 720}, {6, 5}}, Case{{2340, 1080}, {7, 0}}, Case{{2340, 1080}, {8, -8}}}) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + " by " + std::to_string(c.wobble.x));
+        Album a;
+        a.engine().setScreenSize(c.screen);
+        a.open("PilihHuruf", [](Album& al) { al.traced(0, Stars::ONE); });
+        ShapesManager::Shape::selectedShapeID = 0;
+        const engine::Vec2 p = a.centreOf("Shape-1");
+        a.press(p);
+        a.frames(1);
+        a.move(p + c.wobble * 0.5f);
+        a.frames(1);
+        a.move(p + c.wobble);
+        a.frames(1);
+        a.release();
+        a.frames(2);
+        EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 1);
+        EXPECT_EQ(a.sceneName(), "MenulisHuruf");
+    }
 }
 
 TEST(ShapesTable, ATracedCellCarriesAPencilBadgeFilledOnceWrittenWithThoseStarsBesideIt) {

@@ -10,6 +10,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/clip_library.h"
+#include "engine/ui/event_system.h"
 #include "game/menus/menulis_huruf_menu.h"
 #include "game/tracing/play/game_manager.h"
 #include "game/tracing/progress/ui_events.h"
@@ -530,4 +531,29 @@ TEST(WriteFromMemoryLeaving, TheResultsWayBackAndAgainTakeOneTap) {
     s.d.wait(1);
     EXPECT_EQ(s.d.sceneName(), "PilihHuruf");
     EXPECT_EQ(s.loads(std::string("PilihHuruf")), 1);
+}
+
+TEST(WriteFromMemoryLeaving, ADoubleTapOnAgainDoesNotReachTheSpeakerUnderIt) {
+    // Upright the result's buttons stand partly over the speaker.
+    WriteScreen s;
+    s.d.engine().setScreenSize({1080, 2340});
+    s.open(kLetters, 0);
+    s.writeAll(s.def(), centre);
+    s.d.wait(3.5);
+    ASSERT_EQ(s.state("ResultDialog"), "Shown");
+    const Vec2 p = s.d.centreOf("AgainButton") + Vec2{60, 0};  // its side nearer the speaker
+    s.d.tap(p);
+    ASSERT_FALSE(s.w()->finished()) << "a fresh box";
+    bool overSpeaker = false;
+    for (engine::GameObject* g = s.d.engine().service<engine::ui::EventSystem>().objectUnder(p); g;
+         g = g->parent())
+        overSpeaker = overSpeaker || g->name() == "SpeechClickEventButton";
+    ASSERT_TRUE(overSpeaker);
+    s.d.clearRecord();
+    s.d.wait(0.15);
+    s.d.tap(p);
+    s.d.frames(2);
+    EXPECT_EQ(s.played(s.def().clip), 0) << "the name is not said again";
+    EXPECT_EQ(s.played("bubble"), 0) << "no button was pressed";
+    EXPECT_FALSE(s.w()->writing());
 }
