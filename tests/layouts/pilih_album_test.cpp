@@ -195,12 +195,12 @@ TEST(PilihAlbumDrawn, TurnedStrokesDrawnOverTheirInkLookAsWhenDrawnWhole) {
 namespace {
 
 // Overlap by more than a pixel each way.
-bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+bool lapsOver(const engine::Rect& a, const engine::Rect& b) {
     const engine::Rect i = engine::intersect(a, b);
     return i.width > 1 && i.height > 1;
 }
 
-bool inside(const engine::Rect& in, const engine::Rect& out) {
+bool liesIn(const engine::Rect& in, const engine::Rect& out) {
     return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f &&
            in.x + in.width <= out.x + out.width + 0.5f &&
            in.y + in.height <= out.y + out.height + 0.5f;
@@ -236,21 +236,21 @@ TEST(PilihAlbumDrawn, TheWrittenStarsLieOnTheirOwnTagOverThePictureClearOfTheSta
             const engine::Rect tag = a.part(id, "WriteStars"), cell = a.cell(id);
             const engine::Rect badge = a.part(id, "WriteBadge/Badge");
             tags.push_back(tag);
-            EXPECT_TRUE(inside(tag, cell)) << "the tag keeps inside its cell";
-            EXPECT_TRUE(overlaps(tag, a.thumbnail(id))) << "the tag lies over the picture";
-            EXPECT_TRUE(overlaps(tag, badge)) << "the badge covers the tag's top";
+            EXPECT_TRUE(liesIn(tag, cell)) << "the tag keeps inside its cell";
+            EXPECT_TRUE(lapsOver(tag, a.thumbnail(id))) << "the tag lies over the picture";
+            EXPECT_TRUE(lapsOver(tag, badge)) << "the badge covers the tag's top";
             for (const char* s : {"WriteStar1", "WriteStar2", "WriteStar3"}) {
                 const engine::Rect star = a.part(id, std::string("WriteStars/") + s);
-                EXPECT_TRUE(inside(star, tag)) << s << " on its tag";
-                EXPECT_FALSE(overlaps(star, badge)) << s << " under the badge, not on it";
+                EXPECT_TRUE(liesIn(star, tag)) << s << " on its tag";
+                EXPECT_FALSE(lapsOver(star, badge)) << s << " under the badge, not on it";
                 EXPECT_GE(star.width, 16 * pixels) << s << " big enough to read";
             }
             const engine::Rect row = a.part(id, "Stars");
             for (const engine::Rect& r :
                  {row, a.part(id, "Stars/FirstStar"), a.part(id, "Stars/SecondStar"),
                   a.part(id, "Stars/ThirdStar")}) {
-                EXPECT_FALSE(overlaps(tag, r)) << "the tag is clear of the stars row";
-                EXPECT_FALSE(overlaps(badge, r)) << "the badge is clear of the stars row";
+                EXPECT_FALSE(lapsOver(tag, r)) << "the tag is clear of the stars row";
+                EXPECT_FALSE(lapsOver(badge, r)) << "the badge is clear of the stars row";
             }
         }
         // Within the tags, between their round ends and inside their outline: stroke colours
