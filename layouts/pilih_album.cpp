@@ -180,12 +180,28 @@ engine::Template cellTemplate(engine::Color tint, Vec2 cell, float thumbnail) {
                 starImage(e, stars, "SecondStar", 0, star + 6);
                 starImage(e, stars, "ThirdStar", star, star);
                 // Writing from memory, for a traced shape: a pencil badge in the top right
-                // corner (filled once written), its stars under it. The tap takes a 96 px square
-                // around the small picture.
+                // corner (filled once written), its stars on a white tag hanging from it. The
+                // tag hides the picture it lies over, and the badge covers the tag's top, so the
+                // two read as one piece. The tap takes a 96 px square around the small picture.
                 const float badge = std::clamp(cell.x * 0.3f, 40.0f, 56.0f);
-                GameObject* write = widgets::box(
-                    e, g, "WriteBadge", {cell.x / 2 - badge / 2 - 2, cell.y / 2 - badge / 2 - 2},
-                    {96, 96});
+                const Vec2 badgeAt{cell.x / 2 - badge / 2 - 2, cell.y / 2 - badge / 2 - 2};
+                const float small = badge * 0.46f, rim = badge * 0.1f;
+                const float starsTop = badgeAt.y - badge / 2 - rim / 2;  // just under the badge
+                const float tagTop = badgeAt.y, tagBottom = starsTop - 3 * small - rim;
+                const float tagY = (tagTop + tagBottom) / 2;
+                GameObject* written = widgets::box(e, g, "WriteStars", {badgeAt.x, tagY},
+                                                   {small + 2 * rim, tagTop - tagBottom});
+                auto* tag = written->addComponent<ui::Image>();
+                tag->setSprite("cell");
+                tag->setRaycastTarget(false);
+                widgets::dress(tag);
+                for (int k = 0; k < 3; ++k) {
+                    const float y = starsTop - small * (k + 0.5f) - tagY;
+                    widgets::image(e, written, std::string("WriteStar") + std::to_string(k + 1),
+                                   "star_off", {0, y}, {small, small})
+                        ->setRaycastTarget(false);
+                }
+                GameObject* write = widgets::box(e, g, "WriteBadge", badgeAt, {96, 96});
                 auto* catcher = write->addComponent<ui::Image>();
                 catcher->setColor({1, 1, 1, 0});
                 auto* writeButton = write->addComponent<ui::Button>();
@@ -194,15 +210,6 @@ engine::Template cellTemplate(engine::Color tint, Vec2 cell, float thumbnail) {
                 badgeImage->setRaycastTarget(false);
                 writeButton->setTargetGraphic(badgeImage);
                 write->addComponent<PressPop>();
-                GameObject* written = widgets::box(
-                    e, g, "WriteStars",
-                    {cell.x / 2 - badge / 2 - 2, cell.y / 2 - badge - 2 - 3 * badge * 0.22f},
-                    {badge * 0.44f, badge * 1.32f});
-                for (int k = 0; k < 3; ++k)
-                    widgets::image(e, written, std::string("WriteStar") + std::to_string(k + 1),
-                                   "star_off", {0, badge * 0.44f * static_cast<float>(1 - k)},
-                                   {badge * 0.44f, badge * 0.44f})
-                        ->setRaycastTarget(false);
                 write->setActive(false);
                 written->setActive(false);
                 GameObject* cover = widgets::fill(e, g, "Cover");

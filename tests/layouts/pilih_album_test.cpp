@@ -43,8 +43,11 @@ struct DrawnAlbum {
     engine::SdlBackend* backend = nullptr;
     std::unique_ptr<engine::Engine> e;
 
-    // With `coloured`, every stroke of the traced shapes has its colour stored, and shows it.
-    DrawnAlbum(const std::string& scene, int w, int h, int tracedShapes, bool coloured = false) {
+    // With `coloured`, every stroke of the traced shapes has its colour stored, and shows it;
+    // with `written`, every traced shape has been written from memory too, with one to three
+    // stars by turns.
+    DrawnAlbum(const std::string& scene, int w, int h, int tracedShapes, bool coloured = false,
+               bool written = false) {
         engine::AssetPaths paths;
 #ifdef LUMORA_ASSET_DIR
         paths.addRoot(LUMORA_ASSET_DIR);
@@ -60,6 +63,8 @@ struct DrawnAlbum {
         for (int id = 0; id < tracedShapes; ++id) {
             e->prefs().setInt("Shape-" + kind + std::to_string(id) + "-Stars", 2);
             e->prefs().setInt("Shape-" + kind + std::to_string(id + 1) + "-isLocked", 0);
+            if (written)
+                e->prefs().setInt("Shape-" + kind + std::to_string(id) + "-WriteStars", id % 3 + 1);
             // The strokes are named by the numbers they join: a few of each kind are enough.
             for (int from = 1; coloured && from <= 8; ++from)
                 for (int to = from; to <= from + 2; ++to)
@@ -86,8 +91,15 @@ struct DrawnAlbum {
         return engine::ui::rectOf(e->find("Shape-" + std::to_string(id)))->worldRect();
     }
     engine::Rect thumbnail(int id) const {
-        return engine::ui::rectOf(e->find("Shape-" + std::to_string(id))->findChild("Content"))
+        return part(id, "Content");
+    }
+    engine::Rect part(int id, const std::string& path) const {
+        return engine::ui::rectOf(e->find("Shape-" + std::to_string(id))->findChild(path))
             ->worldRect();
+    }
+    void redraw() {
+        e->markChanged();
+        e->step(1.0 / 60);
     }
 };
 
@@ -178,4 +190,83 @@ TEST(PilihAlbumDrawn, TurnedStrokesDrawnOverTheirInkLookAsWhenDrawnWhole) {
         EXPECT_GT(strokes, 2000) << "the strokes are drawn";
         EXPECT_LE(wrong, flat / 1000) << "of " << flat << " pixels";
     }
+}
+
+namespace {
+
+// Overlap by more than a pixel each way.
+bool lapsOver(const engine::Rect& a, const engine::Rect& b) {
+    const engine::Rect i = engine::intersect(a, b);
+    return i.width > 1 && i.height > 1;
+}
+
+bool liesIn(const engine::Rect& in, const engine::Rect& out) {
+    return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f &&
+           in.x + in.width <= out.x + out.width + 0.5f &&
+           in.y + in.height <= out.y + out.height + 0.5f;
+}
+
+// A pixel of a traced stroke in the colours the store gives them, red or blue.
+bool strokeInk(Rgb c) {
+    return (c.r > 190 && c.g < 130 && c.b < 130) || (c.b > 190 && c.r < 110 && c.g < 170);
+}
+
+}  // namespace
+
+// A shape written from memory shows its stars on a tag that hangs from its pencil badge: each
+// star lies on the tag, the tag and the badge keep clear of the cell's own stars row, and
+// nothing of the picture shows through the tag, though the picture lies under it.
+TEST(PilihAlbumDrawn, TheWrittenStarsLieOnTheirOwnTagOverThePictureClearOfTheStarsRow) {
+    struct Case {
+        const char* scene;
+        int w, h;
+    };
+    long hidden = 0;  // stroke pixels under the tags, over every case
+    for (const Case c : {Case{"PilihHuruf", 1280, 720}, Case{"PilihAngka", 1024, 768},
+                         Case{"PilihHuruf", 2340, 1080}, Case{"PilihAngka", 1280, 720}}) {
+        SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        constexpr int kWritten = 8;
+        DrawnAlbum a(c.scene, c.w, c.h, kWritten, true, true);
+        ASSERT_NE(a.backend, nullptr) << "no software renderer";
+        const float pixels = std::min(c.w / 1280.0f, c.h / 720.0f);  // per layout unit
+        std::vector<engine::Rect> tags;
+        for (int id = 0; id < kWritten; ++id) {
+            SCOPED_TRACE(id);
+            ASSERT_TRUE(a.e->find("Shape-" + std::to_string(id))->findChild("WriteStars"));
+            const engine::Rect tag = a.part(id, "WriteStars"), cell = a.cell(id);
+            const engine::Rect badge = a.part(id, "WriteBadge/Badge");
+            tags.push_back(tag);
+            EXPECT_TRUE(liesIn(tag, cell)) << "the tag keeps inside its cell";
+            EXPECT_TRUE(lapsOver(tag, a.thumbnail(id))) << "the tag lies over the picture";
+            EXPECT_TRUE(lapsOver(tag, badge)) << "the badge covers the tag's top";
+            for (const char* s : {"WriteStar1", "WriteStar2", "WriteStar3"}) {
+                const engine::Rect star = a.part(id, std::string("WriteStars/") + s);
+                EXPECT_TRUE(liesIn(star, tag)) << s << " on its tag";
+                EXPECT_FALSE(lapsOver(star, badge)) << s << " under the badge, not on it";
+                EXPECT_GE(star.width, 16 * pixels) << s << " big enough to read";
+            }
+            const engine::Rect row = a.part(id, "Stars");
+            for (const engine::Rect& r :
+                 {row, a.part(id, "Stars/FirstStar"), a.part(id, "Stars/SecondStar"),
+                  a.part(id, "Stars/ThirdStar")}) {
+                EXPECT_FALSE(lapsOver(tag, r)) << "the tag is clear of the stars row";
+                EXPECT_FALSE(lapsOver(badge, r)) << "the badge is clear of the stars row";
+            }
+        }
+        // Within the tags, between their round ends and inside their outline: stroke colours
+        // as drawn with the tags, and as drawn once they are taken away.
+        auto strokePixels = [&] {
+            long n = 0;
+            for (const engine::Rect& t : tags)
+                for (float y = t.y + t.width / 2; y < t.y + t.height - t.width / 2; ++y)
+                    for (float x = t.x + 3; x < t.x + t.width - 3; ++x) n += strokeInk(a.at(x, y));
+            return n;
+        };
+        EXPECT_EQ(strokePixels(), 0) << "the tags hide the picture";
+        for (int id = 0; id < kWritten; ++id)
+            a.e->find("Shape-" + std::to_string(id))->findChild("WriteStars")->setActive(false);
+        a.redraw();
+        hidden += strokePixels();
+    }
+    EXPECT_GT(hidden, 100) << "there are strokes under the tags";
 }
